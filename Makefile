@@ -1,0 +1,31 @@
+# The two commands of the README:
+#   make run   installs what is missing, builds and starts the program (with the
+#              virtual module when no module is attached)
+#   make test  installs what is missing, builds and runs every test
+# `make` alone builds into build/.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all build deps run test clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/run.sh $(BUILD_DIR)
+
+test: deps
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,36 @@
+#include "acquisition/DemoData.h"
+
+#include "core/CaptureState.h"
+#include "core/Rounding.h"
+#include "link/CaptureTransfer.h"
+
+#include <algorithm>
+
+void Clear_Daten(CaptureState& state)
+{
+    const int highestIndex = std::max<int>(state.Puffer_Groesse, 0);
+    state.Sample_Daten.assign(static_cast<size_t>(highestIndex) + 1, 0);
+}
+
+void Make_Pattern(CaptureState& state)
+{
+    Clear_Daten(state);
+    // With 32000 samples the cleared buffer (16601 bytes) ends long before the
+    // last sample shown (byte 32159).
+    if (state.Flag_32k && state.Sample_Daten.size() < TwoHalvesLength)
+        state.Sample_Daten.resize(TwoHalvesLength, 0);
+
+    constexpr int BlockLength = 16;
+    const int highestIndex = static_cast<int>(state.Sample_Daten.size()) - 1;
+    uint8_t value = 255;
+    for (int first = 0; first <= highestIndex - (BlockLength + 1); first += BlockLength) {
+        std::fill_n(state.Sample_Daten.begin() + first, BlockLength, value);
+        --value;  // 0 wraps to 255 on purpose: the counter runs round
+    }
+    state.Flag_Daten = true;
+}
+
+int16_t demoDatenOffset(int16_t sampleAnzahl)
+{
+    return clampToInt16(roundHalfEven(sampleAnzahl / 200.0));
+}

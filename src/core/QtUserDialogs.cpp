@@ -1,0 +1,22 @@
+#include "core/QtUserDialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+void QtUserDialogs::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+QString QtUserDialogs::openFileName(const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
+}
+
+QString QtUserDialogs::saveFileName(const QString& filter, const QString& proposed)
+{
+    // QFileDialog asks before an existing file is replaced; no extension is appended.
+    return QFileDialog::getSaveFileName(m_parent, QString(), proposed, filter);
+}

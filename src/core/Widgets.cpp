@@ -1,0 +1,36 @@
+#include "core/Widgets.h"
+
+#include <QPalette>
+
+namespace widgets {
+
+QFont font(double points, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(fontPixels(points));
+    f.setBold(bold);
+    return f;
+}
+
+void colour(QWidget* w, const QColor& background, const QColor& text)
+{
+    QPalette p = w->palette();
+    for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        p.setColor(role, background);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, text);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void textColour(QWidget* w, const QColor& text)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+    w->setAutoFillBackground(false);
+    w->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+}  // namespace widgets

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdint>
+
+struct CaptureState;
+
+/// The mark decoding starts at.
+enum class SpiStartMark { Trigger, Marker1, Marker2 };
+
+/// One bit mask per SPI line: 2^channel, or 0 for a line with no channel
+/// (that line then always reads low).
+struct SpiMasks {
+    uint8_t sck = 0;
+    uint8_t mosi = 0;
+    uint8_t miso = 0;
+};
+
+/// What one click on "Decode" asks for.
+struct SpiRequest {
+    SpiStartMark start = SpiStartMark::Trigger;
+    int mode = 0;  ///< SPI mode 0 … 3; only mode 0 is decoded
+    SpiMasks masks;
+};
+
+/// The mask of the channel `channel` (0 … 7), or 0 for no channel (a negative value).
+uint8_t spiChannelMask(int channel);
+
+/// Sample index of the chosen mark.
+int spiStartPosition(const CaptureState& state, SpiStartMark mark);
+
+/// "SCK: 4 MOSI: 2 Miso: 1": the masks as shown before decoding.
+QString spiMaskMessage(const SpiMasks& masks);
+
+/// Decodes one byte in mode 0 from `start` (a sample index): eight times, wait
+/// for the clock to be high and read MISO, then wait for it to be low and read
+/// MOSI. Gives "In: <MISO bits> Out: <inverted MOSI bits>", first bit leftmost,
+/// or a message saying why no byte could be read (no clock channel; the
+/// capture, whose last sample is Sample_Anzahl − 1, ended first).
+QString decodeSpiByte(const CaptureState& state, int start, const SpiMasks& masks);
+
+/// The texts of the message boxes one click on "Decode" shows, in order: the
+/// masks, and in mode 0 the decoded byte.
+QStringList decodeSpi(const CaptureState& state, const SpiRequest& request);

@@ -1,0 +1,137 @@
+// The "Datei" and "Profil" menus: capture files, profile files and the
+// channel-name dialog.
+#include "core/Start.h"
+
+#include "acquisition/DemoData.h"
+#include "core/UserDialogs.h"
+#include "files/CaptureFile.h"
+#include "files/KanalNamen.h"
+#include "files/ProfileFile.h"
+#include "view/DrawSurface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+const QString captureFilter = QStringLiteral("Quennix Dateien (*.qnd)");
+const QString profileFilter = QStringLiteral("Quennix Projekte (*.qnp)");
+
+QString notSaved(const QString& path)
+{
+    return QStringLiteral("Die Datei %1 konnte nicht gespeichert werden!").arg(path);
+}
+}  // namespace
+
+ProfileData Start::currentProfile() const
+{
+    ProfileData profile;
+    profile.Projekt_Name = kanalNamen->projektName();
+    profile.sampleTimeIndex = B_Sampletime->currentIndex();
+    profile.pretriggerIndex = B_Pretrigger->currentIndex();
+    profile.Kanalnamen = kanalNamen->kanalnamen();
+    for (int n = 0; n < 8; ++n) {
+        profile.kanalShown[n] = Kanal[n]->isChecked() ? 1 : 0;
+        profile.triggerIndex[n] = T_Kanal[n]->currentIndex();
+    }
+    return profile;
+}
+
+ProfileListSizes Start::profileListSizes() const
+{
+    ProfileListSizes sizes;
+    sizes.sampleTimes = B_Sampletime->count();
+    return sizes;
+}
+
+void Start::applyProfile(const ProfileData& profile)
+{
+    // Items that were not read hold the values the controls have, so setting
+    // them changes nothing; a channel box that does change runs its handling.
+    st.Flag_Daten = false;
+    kanalNamen->setProjektName(profile.Projekt_Name);
+    B_Sampletime->setCurrentIndex(profile.sampleTimeIndex);
+    B_Pretrigger->setCurrentIndex(profile.pretriggerIndex);
+    kanalNamen->setKanalnamen(profile.Kanalnamen);
+    for (int n = 0; n < 8; ++n) {
+        Kanal[n]->setChecked(profile.kanalShown[n] != 0);
+        T_Kanal[n]->setCurrentIndex(profile.triggerIndex[n]);
+    }
+}
+
+void Start::showKanalnamenOfShownChannels()
+{
+    const std::array<QString, 8> names = kanalNamen->kanalnamen();
+    for (int n = 0; n < 8; ++n)
+        Kanaltext[n]->setText(Kanal[n]->isChecked() ? names[n] : QString());
+}
+
+void Start::LA_Save_Click()
+{
+    const QString path = dialogs.saveFileName(captureFilter, QString());
+    if (path.isEmpty())
+        return;
+    if (!saveCaptureFile(path, currentProfile(), st))
+        dialogs.message(notSaved(path));
+}
+
+void Start::LA_Load_Click()
+{
+    const QString path = dialogs.openFileName(captureFilter);
+    if (path.isEmpty())
+        return;
+    st.Flag_Daten = false;
+    const ProfileRead read = loadCaptureFile(path, profileListSizes(), currentProfile(), st);
+    applyProfile(read.data);
+    showKanalnamenOfShownChannels();
+    st.Flag_Anzeige = true;
+    st.Flag_Daten = true;
+    Update_View();
+}
+
+void Start::Projekt_Laden_Click()
+{
+    // The capture held until now is discarded, even when the dialog is cancelled.
+    ::Clear_Daten(st);
+    const QString path = dialogs.openFileName(profileFilter);
+    if (!path.isEmpty()) {
+        st.Flag_Anzeige = false;
+        st.Flag_Daten = false;
+        applyProfile(loadProfileFile(path, profileListSizes(), currentProfile()).data);
+        st.Flag_Anzeige = true;
+        Update_View();
+    }
+    showKanalnamenOfShownChannels();
+    st.Flag_Daten = false;
+    Samplebox->clear();
+    st.Zoom = 1;
+    st.Marker1_Pos = st.Marker2_Pos = st.Trigger_Pos = 0;
+    st.Anzeige_Pos = static_cast<int16_t>(st.Sample_Anzahl / 2);
+    Show_Messwerte();
+}
+
+void Start::Projekt_Speichern_Click()
+{
+    const QString path = dialogs.saveFileName(profileFilter, kanalNamen->projektName() + QStringLiteral(".qnp"));
+    if (path.isEmpty())
+        return;
+    if (!saveProfileFile(path, currentProfile()))
+        dialogs.message(notSaved(path));
+}
+
+void Start::Name_Kanal_Click()
+{
+    std::array<QString, 8> captions;
+    for (int n = 0; n < 8; ++n)
+        captions[n] = Kanaltext[n]->text();
+    setEnabled(false);
+    kanalNamen->openWith(captions);
+}
+
+void Start::Kanal_Namen_OK()
+{
+    const std::array<QString, 8> names = kanalNamen->kanalnamen();
+    for (int n = 0; n < 8; ++n)
+        Kanaltext[n]->setText(names[n]);
+    setEnabled(true);
+}

@@ -1,0 +1,74 @@
+#include "link/Identification.h"
+
+#include "core/CaptureState.h"
+#include "link/LinkMessages.h"
+
+namespace {
+
+void applyMemory(CaptureState& state, const ModuleMemory& memory)
+{
+    state.Sample_Anzahl = memory.Sample_Anzahl;
+    state.Puffer_Groesse = memory.Puffer_Groesse;
+    state.Transfer_Laenge = memory.Transfer_Laenge;
+    if (!memory.Speicher_Text.isEmpty())
+        state.Speicher_Text = memory.Speicher_Text;
+    state.Flag_32k = memory.Flag_32k;
+
+    const size_t bufferLength = static_cast<size_t>(memory.Puffer_Groesse) + 1;
+    state.Sample_Daten.assign(bufferLength, 0);
+    if (memory.Flag_32k)
+        state.Sample_Daten2.assign(bufferLength, 0);
+}
+
+}  // namespace
+
+Identification parseIdentification(const QByteArray& reply)
+{
+    Identification identification;
+    identification.fromModule = reply.contains("Quennix ");
+    const QString text = QString::fromLatin1(reply);
+    identification.HW_Version = text.mid(24, 3);
+    identification.SW_Version = text.mid(40, 3);
+    if (reply.contains(" 80MHz Hardware"))
+        identification.clock = ModuleClock::MHz80;
+    else if (reply.contains(" 50MHz Hardware"))
+        identification.clock = ModuleClock::MHz50;
+    identification.memory = findModuleMemory(reply);
+    return identification;
+}
+
+IdentificationOutcome handleIdentificationReply(CaptureState& state, const QByteArray& reply)
+{
+    state.Sample_Daten.assign(reply.begin(), reply.end());
+    const Identification identification = parseIdentification(reply);
+    IdentificationOutcome outcome;
+    if (!identification.fromModule)
+        return outcome;
+
+    outcome.fromModule = true;
+    state.HW_Version = identification.HW_Version;
+    state.SW_Version = identification.SW_Version;
+    switch (identification.clock) {
+    case ModuleClock::MHz80:
+        outcome.sampleTimes = Set_Timing_80(state);
+        break;
+    case ModuleClock::MHz50:
+        outcome.sampleTimes = Set_Timing_50(state);
+        break;
+    case ModuleClock::Unknown:
+        outcome.messages.append(LinkMessages::clockNotSupported());
+        break;
+    }
+    outcome.messages.append(QString::fromLatin1(reply));
+
+    state.Flag_32k = false;
+    state.Flag_32k_Teil2 = false;
+    state.Daten_Offset = 20;
+    if (identification.memory) {
+        applyMemory(state, *identification.memory);
+    } else {
+        applyMemory(state, unrecognisedModuleMemory());
+        outcome.messages.append(LinkMessages::memoryNotSupported());
+    }
+    return outcome;
+}

@@ -1,0 +1,104 @@
+#include "link/SettingsFile.h"
+
+#include "core/CaptureState.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+/// Only the first two short items matter; a larger file is not read further.
+constexpr qint64 MaxSettingsBytes = 64 * 1024;
+
+/// The first `count` items of the content; fewer when it ends before.
+QList<QByteArray> firstItems(const QByteArray& content, int count)
+{
+    QList<QByteArray> items;
+    QByteArray item;
+    for (qsizetype i = 0; i < content.size() && items.size() < count; ++i) {
+        const char c = content[i];
+        if (c == ',' || c == '\r' || c == '\n') {
+            items.append(item);
+            item.clear();
+            if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+                ++i;
+        } else {
+            item.append(c);
+        }
+    }
+    // The last line may lack its CR LF.
+    if (items.size() < count && !item.isEmpty())
+        items.append(item);
+    return items;
+}
+
+/// The decimal integer of an item, blanks around it skipped; nothing when the
+/// item holds anything else.
+std::optional<long long> itemNumber(const QByteArray& item)
+{
+    const QByteArray digits = item.trimmed();
+    bool ok = false;
+    const long long number = digits.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+bool isUsablePort(long long port)
+{
+    return port >= 1 && port <= 9;
+}
+
+bool isUsableBaudrate(long long baudrate)
+{
+    return baudrate > 0 && baudrate <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+void readSettings(const QByteArray& content, CaptureState& state)
+{
+    const QList<QByteArray> items = firstItems(content, 2);
+    const std::optional<long long> port = items.size() > 0 ? itemNumber(items[0]) : std::nullopt;
+    const std::optional<long long> baudrate = items.size() > 1 ? itemNumber(items[1]) : std::nullopt;
+
+    if (port && isUsablePort(*port))
+        state.Com_Port = static_cast<uint8_t>(*port);
+    else if (!isUsablePort(state.Com_Port))
+        state.Com_Port = DefaultComPort;
+
+    if (baudrate && isUsableBaudrate(*baudrate))
+        state.Baudrate = static_cast<int32_t>(*baudrate);
+    else if (!isUsableBaudrate(state.Baudrate))
+        state.Baudrate = DefaultBaudrate;
+}
+
+QByteArray settingsContent(const CaptureState& state)
+{
+    return QByteArray::number(state.Com_Port) + "\r\n" + QByteArray::number(state.Baudrate) + "\r\n";
+}
+
+void loadSettingsFile(const QString& path, CaptureState& state)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.Com_Port = DefaultComPort;
+        state.Baudrate = DefaultBaudrate;
+        saveSettingsFile(path, state);
+        return;
+    }
+    readSettings(file.read(MaxSettingsBytes), state);
+}
+
+bool saveSettingsFile(const QString& path, const CaptureState& state)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(settingsContent(state));
+    return file.commit();
+}

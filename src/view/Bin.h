@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+/// The eight-digit binary text of a byte, bit 7 first: 5 gives "00000101".
+/// Only the lowest eight bits of `Wert` are used.
+QString Bin(int Wert);

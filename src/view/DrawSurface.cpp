@@ -1,0 +1,92 @@
+#include "view/DrawSurface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+DrawSurface::DrawSurface(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DrawSurface::scale(double width, double height)
+{
+    // A zero-sized system (no module identified yet) would divide by zero.
+    m_userWidth = width > 0 ? width : 1;
+    m_userHeight = height > 0 ? height : 1;
+}
+
+void DrawSurface::clear()
+{
+    m_picture.fill(m_background);
+    update();
+}
+
+void DrawSurface::setBackground(const QColor& colour)
+{
+    m_background = colour;
+    clear();
+}
+
+QPointF DrawSurface::toPixel(double x, double y) const
+{
+    return {x * width() / m_userWidth, y * height() / m_userHeight};
+}
+
+QPointF DrawSurface::toUser(const QPointF& pixel) const
+{
+    return {pixel.x() * m_userWidth / width(), pixel.y() * m_userHeight / height()};
+}
+
+void DrawSurface::line(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    QPainter painter(&m_picture);
+    painter.setPen(QPen(colour, 0));  // cosmetic: one pixel whatever the scale
+    painter.drawLine(toPixel(x1, y1), toPixel(x2, y2));
+    update();
+}
+
+void DrawSurface::lines(const std::vector<TraceSegment>& segments)
+{
+    QPainter painter(&m_picture);
+    for (const TraceSegment& s : segments) {
+        painter.setPen(QPen(QColor(QRgb(static_cast<uint32_t>(s.colour))), 0));
+        painter.drawLine(toPixel(s.x1, s.y1), toPixel(s.x2, s.y2));
+    }
+    update();
+}
+
+void DrawSurface::box(double x1, double y1, double x2, double y2, const QColor& colour)
+{
+    QPainter painter(&m_picture);
+    painter.fillRect(QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized(), colour);
+    update();
+}
+
+void DrawSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void DrawSurface::resizeEvent(QResizeEvent*)
+{
+    QImage resized(size(), QImage::Format_RGB32);
+    resized.fill(m_background);
+    QPainter painter(&resized);
+    painter.drawImage(0, 0, m_picture);
+    m_picture = resized;
+}
+
+void DrawSurface::mousePressEvent(QMouseEvent* event)
+{
+    int button = 0;
+    switch (event->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: return;
+    }
+    const QPointF user = toUser(event->position());
+    emit mouseDown(button, user.x(), user.y());
+}

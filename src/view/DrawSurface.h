@@ -1,0 +1,56 @@
+#pragma once
+
+#include "view/TraceSegments.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+/// A drawing surface of the window: the trace area, the overview strip and the
+/// status lamp. What is drawn is kept in an image and stays until `clear()`;
+/// lines and boxes are given in user coordinates set by `scale()`, and mouse
+/// presses come back in the same coordinates. Child controls (labels, lines)
+/// show above the drawing and are not affected by it.
+class DrawSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawSurface(QWidget* parent = nullptr);
+
+    /// User coordinates: (0, 0) is the top left, (width, height) the bottom right
+    /// corner of the surface.
+    void scale(double width, double height);
+    /// Erases the picture to the background colour.
+    void clear();
+    void setBackground(const QColor& colour);
+    QColor background() const { return m_background; }
+
+    /// A straight line one pixel wide; outside parts are clipped.
+    void line(double x1, double y1, double x2, double y2, const QColor& colour);
+    /// Many lines at once (the traces), each as `line` draws it.
+    void lines(const std::vector<TraceSegment>& segments);
+    /// A filled rectangle with the two points as opposite corners.
+    void box(double x1, double y1, double x2, double y2, const QColor& colour);
+
+    /// Pixel position of a point in user coordinates, and back.
+    QPointF toPixel(double x, double y) const;
+    QPointF toUser(const QPointF& pixel) const;
+
+    const QImage& picture() const { return m_picture; }
+
+signals:
+    /// A mouse button went down: 1 left, 2 right, 4 middle; x and y in user coordinates.
+    void mouseDown(int button, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_picture;
+    QColor m_background = Qt::black;
+    double m_userWidth = 1;
+    double m_userHeight = 1;
+};

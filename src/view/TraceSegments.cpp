@@ -1,0 +1,97 @@
+#include "view/TraceSegments.h"
+
+#include "view/TraceMapping.h"
+
+namespace {
+
+/// The byte of a sample as the traces show it. A sample outside the buffer
+/// (the strip repaint around a marker near either end of the capture, or a
+/// capture aligned past the received bytes) is not read: it is drawn low on
+/// every channel, like a cleared buffer.
+uint8_t drawnByte(const CaptureState& state, int sampleIndex)
+{
+    return state.sampleAt(sampleIndex).value_or(0);
+}
+
+ViewColour levelColour(bool high)
+{
+    return high ? ViewColour::Yellow : ViewColour::White;
+}
+
+TraceSegment levelLine(int x1, int x2, int channel, bool high)
+{
+    const int y = high ? TraceMapping::highY(channel) : TraceMapping::lowY(channel);
+    return {x1, y, x2, y, levelColour(high)};
+}
+
+/// The vertical edge at x joining the low and the high level of a channel,
+/// coloured by the new level.
+TraceSegment edgeLine(int x, int channel, bool rising)
+{
+    return {x, TraceMapping::lowY(channel), x, TraceMapping::highY(channel), levelColour(rising)};
+}
+
+}  // namespace
+
+std::vector<TraceSegment> Draw_Daten_Segments(const CaptureState& state, const ChannelSelection& shown,
+                                              int X_Anfang, int X_Ende)
+{
+    const TraceMapping mapping = TraceMapping::of(state);
+    std::vector<TraceSegment> segments;
+    std::array<bool, 8> previous{};
+    // A 64-bit counter, so that a range ending at the top of int cannot overflow.
+    for (long long i = X_Anfang; i <= X_Ende; ++i) {
+        const uint8_t value = drawnByte(state, int(i));
+        const int x = mapping.xOf(int(i));
+        for (int k = 0; k < 8; ++k) {
+            const bool current = (value >> k) & 1;
+            if (i == X_Anfang)
+                previous[k] = current;
+            if (!shown[k])
+                continue;
+            if (current != previous[k]) {
+                segments.push_back(edgeLine(x, k, current));
+                previous[k] = current;
+            }
+            segments.push_back(levelLine(x, x + 1, k, current));
+        }
+    }
+    return segments;
+}
+
+std::vector<TraceSegment> Draw_Daten_Merged_Segments(const CaptureState& state, const ChannelSelection& shown,
+                                                     int X_Anfang, int X_Ende)
+{
+    const TraceMapping mapping = TraceMapping::of(state);
+    std::vector<TraceSegment> segments;
+    if (X_Anfang > X_Ende)
+        return segments;
+    // Per channel the level of the open run and the x where it began; a run is
+    // emitted when its channel changes level (before the edge) or at the end.
+    std::array<bool, 8> runLevel{};
+    std::array<int, 8> runStart{};
+    const uint8_t first = drawnByte(state, X_Anfang);
+    for (int k = 0; k < 8; ++k) {
+        runLevel[k] = (first >> k) & 1;
+        runStart[k] = mapping.xOf(X_Anfang);
+    }
+    for (long long i = X_Anfang + 1LL; i <= X_Ende; ++i) {
+        const uint8_t value = drawnByte(state, int(i));
+        const int x = mapping.xOf(int(i));
+        for (int k = 0; k < 8; ++k) {
+            const bool current = (value >> k) & 1;
+            if (!shown[k] || current == runLevel[k])
+                continue;
+            segments.push_back(levelLine(runStart[k], x, k, runLevel[k]));
+            segments.push_back(edgeLine(x, k, current));
+            runLevel[k] = current;
+            runStart[k] = x;
+        }
+    }
+    const int end = mapping.xOf(X_Ende) + 1;
+    for (int k = 0; k < 8; ++k) {
+        if (shown[k])
+            segments.push_back(levelLine(runStart[k], end, k, runLevel[k]));
+    }
+    return segments;
+}

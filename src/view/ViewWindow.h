@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/CaptureState.h"
+#include "view/TraceSegments.h"
+
+/// The window of a full redraw (`Update_View`): b samples centred on
+/// Anzeige_Pos, pushed back inside the capture when it reaches past either end.
+/// Corrects Anzeige_Pos to the centre of the window actually shown. For an odd
+/// b the window holds b or b - 1 samples, depending on the rounding.
+DrawRange Update_View_Window(CaptureState& state);
+
+/// "-" (B_Zoom0): halves Zoom, rounded ties to even, while it is above 1.
+/// Returns whether Zoom changed; an unchanged zoom needs no redraw.
+bool zoomOut(CaptureState& state);
+
+/// "+" (B_Zoom1): doubles Zoom while Puffer_Groesse \ Zoom is above 64.
+/// Returns whether Zoom changed; an unchanged zoom needs no redraw.
+bool zoomIn(CaptureState& state);
+
+/// "||" (B_ZoomX): centres the view on a pair of marks (M1 and M2, else M1 and
+/// the trigger, else M2 and the trigger) and picks the largest power-of-two zoom
+/// whose window is still wider than their distance; then caps Zoom at
+/// Puffer_Groesse / 64 rounded, never below 1. The view is always redrawn.
+void zoomOnMarks(CaptureState& state);
+
+/// ">" (B_For): moves Anzeige_Pos forward by half a window, unless there is no
+/// aligned capture (Flag_Daten) or the step would not fit completely.
+/// Returns whether the step was taken (then the view is redrawn).
+bool scrollForward(CaptureState& state);
+
+/// "<" (B_Rev): moves Anzeige_Pos back by half a window; as `scrollForward`.
+bool scrollBack(CaptureState& state);
+
+/// A left click on the overview strip at X (in sample indexes, 0 to
+/// Sample_Anzahl) centres the view there.
+void centreOnOverviewClick(CaptureState& state, double X);

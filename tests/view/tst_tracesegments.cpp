@@ -1,0 +1,235 @@
+#include "view/TraceSegments.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+using Segments = std::vector<TraceSegment>;
+Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(Segments)
+Q_DECLARE_METATYPE(ChannelSelection)
+
+/// Shows the lines in a failed comparison.
+char* toString(const Segments& segments)
+{
+    QString text;
+    for (const TraceSegment& s : segments)
+        text += QStringLiteral("(%1,%2)-(%3,%4) %5; ")
+                    .arg(s.x1)
+                    .arg(s.y1)
+                    .arg(s.x2)
+                    .arg(s.y2)
+                    .arg(uint32_t(s.colour), 6, 16, QLatin1Char('0'));
+    return qstrdup(qPrintable(text));
+}
+
+namespace {
+
+constexpr ChannelSelection AllChannels{true, true, true, true, true, true, true, true};
+constexpr ChannelSelection OnlyChannel0{true, false, false, false, false, false, false, false};
+
+/// A 4000-sample capture whose buffer holds `bytes` from index 0, viewed at
+/// zoom 1 from W = 0.
+CaptureState captureOf(std::vector<uint8_t> bytes)
+{
+    CaptureState state;
+    state.Sample_Anzahl = 4000;
+    state.Zoom = 1;
+    state.Anzeige_Pos = 1999;
+    state.Sample_Daten = std::move(bytes);
+    return state;
+}
+
+/// A buffer of pseudo-random bytes whose channels hold their level for runs
+/// of 1 to 16 samples.
+std::vector<uint8_t> busyBytes(size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    uint32_t seed = 12345;
+    uint8_t value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 4 == 0)
+            value ^= uint8_t(1u << ((seed >> 20) % 8));
+        bytes[i] = value;
+    }
+    return bytes;
+}
+
+TraceSegment level(int x, int y, ViewColour colour)
+{
+    return {x, y, x + 1, y, colour};
+}
+
+TraceSegment edge(int x, int channel, ViewColour colour)
+{
+    return {x, 23 - 3 * channel, x, 22 - 3 * channel, colour};
+}
+
+/// The picture a surface of `columns` × 175 pixels would show: every line
+/// covers the pixels between its end points, both included, in the order
+/// given; a later line paints over an earlier one. 0 is the black background.
+std::vector<uint32_t> rasterise(const std::vector<TraceSegment>& segments, int windowWidth, int columns)
+{
+    constexpr int Rows = 175;
+    std::vector<uint32_t> pixels(size_t(columns) * Rows, 0);
+    const auto column = [&](int x) { return int(std::floor(double(x) * columns / (windowWidth + 1))); };
+    const auto row = [](int y) { return y * Rows / 25; };
+    for (const TraceSegment& s : segments) {
+        const int left = std::max(std::min(column(s.x1), column(s.x2)), 0);
+        const int right = std::min(std::max(column(s.x1), column(s.x2)), columns - 1);
+        const int top = std::max(std::min(row(s.y1), row(s.y2)), 0);
+        const int bottom = std::min(std::max(row(s.y1), row(s.y2)), Rows - 1);
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                pixels[size_t(r) * columns + c] = uint32_t(s.colour);
+    }
+    return pixels;
+}
+
+}  // namespace
+
+/// The lines that draw the traces of a range of samples.
+class TestTraceSegments : public QObject {
+    Q_OBJECT
+
+private slots:
+    void segmentsOfSmallRanges_data()
+    {
+        QTest::addColumn<Bytes>("bytes");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<Segments>("expected");
+
+        constexpr auto Y = ViewColour::Yellow;
+        constexpr auto Wh = ViewColour::White;
+        Bytes risingAt10(20, 0);
+        std::fill(risingAt10.begin() + 10, risingAt10.end(), 1);
+        QTest::newRow("a rising edge at 10 joins the white and the yellow level")
+            << risingAt10 << 9 << 10 << std::vector{level(9, 23, Wh), edge(10, 0, Y), level(10, 22, Y)};
+        QTest::newRow("a falling edge is white") << Bytes{1, 1, 0} << 1 << 2
+                                                 << std::vector{level(1, 22, Y), edge(2, 0, Wh), level(2, 23, Wh)};
+        QTest::newRow("the first sample of a range gets no edge")
+            << risingAt10 << 10 << 11 << std::vector{level(10, 22, Y), level(11, 22, Y)};
+        QTest::newRow("samples outside the buffer are drawn low")
+            << Bytes{1, 1} << -2 << 3
+            << std::vector{level(-2, 23, Wh), level(-1, 23, Wh), edge(0, 0, Y), level(0, 22, Y), level(1, 22, Y),
+                           edge(2, 0, Wh), level(2, 23, Wh), level(3, 23, Wh)};
+        QTest::newRow("a range ending before it starts draws nothing")
+            << risingAt10 << 10 << 9 << Segments{};
+    }
+    void segmentsOfSmallRanges()
+    {
+        QFETCH(Bytes, bytes);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(Segments, expected);
+        const CaptureState state = captureOf(bytes);
+
+        QCOMPARE(Draw_Daten_Segments(state, OnlyChannel0, first, last), expected);
+    }
+
+    void byte0x80DrawsChannel7HighAndTheOthersLow()
+    {
+        const CaptureState state = captureOf(std::vector<uint8_t>(10, 0x80));
+
+        const auto segments = Draw_Daten_Segments(state, AllChannels, 0, 2);
+
+        std::vector<TraceSegment> expected;
+        for (int x = 0; x <= 2; ++x) {
+            for (int y : {23, 20, 17, 14, 11, 8, 5})
+                expected.push_back(level(x, y, ViewColour::White));
+            expected.push_back(level(x, 1, ViewColour::Yellow));
+        }
+        QCOMPARE(segments, expected);
+    }
+
+    void oneSampleDrawsOneLevelPerChannelAndNoEdge()
+    {
+        const CaptureState state = captureOf({0xFF, 0x00, 0xFF});
+
+        const auto segments = Draw_Daten_Segments(state, AllChannels, 1, 1);
+
+        QCOMPARE(segments.size(), size_t(8));
+        for (const TraceSegment& s : segments) {
+            QCOMPARE(s.y1, s.y2);
+            QVERIFY(s.colour == ViewColour::White);
+        }
+    }
+
+    void aHiddenChannelLeavesItsRowBlack()
+    {
+        const CaptureState state = captureOf(busyBytes(200));
+        ChannelSelection shown = AllChannels;
+        shown[3] = false;
+
+        const auto segments = Draw_Daten_Segments(state, shown, 0, 199);
+
+        std::array<int, 8> linesPerRow{};
+        for (const TraceSegment& s : segments)
+            ++linesPerRow[std::min(s.y1, s.y2) / 3];
+        QCOMPARE(linesPerRow[7 - 3], 0);
+        for (int row : {0, 1, 2, 3, 5, 6, 7})
+            QVERIFY2(linesPerRow[row] >= 200, qPrintable(QStringLiteral("row %1 is not drawn").arg(row)));
+    }
+
+    void positionsCountFromTheWindowStartOfTheView()
+    {
+        CaptureState state = captureOf(std::vector<uint8_t>(4000, 0));
+        state.Zoom = 8;
+        state.Anzeige_Pos = 2000;  // b = 500, W = 1751
+
+        const auto segments = Draw_Daten_Segments(state, OnlyChannel0, 1800, 1800);
+
+        QCOMPARE(segments, std::vector{level(49, 23, ViewColour::White)});
+    }
+
+    void mergedRunsGiveTheSamePicture_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("centre");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<ChannelSelection>("shown");
+        QTest::addColumn<int>("bufferSize");
+
+        ChannelSelection withoutChannel3 = AllChannels;
+        withoutChannel3[3] = false;
+        QTest::newRow("zoom 1, the whole capture") << 1 << 1999 << 0 << 3999 << AllChannels << 4096;
+        QTest::newRow("zoom 1, channel 3 hidden") << 1 << 1999 << 0 << 3999 << withoutChannel3 << 4096;
+        QTest::newRow("zoom 128, a window in the middle") << 128 << 2000 << 1985 << 2015 << AllChannels << 4096;
+        QTest::newRow("zoom 128, a strip reaching left of the window")
+            << 128 << 2000 << 1960 << 2000 << AllChannels << 4096;
+        QTest::newRow("zoom 1, the capture runs past the buffer") << 1 << 1999 << 0 << 3999 << AllChannels << 3000;
+        QTest::newRow("one sample") << 128 << 2000 << 1990 << 1990 << AllChannels << 4096;
+    }
+    void mergedRunsGiveTheSamePicture()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, centre);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(ChannelSelection, shown);
+        QFETCH(int, bufferSize);
+        CaptureState state = captureOf(busyBytes(size_t(bufferSize)));
+        state.Zoom = int16_t(zoom);
+        state.Anzeige_Pos = int16_t(centre);
+        const int windowWidth = state.Sample_Anzahl / zoom;
+
+        const auto literal = Draw_Daten_Segments(state, shown, first, last);
+        const auto merged = Draw_Daten_Merged_Segments(state, shown, first, last);
+
+        QVERIFY(merged.size() <= literal.size());
+        if (last - first > 20)
+            QVERIFY2(merged.size() < literal.size() / 2, "runs are not merged");
+        for (int columns : {200, 945, 4001})
+            QVERIFY2(rasterise(merged, windowWidth, columns) == rasterise(literal, windowWidth, columns),
+                     qPrintable(QStringLiteral("pictures differ at %1 pixel columns").arg(columns)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTraceSegments)
+#include "tst_tracesegments.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace vmodule {
+
+/// Spaces the bytes the module sends as a serial line at `baud` would, ten bits
+/// a byte (start bit, eight data bits, stop bit), so that a transfer takes its
+/// real time. A burst starts when the line has been idle.
+class BytePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit BytePacer(long baud);
+
+    /// Nothing waits to be sent: the next byte may go as soon as it comes.
+    void idle(Clock::time_point now);
+
+    /// How many bytes the line has had time for by `now`, at most `pending`.
+    size_t allowance(Clock::time_point now, size_t pending) const;
+
+    /// `count` bytes went out.
+    void sent(size_t count) { m_bytesSinceStart += count; }
+
+    /// When the line has time for the next byte.
+    Clock::time_point nextDue() const;
+
+private:
+    double m_bytesPerSecond;
+    Clock::time_point m_start;       ///< when the current burst began
+    uint64_t m_bytesSinceStart = 0;  ///< bytes sent in the current burst
+};
+
+}  // namespace vmodule

@@ -1,0 +1,34 @@
+#include "CommandFrame.h"
+
+namespace vmodule {
+
+namespace {
+
+bool isCommandCode(uint8_t byte)
+{
+    switch (byte) {
+    case IdentifyCommand:
+    case InputTestOpenCommand:
+    case InputTestGroundCommand:
+    case TestPatternCommand:
+    case CaptureCommand:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<CommandFrame> FrameReader::take(uint8_t byte)
+{
+    if (m_filled == 0 && !isCommandCode(byte))
+        return std::nullopt;
+    m_frame[static_cast<size_t>(m_filled++)] = byte;
+    if (m_filled < static_cast<int>(m_frame.size()))
+        return std::nullopt;
+    m_filled = 0;
+    return m_frame;
+}
+
+}  // namespace vmodule

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace vmodule {
+
+/// Command codes of the seven-byte frame the program sends.
+enum CommandCode : uint8_t {
+    IdentifyCommand = 0,
+    InputTestOpenCommand = 1,    ///< "all inputs open": the inputs should read high
+    InputTestGroundCommand = 2,  ///< "all inputs GND": the inputs should read low
+    TestPatternCommand = 10,
+    CaptureCommand = 11,
+};
+
+/// Sent nine times before the identify frame to bring a half-received frame to its end.
+inline constexpr uint8_t ResetByte = 240;
+/// "*": stops a capture, and asks for the second half of a 32000-sample capture.
+inline constexpr uint8_t StopByte = '*';
+
+/// Code, trigger pattern, don't-care mask, sample-time code, pretrigger code, 0, 0.
+using CommandFrame = std::array<uint8_t, 7>;
+
+/// Reads the program's bytes into command frames the way the module does:
+/// outside a frame a byte that is no command code (the reset byte 240, "*",
+/// anything else) is passed over; a command code begins a frame, and the six
+/// bytes after it are data whatever their value (a trigger pattern may be 240
+/// or 42).
+class FrameReader {
+public:
+    /// Takes one byte; returns the frame it completes.
+    std::optional<CommandFrame> take(uint8_t byte);
+
+    /// True while a frame has begun and is not complete yet.
+    bool insideFrame() const { return m_filled > 0; }
+
+private:
+    CommandFrame m_frame{};
+    int m_filled = 0;
+};
+
+}  // namespace vmodule

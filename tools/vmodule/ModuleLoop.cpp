@@ -1,0 +1,102 @@
+#include "ModuleLoop.h"
+
+#include "BytePacer.h"
+#include "ModuleSession.h"
+#include "PseudoTerminal.h"
+#include "ReceiveLog.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace vmodule {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Shortest wait between two writes, so that fast lines are written in bursts
+/// of a millisecond rather than byte by byte.
+constexpr auto ShortestWait = std::chrono::milliseconds(1);
+
+[[noreturn]] void throwSystemError(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+timespec toTimespec(Clock::duration duration)
+{
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, Clock::duration::zero()));
+    return {static_cast<time_t>(nanoseconds.count() / 1'000'000'000), static_cast<long>(nanoseconds.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
+void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLog& log,
+               const volatile std::sig_atomic_t& stopRequested)
+{
+    ModuleSession session(options);
+    BytePacer pacer(options.baud);
+    bool waitingForRoom = false;  // the terminal took no more: wait until it is writable
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+
+    while (stopRequested == 0) {
+        Clock::time_point now = Clock::now();
+        session.advance(now);
+
+        const std::span<const uint8_t> pending = session.pendingOutput();
+        if (pending.empty()) {
+            pacer.idle(now);
+        } else if (!waitingForRoom) {
+            if (const size_t allowed = pacer.allowance(now, pending.size())) {
+                const ssize_t written = ::write(terminal.masterFd(), pending.data(), allowed);
+                if (written > 0) {
+                    pacer.sent(static_cast<size_t>(written));
+                    session.sent(static_cast<size_t>(written));
+                } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                    waitingForRoom = true;
+                } else {
+                    throwSystemError("write to terminal");
+                }
+            }
+        }
+        if (session.vanished()) {
+            terminal.close();
+            return;
+        }
+
+        std::optional<Clock::time_point> wakeUp = session.nextDeadline();
+        if (!session.pendingOutput().empty() && !waitingForRoom)
+            wakeUp = std::min(wakeUp.value_or(Clock::time_point::max()), std::max(pacer.nextDue(), now + ShortestWait));
+        const timespec timeout = toTimespec(wakeUp.value_or(now) - now);
+
+        pollfd master{terminal.masterFd(), static_cast<short>(POLLIN | (waitingForRoom ? POLLOUT : 0)), 0};
+        // The stop signals are blocked except during this wait, so none is missed.
+        const int ready = ::ppoll(&master, 1, wakeUp ? &timeout : nullptr, &unblocked);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            throwSystemError("poll");
+        }
+        if (master.revents & POLLOUT)
+            waitingForRoom = false;
+        if (master.revents & POLLIN) {
+            std::array<uint8_t, 256> bytes{};
+            const ssize_t count = ::read(terminal.masterFd(), bytes.data(), bytes.size());
+            if (count < 0 && errno != EAGAIN && errno != EINTR)
+                throwSystemError("read from terminal");
+            now = Clock::now();
+            for (ssize_t i = 0; i < count; ++i) {
+                log.record(bytes[static_cast<size_t>(i)], now);
+                session.receive(bytes[static_cast<size_t>(i)], now);
+            }
+        }
+    }
+}
+
+}  // namespace vmodule

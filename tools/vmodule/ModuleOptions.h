@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vmodule {
+
+/// One size of the module's sample memory.
+struct MemoryVariant {
+    std::string_view name;          ///< the value of --memory: "4k", "8k", "16k", "32k"
+    int samples;                    ///< samples in one capture
+    int transferBytes;              ///< bytes in one transfer (one half for 32k)
+    int transfers;                  ///< transfers per capture: 2 for 32k, else 1
+    std::string_view identifyText;  ///< its five characters in the identify reply
+};
+
+/// The variant named `name`, or nothing.
+const MemoryVariant* findMemoryVariant(std::string_view name);
+
+/// What the command line chose.
+struct ModuleOptions {
+    std::string linkPath;            ///< --link: symbolic link to the terminal; empty for none
+    int clockMHz = 80;               ///< --clock: 50 or 80
+    const MemoryVariant* memory = findMemoryVariant("8k");
+    std::string hardwareVersion = "1.2";  ///< --hw: three characters
+    std::string firmwareVersion = "2.0";  ///< --sw: three characters
+    long baud = 500000;              ///< --baud: pace of the bytes sent, 10 bits per byte
+    std::string logPath;             ///< --log: file every received byte is appended to; empty for none
+    long triggerDelayMs = 0;         ///< --trigger-delay-ms: wait before a capture triggers
+
+    // Faults to inject.
+    std::optional<int> failingInput;        ///< --fail-input-test: this input (0..7) reads wrong
+    bool garbage = false;                   ///< --garbage: the identify reply is line noise
+    std::optional<size_t> shortReply;       ///< --short-reply: bytes sent of each capture transfer
+    std::optional<size_t> vanishAfter;      ///< --vanish-after: capture bytes sent before the module is gone
+    bool noReply = false;                   ///< --no-reply: captures are never answered
+};
+
+/// The options, or the reason they could not be read.
+struct ParsedOptions {
+    std::optional<ModuleOptions> options;
+    std::string error;
+};
+
+/// Reads the command-line arguments (without the program name).
+ParsedOptions parseModuleOptions(const std::vector<std::string>& arguments);
+
+/// The usage text shown after a wrong command line.
+std::string usageText();
+
+}  // namespace vmodule

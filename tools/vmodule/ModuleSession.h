@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CommandFrame.h"
+#include "ModuleOptions.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace vmodule {
+
+/// The module's side of the conversation, apart from the terminal: it takes the
+/// program's bytes one by one, lets time pass for the trigger delay, and offers
+/// the bytes it answers with; the caller sends them at the line's pace and
+/// reports what went out.
+///
+/// While idle it reads command frames (CommandFrame.h) and answers them:
+/// - identify: the identify reply (IdentifyReply.h);
+/// - input tests 1 and 2: code, expected levels (255 or 0), levels read;
+/// - test pattern: a capture of the up-counter at once;
+/// - capture: waits the trigger delay, triggers (CaptureBuilder.h) and sends the
+///   capture; a condition that is never met keeps it waiting.
+/// While a capture waits or is being sent, only "*" counts: it aborts the capture
+/// (unsent bytes are dropped) and the module is idle again. Between the two
+/// halves of a 32000-sample capture "*" asks for the second half.
+class ModuleSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ModuleSession(const ModuleOptions& options);
+
+    /// One byte from the program, arriving at `now`.
+    void receive(uint8_t byte, Clock::time_point now);
+
+    /// Lets time pass: a capture whose trigger delay has run out triggers.
+    void advance(Clock::time_point now);
+
+    /// When `advance` next has something to do; nothing when only a byte can
+    /// change anything.
+    std::optional<Clock::time_point> nextDeadline() const;
+
+    /// The bytes to send next, in order; empty when there are none.
+    std::span<const uint8_t> pendingOutput() const;
+
+    /// The first `count` bytes of `pendingOutput()` have gone out.
+    void sent(size_t count);
+
+    /// True once the module has sent as many capture bytes as --vanish-after
+    /// allows: it is to disappear from the line.
+    bool vanished() const { return m_vanished; }
+
+private:
+    enum class State { Idle, WaitingForTrigger, SendingCapture, AwaitingSecondHalf };
+
+    void answer(const CommandFrame& frame, Clock::time_point now);
+    void send(const std::vector<uint8_t>& bytes);
+    void startCapture(const std::vector<uint8_t>& samples);
+    void sendNextTransfer();
+    void abortCapture();
+
+    const ModuleOptions& m_options;
+    State m_state = State::Idle;
+    FrameReader m_frames;
+
+    CommandFrame m_captureFrame{};
+    std::optional<Clock::time_point> m_triggerTime;  ///< empty while waiting for ever
+
+    std::vector<uint8_t> m_output;
+    size_t m_outputSent = 0;    ///< bytes of m_output gone out
+    size_t m_captureStart = 0;  ///< where in m_output the capture transfer begins
+
+    std::vector<std::vector<uint8_t>> m_transfers;
+    size_t m_nextTransfer = 0;
+    size_t m_captureBytesSent = 0;  ///< over all transfers of the current capture
+    bool m_vanished = false;
+};
+
+}  // namespace vmodule

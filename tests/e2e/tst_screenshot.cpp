@@ -1,0 +1,128 @@
+// Starts the real program under Xvfb against the virtual module, takes a
+// screenshot of the screen and checks the window's size and the colours of a
+// few controls where the layout puts them.
+#include "core/Twips.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// Runs a command to its end and returns its standard output.
+QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    p.waitForFinished(20000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+/// The visible windows titled "Quennix" (the main window and its message boxes).
+QStringList quennixWindows(const QProcessEnvironment& env)
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^Quennix$")},
+               env)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect geometryOf(const QString& window, const QProcessEnvironment& env)
+{
+    QRect r;
+    const QStringList lines = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env)
+                                  .split(u'\n');
+    for (const QString& line : lines) {
+        const QString key = line.section(u'=', 0, 0);
+        const int value = line.section(u'=', 1).toInt();
+        if (key == QLatin1String("X")) r.moveLeft(value);
+        if (key == QLatin1String("Y")) r.moveTop(value);
+        if (key == QLatin1String("WIDTH")) r.setWidth(value);
+        if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+    }
+    return r;
+}
+
+}  // namespace
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAsLaidOut();
+};
+
+void ScreenshotTest::windowAsLaidOut()
+{
+    const QString program = qEnvironmentVariable("QUENNIX_BIN");
+    const QString vmodule = qEnvironmentVariable("QUENNIX_VMODULE");
+    QVERIFY2(QFile::exists(program) && QFile::exists(vmodule), "QUENNIX_BIN and QUENNIX_VMODULE must be set");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    QProcess module;
+    module.setWorkingDirectory(dir.path());
+    module.start(vmodule, {QStringLiteral("--link"), QStringLiteral("COM1")});
+    QVERIFY(module.waitForReadyRead(10000));
+    QVERIFY(module.readLine().startsWith("ready"));
+
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    QVERIFY(xvfb.waitForReadyRead(20000));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess quennix;
+    quennix.setProcessEnvironment(env);
+    quennix.setWorkingDirectory(dir.path());
+    quennix.start(program);
+    QVERIFY(quennix.waitForStarted());
+
+    // The module's identification reply is shown in a message box over the
+    // window; close it with Return once it is there.
+    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 2, 20000);
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
+    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 1, 20000);
+
+    const QRect window = geometryOf(quennixWindows(env).value(0), env);
+    const QString shot = dir.filePath(QStringLiteral("shot.png"));
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}, env);
+    const QImage image(shot);
+    QVERIFY(!image.isNull());
+
+    // 14175 × 10230 twips below the menu bar.
+    QCOMPARE(window.width(), px(14175));
+    QVERIFY(window.height() > px(10230));
+    const QPoint client = window.topLeft() + QPoint(0, window.height() - px(10230));
+
+    // Centre of a control from its twips place in its frame and the frame's place.
+    const auto centre = [&](int frameLeft, int frameTop, int left, int top, int width, int height) {
+        return client + QPoint(px(frameLeft) + px(left) + px(width) / 2, px(frameTop) + px(top) + px(height) / 2);
+    };
+    const auto colourAt = [&](QPoint p) { return image.pixelColor(p).rgb() & 0xFFFFFF; };
+    // The lower panel's background frame lies 120 twips above the client area.
+    QCOMPARE(colourAt(centre(12960, 7200 - 120, 240, 360, 495, 135)), 0x00FF00u);  // status lamp, green
+    QCOMPARE(colourAt(centre(6240, 7200 - 120, 120, 240, 1215, 375)), 0x008000u);  // C_1_Pos, dark green
+    QCOMPARE(colourAt(centre(6240, 7200 - 120, 1440, 240, 1215, 375)), 0x800000u); // T_Pos, dark red
+    QCOMPARE(colourAt(centre(6240, 7200 - 120, 2760, 240, 1095, 315)), 0x008080u); // C_2_Pos, teal
+    QCOMPARE(colourAt(centre(4320, 9480 - 120, 3960, 240, 1095, 315)), 0xFFFF00u); // Delta, yellow
+    QCOMPARE(colourAt(client + QPoint(px(2160 + 120 + 6000), px(120 + 360 + 300))), 0x000000u);  // trace area
+
+    quennix.terminate();
+    QVERIFY(quennix.waitForFinished(10000));
+    module.terminate();
+    module.waitForFinished(10000);
+    xvfb.terminate();
+    xvfb.waitForFinished(10000);
+}
+
+QTEST_GUILESS_MAIN(ScreenshotTest)
+#include "tst_screenshot.moc"

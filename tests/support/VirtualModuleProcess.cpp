@@ -1,0 +1,87 @@
+#include "VirtualModuleProcess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+/// Upper bound for the module to start, and to end after SIGTERM.
+constexpr int StartAndStopLimitMs = 10000;
+
+}  // namespace
+
+VirtualModuleProcess::VirtualModuleProcess(const QString& folder)
+    : m_folder(folder)
+{
+}
+
+VirtualModuleProcess::~VirtualModuleProcess()
+{
+    stop();
+}
+
+QString VirtualModuleProcess::logPath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("vmodule.log"));
+}
+
+QString VirtualModuleProcess::start(const QStringList& arguments, const QString& linkName)
+{
+    const QString program = qEnvironmentVariable("QUENNIX_VMODULE");
+    if (program.isEmpty()) {
+        m_errorText = QStringLiteral("QUENNIX_VMODULE is not set (run the tests through ctest)");
+        return {};
+    }
+    const QString linkPath = QDir(m_folder).filePath(linkName);
+    m_process.setWorkingDirectory(m_folder);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, QStringList{QStringLiteral("--link"), linkPath, QStringLiteral("--log"), logPath()}
+                                 + arguments);
+
+    const QDeadlineTimer deadline(StartAndStopLimitMs);
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+            m_errorText = QStringLiteral("the module did not report ready: %1").arg(m_process.errorString());
+            stop();
+            return {};
+        }
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("ready ")) {
+        m_errorText = QStringLiteral("unexpected first line from the module: %1").arg(QString::fromLocal8Bit(line));
+        stop();
+        return {};
+    }
+    m_slavePath = QString::fromLocal8Bit(line.mid(6));
+    m_linkPath = linkPath;
+    return m_linkPath;
+}
+
+QByteArray VirtualModuleProcess::receivedBytes() const
+{
+    QFile log(logPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    // One line per byte: milliseconds, a blank, the byte's value.
+    QByteArray bytes;
+    while (!log.atEnd()) {
+        const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
+        if (fields.size() == 2)
+            bytes.append(char(fields[1].toInt()));
+    }
+    return bytes;
+}
+
+bool VirtualModuleProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    m_process.terminate();
+    if (!m_process.waitForFinished(StartAndStopLimitMs)) {
+        m_process.kill();
+        m_process.waitForFinished(StartAndStopLimitMs);
+        return false;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}

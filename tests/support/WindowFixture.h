@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FakeSerialComm.h"
+#include "RecordingDialogs.h"
+#include "core/Start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+/// The main window on a fake port and recording dialogs, started in a folder
+/// of its own (the settings file lives in the working directory). Optionally a
+/// settings file with the given bytes is put there first.
+struct WindowFixture {
+    explicit WindowFixture(const std::optional<QByteArray>& settingsFile = QByteArray("1\r\n500000\r\n"))
+        : previousDirectory(QDir::currentPath())
+    {
+        QDir::setCurrent(folder.path());
+        if (settingsFile) {
+            QFile ini(QStringLiteral("Quennix.ini"));
+            if (ini.open(QIODevice::WriteOnly))
+                ini.write(*settingsFile);
+        }
+        window = std::make_unique<Start>(serial, dialogs);
+    }
+
+    ~WindowFixture()
+    {
+        window.reset();
+        QDir::setCurrent(previousDirectory);
+    }
+
+    Start& start() { return *window; }
+    CaptureState& st() { return window->state(); }
+
+    /// A child of the window by its objectName, e.g. child<QCheckBox>("Kanal(3)").
+    template <typename T>
+    T* child(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+
+    QTemporaryDir folder;
+    QString previousDirectory;
+    FakeSerialComm serial;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Start> window;
+};

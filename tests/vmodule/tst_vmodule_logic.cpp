@@ -1,0 +1,308 @@
+#include "CaptureBuilder.h"
+#include "CommandFrame.h"
+#include "ModuleOptions.h"
+#include "ModuleSession.h"
+#include "SyntheticSignals.h"
+
+#include <QtTest>
+
+using namespace vmodule;
+
+namespace {
+
+using Clock = ModuleSession::Clock;
+
+QByteArray bytesOf(std::span<const uint8_t> bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+ModuleOptions optionsFrom(const QStringList& arguments)
+{
+    std::vector<std::string> list;
+    for (const QString& argument : arguments)
+        list.push_back(argument.toStdString());
+    const ParsedOptions parsed = parseModuleOptions(list);
+    if (!parsed.options)
+        qFatal("bad options in the test: %s", parsed.error.c_str());
+    return *parsed.options;
+}
+
+/// A session fed and drained by hand; time stands still.
+struct Session {
+    explicit Session(const QStringList& arguments)
+        : options(optionsFrom(arguments))
+        , session(options)
+    {
+    }
+
+    void write(const QByteArray& bytes)
+    {
+        for (const char byte : bytes)
+            session.receive(uint8_t(byte), now);
+    }
+
+    /// Takes up to `count` bytes of what the module offers, as if they went out.
+    QByteArray take(size_t count = SIZE_MAX)
+    {
+        const std::span<const uint8_t> pending = session.pendingOutput();
+        const QByteArray taken = bytesOf(pending.first(std::min(count, pending.size())));
+        session.sent(size_t(taken.size()));
+        return taken;
+    }
+
+    ModuleOptions options;
+    ModuleSession session;
+    Clock::time_point now = Clock::now();
+};
+
+QByteArray captureFrame(uint8_t pattern, uint8_t mask, uint8_t pretriggerCode)
+{
+    return QByteArray("\x0B") + char(pattern) + char(mask) + '\0' + char(pretriggerCode) + '\0' + '\0';
+}
+
+const QByteArray identifyFrame("\0\0\0\0\x08\0\0", 7);
+
+}  // namespace
+
+/// The module's signals, trigger search, transfers and conversation, without a terminal.
+class VirtualModuleLogicTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyPatternOfHighLowAndDontCareTriggers_data()
+    {
+        QTest::addColumn<int>("triggerIndex");
+        QTest::newRow("no pretrigger") << 0;
+        QTest::newRow("50 % of 4000 samples") << 2000;
+        QTest::newRow("87,5 % of 32000 samples") << 28000;
+    }
+
+    void everyPatternOfHighLowAndDontCareTriggers()
+    {
+        QFETCH(int, triggerIndex);
+        for (int choice = 0; choice < 6561; ++choice) {
+            // Channel n gets digit n of `choice` in base 3: 0 X, 1 H, 2 L.
+            uint8_t pattern = 0;
+            uint8_t mask = 0;
+            for (int channel = 0, rest = choice; channel < 8; ++channel, rest /= 3) {
+                if (rest % 3 != 2)
+                    pattern |= uint8_t(1u << channel);
+                if (rest % 3 == 0)
+                    mask |= uint8_t(1u << channel);
+            }
+            const std::optional<uint64_t> trigger = findTrigger(pattern, mask, triggerIndex);
+            const QByteArray what = QByteArray::number(pattern) + '/' + QByteArray::number(mask);
+            QVERIFY2(trigger, what.constData());
+            QVERIFY2(*trigger >= uint64_t(triggerIndex), what.constData());
+            QVERIFY2(*trigger <= uint64_t(triggerIndex) + 2 * SignalCycleSamples, what.constData());
+            QVERIFY2(meetsTrigger(syntheticSample(*trigger), pattern, mask), what.constData());
+            if (mask != 0xFF)
+                QVERIFY2(!meetsTrigger(syntheticSample(*trigger - 1), pattern, mask), what.constData());
+        }
+    }
+
+    void everySampleMeetsAnAllDontCareTrigger()
+    {
+        QCOMPARE(findTrigger(0xFF, 0xFF, 0), std::optional<uint64_t>(0));
+        QCOMPARE(findTrigger(0xFF, 0xFF, 3500), std::optional<uint64_t>(3500));
+    }
+
+    void aConditionNoSampleMeetsNeverTriggers_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<int>("mask");
+        QTest::newRow("a don't-care bit that the pattern lacks") << 0x00 << 0x01;
+        QTest::newRow("all channels don't care, pattern not 255") << 0x7F << 0xFF;
+    }
+
+    void aConditionNoSampleMeetsNeverTriggers()
+    {
+        QFETCH(int, pattern);
+        QFETCH(int, mask);
+        QCOMPARE(findTrigger(uint8_t(pattern), uint8_t(mask), 1000), std::nullopt);
+    }
+
+    void triggerIndexFollowsThePretriggerCode_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("index");
+        QTest::newRow("code 8: no pretrigger") << 4000 << 8 << 0;
+        QTest::newRow("code 4: half of the capture before the trigger") << 8000 << 4 << 4000;
+        QTest::newRow("code 1: 87,5 % of 32000") << 32000 << 1 << 28000;
+        QTest::newRow("code 0 is held at 1") << 8000 << 0 << 7000;
+        QTest::newRow("code 200 is held at 8") << 8000 << 200 << 0;
+    }
+
+    void triggerIndexFollowsThePretriggerCode()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, code);
+        QFETCH(int, index);
+        QCOMPARE(triggerIndex(samples, uint8_t(code)), index);
+    }
+
+    void transfersHoldHeaderSamplesAndFiller_data()
+    {
+        QTest::addColumn<QString>("memory");
+        QTest::addColumn<int>("transfers");
+        QTest::addColumn<int>("transferBytes");
+        QTest::newRow("4k") << "4k" << 1 << 4096;
+        QTest::newRow("8k") << "8k" << 1 << 8192;
+        QTest::newRow("16k") << "16k" << 1 << 16384;
+        QTest::newRow("32k in two halves") << "32k" << 2 << 16384;
+    }
+
+    void transfersHoldHeaderSamplesAndFiller()
+    {
+        QFETCH(QString, memory);
+        QFETCH(int, transfers);
+        QFETCH(int, transferBytes);
+        const MemoryVariant& variant = *findMemoryVariant(memory.toStdString());
+        const std::vector<uint8_t> samples = testPatternSamples(variant.samples);
+
+        const std::vector<std::vector<uint8_t>> sent = captureTransfers(samples, variant);
+        QCOMPARE(int(sent.size()), transfers);
+        std::vector<uint8_t> joined;
+        for (const std::vector<uint8_t>& transfer : sent) {
+            QCOMPARE(int(transfer.size()), transferBytes);
+            joined.insert(joined.end(), transfer.begin(), transfer.end());
+        }
+        QVERIFY(std::all_of(joined.begin(), joined.begin() + TransferHeaderBytes, [](uint8_t b) { return b == 0; }));
+        QVERIFY(std::equal(samples.begin(), samples.end(), joined.begin() + TransferHeaderBytes));
+        QVERIFY(std::all_of(joined.begin() + TransferHeaderBytes + variant.samples, joined.end(),
+                            [&](uint8_t b) { return b == samples.back(); }));
+    }
+
+    void spiLinesCarryTheDocumentedBytes()
+    {
+        // A mode-0 receiver: data bits taken at the rising clock edge, most
+        // significant first. The program's decoder reads MOSI where the clock
+        // has fallen again, so the data must still hold there.
+        const auto line = [](uint64_t t, int channel) { return (syntheticSample(t) >> channel) & 1; };
+        std::vector<uint8_t> mosi, miso;
+        int bits = 0;
+        uint8_t mosiByte = 0, misoByte = 0;
+        for (uint64_t t = 1; t < SpiMosiBytes.size() * SpiSlotSamples; ++t) {
+            if (line(t, 2) && !line(t - 1, 2)) {
+                mosiByte = uint8_t(mosiByte << 1 | line(t, 1));
+                misoByte = uint8_t(misoByte << 1 | line(t, 0));
+                ++bits;
+            }
+            if (!line(t, 2) && line(t - 1, 2))
+                QCOMPARE(line(t, 1), line(t - 1, 1));
+            if (bits == 8) {
+                mosi.push_back(mosiByte);
+                miso.push_back(misoByte);
+                bits = 0;
+            }
+        }
+        QCOMPARE(mosi, std::vector<uint8_t>(SpiMosiBytes.begin(), SpiMosiBytes.end()));
+        QCOMPARE(miso, std::vector<uint8_t>(SpiMisoBytes.begin(), SpiMisoBytes.end()));
+    }
+
+    void serialLineCarriesTheDocumentedText()
+    {
+        // A UART receiver sampling the middle of each bit of every character.
+        const auto level = [](uint64_t characterStart, uint64_t bit) {
+            return (syntheticSample(characterStart + bit * UartBitSamples + UartBitSamples / 2) >> 3) & 1;
+        };
+        std::string text;
+        for (uint64_t start = 0; start < UartText.size() * CounterStepSamples; start += CounterStepSamples) {
+            QCOMPARE(level(start, 0), 0);  // start bit
+            uint8_t character = 0;
+            for (uint64_t bit = 0; bit < 8; ++bit)
+                character |= uint8_t(level(start, 1 + bit) << bit);
+            QCOMPARE(level(start, 9), 1);  // stop bit
+            text += char(character);
+        }
+        QCOMPARE(text, std::string(UartText));
+    }
+
+    void optionsWithWrongValuesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a clock of 60 MHz") << QStringList{"--clock", "60"};
+        QTest::newRow("64k of memory") << QStringList{"--memory", "64k"};
+        QTest::newRow("a version of four characters") << QStringList{"--hw", "1.20"};
+        QTest::newRow("input 8") << QStringList{"--fail-input-test", "8"};
+        QTest::newRow("a baud rate with letters") << QStringList{"--baud", "9600x"};
+        QTest::newRow("an option without its value") << QStringList{"--log"};
+        QTest::newRow("an unknown option") << QStringList{"--colour"};
+    }
+
+    void optionsWithWrongValuesAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        std::vector<std::string> list;
+        for (const QString& argument : arguments)
+            list.push_back(argument.toStdString());
+        const ParsedOptions parsed = parseModuleOptions(list);
+        QVERIFY(!parsed.options);
+        QVERIFY(!parsed.error.empty());
+    }
+
+    void stopWhileACaptureIsSentDropsTheRest()
+    {
+        Session module({"--memory", "4k"});
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.take(100).size(), 100);
+        module.write("*");
+        QVERIFY(module.session.pendingOutput().empty());
+        module.write(identifyFrame);
+        QVERIFY(module.take().startsWith("Quennix "));
+    }
+
+    void betweenTheHalvesOnlyStopCounts()
+    {
+        Session module({"--memory", "32k"});
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.take().size(), 16384);
+        module.write(identifyFrame);
+        QVERIFY(module.session.pendingOutput().empty());
+        module.write("*");
+        QCOMPARE(module.take().size(), 16384);
+        module.write("*");  // after the second half the module is idle again
+        QVERIFY(module.session.pendingOutput().empty());
+        module.write(identifyFrame);
+        QVERIFY(module.take().startsWith("Quennix "));
+    }
+
+    void aShortReplyEndsTheCapture()
+    {
+        Session module({"--memory", "32k", "--short-reply", "300"});
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.take().size(), 300);
+        module.write("*");
+        QVERIFY(module.session.pendingOutput().empty());
+        module.write(identifyFrame);
+        QVERIFY(module.take().startsWith("Quennix "));
+    }
+
+    void theModuleVanishesAfterItsCaptureBytes()
+    {
+        Session module({"--memory", "32k", "--vanish-after", "16400"});
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.take().size(), 16384);
+        QVERIFY(!module.session.vanished());
+        module.write("*");
+        QCOMPARE(module.take().size(), 16);
+        QVERIFY(module.session.vanished());
+    }
+
+    void theTriggerWaitsForItsDelay()
+    {
+        Session module({"--trigger-delay-ms", "500"});
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QVERIFY(module.session.pendingOutput().empty());
+        QCOMPARE(module.session.nextDeadline(), std::optional(module.now + std::chrono::milliseconds(500)));
+        module.session.advance(module.now + std::chrono::milliseconds(499));
+        QVERIFY(module.session.pendingOutput().empty());
+        module.session.advance(module.now + std::chrono::milliseconds(500));
+        QCOMPARE(module.take().size(), 8192);
+    }
+};
+
+QTEST_GUILESS_MAIN(VirtualModuleLogicTest)
+#include "tst_vmodule_logic.moc"

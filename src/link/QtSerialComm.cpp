@@ -122,19 +122,16 @@ void QtSerialComm::portError(QSerialPort::SerialPortError error)
     case QSerialPort::NoError:
         return;
     case QSerialPort::ReadError:
-        m_lastError = m_port.errorString();
-        raise(CommEventReadError);
-        return;
     case QSerialPort::ResourceError:
         if (!m_port.isOpen())
             return;
+        // A pseudo-terminal or USB adapter that went away reports read errors
+        // without end: close the port at once so the next open tries afresh,
+        // and tell the program once.
         m_lastError = m_port.errorString();
-        // The device is gone; leave the port closed so the next open tries afresh.
-        QTimer::singleShot(0, this, [this] {
-            m_port.close();
-            m_received.clear();
-            raise(CommEventDeviceLost);
-        });
+        m_port.close();
+        m_received.clear();
+        QTimer::singleShot(0, this, [this] { raise(CommEventDeviceLost); });
         return;
     default:
         m_lastError = m_port.errorString();

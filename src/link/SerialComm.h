@@ -22,10 +22,9 @@ class SerialComm : public QObject {
 public:
     /// `CommEvent` after the receive threshold was reached.
     static constexpr int CommEventReceive = 2;
-    /// The device went away while open (a USB adapter pulled); the port is closed.
+    /// Reading failed or the device went away while open (a USB adapter
+    /// pulled); the port has been closed.
     static constexpr int CommEventDeviceLost = 1100;
-    /// Reading from the port failed.
-    static constexpr int CommEventReadError = 1101;
 
     using QObject::QObject;
 

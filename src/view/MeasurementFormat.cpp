@@ -4,7 +4,7 @@ ScaledValue scaleTime(double nanoseconds)
 {
     if (nanoseconds > 1e9)
         return {nanoseconds / 1e9, QStringLiteral("s")};
-    if (nanoseconds >= 1e6)
+    if (nanoseconds > 1e6)
         return {nanoseconds / 1e6, QStringLiteral("ms")};
     if (nanoseconds > 1e3)
         return {nanoseconds / 1e3, QStringLiteral("\u00B5s")};

@@ -157,7 +157,7 @@ void TestProfileFile::readingStopsAtTheFirstUnusableItem_data()
         << withLine(names, 2, "15") << 15 << 1;
     QTest::newRow("an empty sample-time list stops at line 2") << golden(names) << 0 << 1;
     QTest::newRow("a text where the sample-time index belongs stops at line 2")
-        << withLine(names, 2, "\"14\"x") << 16 << 1;
+        << withLine(names, 2, "\"schnell\"") << 16 << 1;
     QTest::newRow("pretrigger index 8 stops at line 3") << withLine(names, 3, "8") << 16 << 2;
     QTest::newRow("a negative list index stops at its line") << withLine(names, 3, "-1") << 16 << 2;
     QTest::newRow("a check-box value of 2 stops at its line") << withLine(names, 10, "2") << 16 << 9;

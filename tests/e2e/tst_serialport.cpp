@@ -1,0 +1,146 @@
+// The real serial layer against the virtual module on a pseudo-terminal: what
+// goes over the wire, the receive threshold, an open failure and a vanished
+// device; then the main window's start-up identification end to end.
+#include "RecordingDialogs.h"
+#include "VirtualModuleProcess.h"
+
+#include "core/Start.h"
+#include "link/QtSerialComm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// Runs each test in a folder of its own, where COM1 links to the module.
+class SerialPortTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void framesGoOutByteForByte();
+    void receiveEventAtThreshold();
+    void missingPortFails();
+    void vanishedDeviceRaisesAnError();
+    void startUpIdentifiesTheModule_data();
+    void startUpIdentifiesTheModule();
+
+private:
+    void openPort(QtSerialComm& comm, int threshold);
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QString previousDirectory;
+};
+
+void SerialPortTest::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    previousDirectory = QDir::currentPath();
+    QDir::setCurrent(folder->path());
+}
+
+void SerialPortTest::cleanup()
+{
+    QDir::setCurrent(previousDirectory);
+    folder.reset();
+}
+
+void SerialPortTest::openPort(QtSerialComm& comm, int threshold)
+{
+    comm.setSettings(QStringLiteral("500000,n,8,1"));
+    comm.setCommPort(1);
+    comm.setInputMode(1);
+    comm.setRThreshold(threshold);
+    comm.setPortOpen(true);
+}
+
+void SerialPortTest::framesGoOutByteForByte()
+{
+    VirtualModuleProcess module(folder->path());
+    QVERIFY2(!module.start({QStringLiteral("--no-reply")}).isEmpty(), qPrintable(module.errorText()));
+    QtSerialComm comm;
+    openPort(comm, 0);
+    QVERIFY2(comm.PortOpen(), qPrintable(comm.LastError()));
+    const QByteArray frame("\x0b\xff\x7f\x03\x04\x00\x00", 7);
+    for (char byte : frame)
+        comm.Output(QByteArray(1, byte));
+    QTRY_COMPARE(module.receivedBytes(), frame);
+    comm.setPortOpen(false);
+    comm.Output(QByteArray(1, '*'));  // closed: nothing goes out, nothing is raised
+    QTest::qWait(50);
+    QCOMPARE(module.receivedBytes(), frame);
+}
+
+void SerialPortTest::receiveEventAtThreshold()
+{
+    VirtualModuleProcess module(folder->path());
+    QVERIFY(!module.start().isEmpty());
+    QtSerialComm comm;
+    openPort(comm, 3);
+    QVERIFY(comm.PortOpen());
+    QSignalSpy events(&comm, &SerialComm::OnComm);
+    comm.Output(QByteArray("\x01\x00\x00\x05\x08\x00\x00", 7));  // input test 1: three bytes back
+    QTRY_COMPARE(events.size(), 1);
+    QCOMPARE(comm.CommEvent(), SerialComm::CommEventReceive);
+    QCOMPARE(comm.Input(), QByteArray("\x01\xff\xff", 3));
+    QCOMPARE(comm.Input(), QByteArray());
+}
+
+void SerialPortTest::missingPortFails()
+{
+    QtSerialComm comm;
+    comm.setCommPort(9);  // no COM9 here, and no /dev/ttyS8 on a test machine
+    comm.setPortOpen(true);
+    QVERIFY(!comm.PortOpen());
+    QVERIFY(!comm.LastError().isEmpty());
+}
+
+void SerialPortTest::vanishedDeviceRaisesAnError()
+{
+    VirtualModuleProcess module(folder->path());
+    QVERIFY(!module.start({QStringLiteral("--no-reply")}).isEmpty());
+    QtSerialComm comm;
+    openPort(comm, 4096);
+    QVERIFY(comm.PortOpen());
+    QSignalSpy events(&comm, &SerialComm::OnComm);
+    QVERIFY(module.stop());  // the pseudo-terminal goes away, as a pulled adapter
+    QTRY_COMPARE(events.size(), 1);
+    QCOMPARE(comm.CommEvent(), SerialComm::CommEventDeviceLost);
+    QVERIFY(!comm.PortOpen());
+}
+
+void SerialPortTest::startUpIdentifiesTheModule_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("sampleTimes");
+    QTest::newRow("80 MHz, 4k") << QStringList{"--clock", "80", "--memory", "4k"} << 4000 << 16;
+    QTest::newRow("50 MHz, 32k") << QStringList{"--clock", "50", "--memory", "32k"} << 32000 << 15;
+}
+
+void SerialPortTest::startUpIdentifiesTheModule()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, samples);
+    QFETCH(int, sampleTimes);
+
+    VirtualModuleProcess module(folder->path());
+    QVERIFY(!module.start(options).isEmpty());
+    QtSerialComm comm;
+    RecordingDialogs dialogs;
+    Start window(comm, dialogs);
+
+    // 100 ms after start: nine bytes 240 and the identify frame 0,0,0,0,8,0,0.
+    QTRY_COMPARE(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7));
+    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Quennix ")), qPrintable(dialogs.messages[0]));
+    QCOMPARE(window.state().Sample_Anzahl, samples);
+    QCOMPARE(window.state().HW_Version, QStringLiteral("1.2"));
+    QCOMPARE(window.state().SW_Version, QStringLiteral("2.0"));
+    QCOMPARE(window.B_Sampletime->count(), sampleTimes);
+    QVERIFY(!comm.PortOpen());
+}
+
+QTEST_MAIN(SerialPortTest)
+#include "tst_serialport.moc"

@@ -340,6 +340,7 @@ void Start::buildLowerPanel(QWidget* central)
 void Start::buildMenus()
 {
     QMenuBar* bar = menuBar();
+    bar->setFont(widgets::font(9, false));  // menus in the system's menu font, not the window's
     const char* titles[] = {"Datei", "Profil", "System", "Test", "Analyse", "?"};
     for (int i = 0; i < 6; ++i) {
         LA_Menue[i] = bar->addMenu(QString::fromUtf8(titles[i]));

@@ -6,7 +6,10 @@ namespace widgets {
 
 QFont font(double points, bool bold)
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
+    // Liberation Sans has the widths of the classic Windows sans-serif the
+    // layout was made for; DejaVu Sans serves where it is missing.
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(fontPixels(points));
     f.setBold(bold);

@@ -35,9 +35,10 @@ bool saveTextItems(const QString& path, const std::function<void(TextItemWriter&
         return false;
     TextItemWriter writer(file);
     writeItems(writer);
-    if (!writer.ok()) {
-        file.cancelWriting();
+    // commit() does not notice when flushing its buffer fails (a full disk, a
+    // size limit) and would put the cut file in place: flush and check first.
+    // On failure the destructor discards the new file.
+    if (!writer.ok() || !file.flush())
         return false;
-    }
     return file.commit();
 }

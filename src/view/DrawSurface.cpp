@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 DrawSurface::DrawSurface(QWidget* parent)
     : QWidget(parent)
 {
@@ -18,6 +20,7 @@ void DrawSurface::scale(double width, double height)
 
 void DrawSurface::clear()
 {
+    fitPicture();
     m_picture.fill(m_background);
     update();
 }
@@ -30,7 +33,9 @@ void DrawSurface::setBackground(const QColor& colour)
 
 QPointF DrawSurface::toPixel(double x, double y) const
 {
-    return {x * width() / m_userWidth, y * height() / m_userHeight};
+    // The pixel whose top left corner holds the point: a sample boundary maps
+    // to the same column whichever line ends there.
+    return {std::floor(x * width() / m_userWidth), std::floor(y * height() / m_userHeight)};
 }
 
 QPointF DrawSurface::toUser(const QPointF& pixel) const
@@ -40,6 +45,7 @@ QPointF DrawSurface::toUser(const QPointF& pixel) const
 
 void DrawSurface::line(double x1, double y1, double x2, double y2, const QColor& colour)
 {
+    fitPicture();
     QPainter painter(&m_picture);
     painter.setPen(QPen(colour, 0));  // cosmetic: one pixel whatever the scale
     painter.drawLine(toPixel(x1, y1), toPixel(x2, y2));
@@ -48,6 +54,7 @@ void DrawSurface::line(double x1, double y1, double x2, double y2, const QColor&
 
 void DrawSurface::lines(const std::vector<TraceSegment>& segments)
 {
+    fitPicture();
     QPainter painter(&m_picture);
     for (const TraceSegment& s : segments) {
         painter.setPen(QPen(QColor(QRgb(static_cast<uint32_t>(s.colour))), 0));
@@ -58,6 +65,7 @@ void DrawSurface::lines(const std::vector<TraceSegment>& segments)
 
 void DrawSurface::box(double x1, double y1, double x2, double y2, const QColor& colour)
 {
+    fitPicture();
     QPainter painter(&m_picture);
     painter.fillRect(QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized(), colour);
     update();
@@ -71,6 +79,15 @@ void DrawSurface::paintEvent(QPaintEvent*)
 
 void DrawSurface::resizeEvent(QResizeEvent*)
 {
+    fitPicture();
+}
+
+void DrawSurface::fitPicture()
+{
+    // A hidden widget gets its resize event only when shown; drawing must
+    // work before that too.
+    if (m_picture.size() == size())
+        return;
     QImage resized(size(), QImage::Format_RGB32);
     resized.fill(m_background);
     QPainter painter(&resized);

@@ -33,10 +33,12 @@ public:
     /// A filled rectangle with the two points as opposite corners.
     void box(double x1, double y1, double x2, double y2, const QColor& colour);
 
-    /// Pixel position of a point in user coordinates, and back.
+    /// The pixel holding a point given in user coordinates, and the user
+    /// coordinates of a pixel position.
     QPointF toPixel(double x, double y) const;
     QPointF toUser(const QPointF& pixel) const;
 
+    /// What has been drawn, at the surface's size in pixels.
     const QImage& picture() const { return m_picture; }
 
 signals:
@@ -49,6 +51,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void fitPicture();
+
     QImage m_picture;
     QColor m_background = Qt::black;
     double m_userWidth = 1;

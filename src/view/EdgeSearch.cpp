@@ -50,7 +50,7 @@ long long searchChange(const CaptureState& state, long long provisionalOffset, l
             break;
         ++s;
     }
-    return s >= E ? Start_Pos : s;
+    return s >= E ? Start_Pos : s + 1;
 }
 
 }  // namespace

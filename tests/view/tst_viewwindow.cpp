@@ -37,6 +37,9 @@ private slots:
         QTest::newRow("a window reaching past the last sample ends on it")
             << 8 << 3990 << 3500 << 3999 << 3749 << 3500;
         QTest::newRow("a window inside the capture stays") << 8 << 2000 << 1751 << 2250 << 2000 << 1751;
+        QTest::newRow("a window one sample left of the capture is pulled in") << 8 << 248 << 0 << 499 << 249 << 0;
+        QTest::newRow("a window one sample past the end is pulled back")
+            << 8 << 3750 << 3500 << 3999 << 3749 << 3500;
         QTest::newRow("zoom 1 shows the whole capture") << 1 << 0 << 0 << 3999 << 1999 << 0;
         QTest::newRow("a zoom of 0 counts as 1") << 0 << 3000 << 0 << 3999 << 1999 << 0;
         // b = 1333, h = 666: at either end the window holds b - 1 samples.

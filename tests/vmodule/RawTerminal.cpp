@@ -11,10 +11,9 @@ RawTerminal::RawTerminal(const QString& path)
 {
     m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     termios settings{};
-    if (m_fd < 0 || ::tcgetattr(m_fd, &settings) != 0)
-        return close();
+    const bool ok = m_fd >= 0 && ::tcgetattr(m_fd, &settings) == 0;
     cfmakeraw(&settings);
-    if (::tcsetattr(m_fd, TCSANOW, &settings) != 0)
+    if (!ok || ::tcsetattr(m_fd, TCSANOW, &settings) != 0)
         close();
 }
 

@@ -29,7 +29,8 @@ struct ModuleOnLine {
 
 QByteArray frame(uint8_t code, uint8_t pattern = 0, uint8_t mask = 0, uint8_t sampleTime = 0, uint8_t pretrigger = 8)
 {
-    return QByteArray{char(code), char(pattern), char(mask), char(sampleTime), char(pretrigger), 0, 0};
+    const char bytes[] = {char(code), char(pattern), char(mask), char(sampleTime), char(pretrigger), 0, 0};
+    return QByteArray(bytes, sizeof bytes);
 }
 
 const QByteArray reset(9, char(240));
@@ -104,7 +105,7 @@ private slots:
         QTest::newRow("4k, channel 7 high, 50 %") << "4k" << 0xFF << 0x7F << 4;
         QTest::newRow("4k, all don't care, no pretrigger") << "4k" << 0xFF << 0xFF << 8;
         QTest::newRow("8k, channel 0 low, 12,5 %") << "8k" << 0xFE << 0xFE << 7;
-        QTest::newRow("16k, a pattern byte 240 inside the frame, 87,5 %") << "16k" << 0xF0 << 0x0F << 1;
+        QTest::newRow("16k, a mask byte 240 inside the frame, 87,5 %") << "16k" << 0xF5 << 0xF0 << 1;
         QTest::newRow("32k, a pattern byte 42 inside the frame, 25 %") << "32k" << 0x2A << 0x00 << 6;
         QTest::newRow("32k, channel 5 high, 87,5 %") << "32k" << 0xFF << 0xDF << 1;
     }

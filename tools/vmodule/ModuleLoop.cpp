@@ -66,6 +66,9 @@ void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
             }
         }
         if (session.vanished()) {
+            // Like an adapter pulled after its last byte went over the wire:
+            // what was sent reaches the program, then the line is dead.
+            terminal.waitUntilRead(std::chrono::seconds(2));
             terminal.close();
             return;
         }

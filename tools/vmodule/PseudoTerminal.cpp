@@ -1,7 +1,9 @@
 #include "PseudoTerminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +40,21 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     close();
+}
+
+void PseudoTerminal::waitUntilRead(std::chrono::milliseconds limit) const
+{
+    // The kernel moves written bytes into the terminal's input queue a moment
+    // after the write, so the queue must be found empty twice in a row.
+    constexpr auto step = std::chrono::milliseconds(5);
+    int emptyChecks = 0;
+    for (auto waited = std::chrono::milliseconds(0); waited < limit && emptyChecks < 2; waited += step) {
+        int unread = 0;
+        if (::ioctl(m_slave, TIOCINQ, &unread) != 0)
+            return;
+        emptyChecks = unread == 0 ? emptyChecks + 1 : 0;
+        ::poll(nullptr, 0, int(step.count()));
+    }
 }
 
 void PseudoTerminal::close()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace vmodule {
@@ -19,6 +20,9 @@ public:
     int masterFd() const { return m_master; }
     /// The device the program opens, e.g. /dev/pts/3.
     const std::string& slavePath() const { return m_slavePath; }
+
+    /// Waits until the program has read everything sent to it, at most `limit`.
+    void waitUntilRead(std::chrono::milliseconds limit) const;
 
     /// Closes both sides: to the program the device is gone.
     void close();

@@ -1,0 +1,242 @@
+#include "RecordingDialogs.h"
+#include "SpiCapture.h"
+#include "decode/DecodeSpi.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList entriesOf(const QComboBox* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
+/// Channel names "A" … "H"; the SPI lines of the test captures are shown.
+const std::array<QString, 8> names{"A", "B", "C", "D", "E", "F", "G", "H"};
+const std::array<bool, 8> allShown{true, true, true, true, true, true, true, true};
+
+void choose(QComboBox* list, const QString& entry)
+{
+    const int index = list->findText(entry);
+    QVERIFY2(index >= 0, qPrintable(entry));
+    list->setCurrentIndex(index);
+}
+
+/// Chooses SCK, MOSI and MISO as the test captures carry them.
+void chooseSpiLines(Decode_SPI& dialog)
+{
+    choose(dialog.B_SPI_SCK, names[sckChannel]);
+    choose(dialog.B_SPI_MOSI, names[mosiChannel]);
+    choose(dialog.B_SPI_MISO, names[misoChannel]);
+}
+
+}  // namespace
+
+/// The SPI dialog: its lists at opening, the messages of "Decode", "Ende".
+class TestDecodeSpiDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAsLaidOut_data();
+    void controlsAsLaidOut();
+    void openingFillsTheLists_data();
+    void openingFillsTheLists();
+    void everyOpeningStartsAfresh();
+    void decodeShowsTheMasksThenTheByte();
+    void decodeStartsAtTheChosenMark();
+    void modesOtherThan0ShowOnlyTheMasks_data();
+    void modesOtherThan0ShowOnlyTheMasks();
+    void endeHidesTheDialog();
+};
+
+void TestDecodeSpiDialog::controlsAsLaidOut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("pixels");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("decoder frame") << "F_SPI" << QRect(8, 16, 249, 249) << "SPI Decoder";
+    QTest::newRow("mode label") << "T_SPI_Mode" << QRect(40, 24, 73, 17) << "SPI-Mode";
+    QTest::newRow("mode list") << "B_SPI_Mode" << QRect(144, 24, 73, 21) << "0";
+    QTest::newRow("start-mark label") << "T_SPI_Startmarker" << QRect(32, 184, 89, 17) << "Startmarker";
+    QTest::newRow("display list") << "B_SPI_Darstellung" << QRect(144, 216, 73, 21) << "Binär";
+    QTest::newRow("action frame") << "F_SPI_Aktion" << QRect(8, 272, 249, 65) << "Aktion";
+    QTest::newRow("Decode") << "B_SPI_Decode" << QRect(24, 24, 73, 25) << "Decode";
+    QTest::newRow("Ende") << "B_SPI_Stop" << QRect(144, 24, 73, 25) << "Ende";
+}
+
+void TestDecodeSpiDialog::controlsAsLaidOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, pixels);
+    QFETCH(QString, caption);
+
+    CaptureState state;
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    QCOMPARE(dialog.objectName(), QStringLiteral("Decode_SPI"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("SPI"));
+    QCOMPARE(dialog.size(), QSize(267, 342));
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+
+    auto* control = dialog.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), pixels);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->text(), caption);
+        QVERIFY(label->buddy());
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        QCOMPARE(frame->title(), caption);
+    } else {
+        QCOMPARE(qobject_cast<QComboBox*>(control)->currentText(), caption);
+    }
+}
+
+void TestDecodeSpiDialog::openingFillsTheLists_data()
+{
+    QTest::addColumn<std::array<bool, 8>>("shown");
+    QTest::addColumn<int>("marker1");
+    QTest::addColumn<int>("marker2");
+    QTest::addColumn<QStringList>("channelEntries");
+    QTest::addColumn<QStringList>("markEntries");
+
+    QTest::newRow("all channels, no marker: only T")
+        << allShown << 0 << 0 << QStringList{"-", "A", "B", "C", "D", "E", "F", "G", "H"} << QStringList{"T"};
+    QTest::newRow("hidden channels are not offered; only marker 2 set: T, M2")
+        << std::array<bool, 8>{true, false, true, false, false, false, false, true} << 0 << 250
+        << QStringList{"-", "A", "C", "H"} << QStringList{"T", "M2"};
+    QTest::newRow("no channel shown, both markers set")
+        << std::array<bool, 8>{} << 10 << -3 << QStringList{"-"} << QStringList{"T", "M1", "M2"};
+}
+
+void TestDecodeSpiDialog::openingFillsTheLists()
+{
+    QFETCH(std::array<bool, 8>, shown);
+    QFETCH(int, marker1);
+    QFETCH(int, marker2);
+    QFETCH(QStringList, channelEntries);
+    QFETCH(QStringList, markEntries);
+
+    CaptureState state;
+    state.Marker1_Pos = static_cast<int16_t>(marker1);
+    state.Marker2_Pos = static_cast<int16_t>(marker2);
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(shown, names);
+
+    QVERIFY(dialog.isVisible());
+    for (const QComboBox* list : {dialog.B_SPI_SCK, dialog.B_SPI_MOSI, dialog.B_SPI_MISO}) {
+        QCOMPARE(entriesOf(list), channelEntries);
+        QCOMPARE(list->currentIndex(), 0);
+    }
+    QCOMPARE(entriesOf(dialog.B_Startmarker), markEntries);
+    QCOMPARE(dialog.B_Startmarker->currentText(), QStringLiteral("T"));
+}
+
+void TestDecodeSpiDialog::everyOpeningStartsAfresh()
+{
+    CaptureState state;
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(allShown, names);
+    chooseSpiLines(dialog);
+    dialog.B_SPI_Mode->setCurrentIndex(3);
+    dialog.B_SPI_Darstellung->setCurrentIndex(2);
+    QTest::mouseClick(dialog.B_SPI_Stop, Qt::LeftButton);
+
+    std::array<QString, 8> renamed = names;
+    renamed[2] = QStringLiteral("Takt");
+    dialog.openWith(allShown, renamed);
+    QCOMPARE(dialog.B_SPI_SCK->currentText(), QStringLiteral("-"));
+    QCOMPARE(dialog.B_SPI_MOSI->itemText(3), QStringLiteral("Takt"));
+    QCOMPARE(dialog.B_SPI_MISO->count(), 9);
+    QCOMPARE(dialog.B_SPI_Mode->currentText(), QStringLiteral("0"));
+    QCOMPARE(dialog.B_SPI_Darstellung->currentText(), QStringLiteral("Binär"));
+}
+
+void TestDecodeSpiDialog::decodeShowsTheMasksThenTheByte()
+{
+    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(allShown, names);
+    chooseSpiLines(dialog);
+
+    const QStringList oneClick{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), QStringLiteral("In: 10110010 Out: 00011011")};
+    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, oneClick);
+    // No position survives a click: the second one decodes the same byte.
+    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, oneClick + oneClick);
+}
+
+void TestDecodeSpiDialog::decodeStartsAtTheChosenMark()
+{
+    // Two bytes one after the other; marker 2 stands at the start of the second.
+    const SpiLines first = spiByte(QStringLiteral("00000001"), QStringLiteral("00000000"));
+    const SpiLines second = spiByte(QStringLiteral("11000000"), QStringLiteral("00001111"));
+    CaptureState state = spiCapture({first.sck + second.sck, first.mosi + second.mosi, first.miso + second.miso});
+    state.Marker2_Pos = static_cast<int16_t>(first.sck.size());
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(allShown, names);
+    chooseSpiLines(dialog);
+
+    choose(dialog.B_Startmarker, QStringLiteral("M2"));
+    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
+    choose(dialog.B_Startmarker, QStringLiteral("T"));
+    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
+
+    QCOMPARE(dialogs.messages.size(), 4);
+    QCOMPARE(dialogs.messages[1], QStringLiteral("In: 11000000 Out: 11110000"));
+    QCOMPARE(dialogs.messages[3], QStringLiteral("In: 00000001 Out: 11111111"));
+}
+
+void TestDecodeSpiDialog::modesOtherThan0ShowOnlyTheMasks_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("mode 1") << "1";
+    QTest::newRow("mode 2") << "2";
+    QTest::newRow("mode 3") << "3";
+}
+
+void TestDecodeSpiDialog::modesOtherThan0ShowOnlyTheMasks()
+{
+    QFETCH(QString, mode);
+
+    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(allShown, names);
+    chooseSpiLines(dialog);
+    choose(dialog.B_SPI_Mode, mode);
+
+    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1")});
+}
+
+void TestDecodeSpiDialog::endeHidesTheDialog()
+{
+    CaptureState state;
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(allShown, names);
+    QSignalSpy closed(&dialog, &Decode_SPI::closed);
+
+    QTest::mouseClick(dialog.B_SPI_Stop, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(TestDecodeSpiDialog)
+#include "tst_decodespidialog.moc"

@@ -1,0 +1,130 @@
+// A user's session in demo mode, driven through the window (offscreen): a
+// module identifies itself, "Demomode" and "Start" show the down-counter, a
+// click places marker 1, "+" zooms, and the boxes and the picture follow.
+#include "WindowFixture.h"
+
+#include "view/DrawSurface.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QByteArray identify4k("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
+
+/// Colour of the trace area's picture at a point in its user coordinates.
+QRgb colourAt(const DrawSurface& surface, double x, double y)
+{
+    const QPoint p = surface.toPixel(x, y).toPoint();
+    return surface.picture().pixel(p) & 0xFFFFFF;
+}
+
+/// A window whose module (fake) has identified itself as 80 MHz, 4000 samples.
+void identify(WindowFixture& f)
+{
+    f.serial.replyTo(0, identify4k);
+    QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
+    QCOMPARE(f.dialogs.messages, QStringList{QString::fromLatin1(identify4k)});
+    f.dialogs.messages.clear();
+}
+
+}  // namespace
+
+class DemoCaptureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void demoCaptureMarkerAndZoom();
+    void traceColoursAtDeepZoom();
+    void demoModeLeavesBufferAndView();
+};
+
+void DemoCaptureTest::demoCaptureMarkerAndZoom()
+{
+    WindowFixture f;
+    f.start().show();
+    identify(f);
+    Start& w = f.start();
+
+    w.Demo_Mode->trigger();
+    QVERIFY(w.Demotext->isVisible());
+    const QByteArray writtenBefore = f.serial.written();
+    w.B_Start->click();
+
+    // Nothing goes to the module; the window is idle again with the lamp green.
+    QCOMPARE(f.serial.written(), writtenBefore);
+    QVERIFY(w.B_Start->isEnabled());
+    QVERIFY(!w.B_Stop->isEnabled());
+    QCOMPARE(w.Status->background(), QColor(0, 255, 0));
+    QCOMPARE(f.st().Daten_Offset, int16_t(20));
+    // Sample 0 is byte 20 of the down-counter: 254.
+    QCOMPARE(w.T_Dez->text(), QStringLiteral("254"));
+    QCOMPARE(w.T_Hex->text(), QStringLiteral("$FE"));
+    QCOMPARE(w.T_Bin->text(), QStringLiteral("11111110"));
+    QCOMPARE(w.T_Pos->text(), QStringLiteral("0"));
+    QVERIFY(w.C_1_Pos->text().isEmpty());
+
+    // A left click places marker 1 on the sample boundary nearest to it.
+    const QPoint click = w.Samplebox->toPixel(1000.3, 10).toPoint();
+    QTest::mouseClick(w.Samplebox, Qt::LeftButton, {}, click);
+    const int16_t m1 = f.st().Marker1_Pos;
+    QCOMPARE(m1, int16_t(qRound(w.Samplebox->toUser(click).x())));
+    QCOMPARE(w.C_1_Pos->text(), QString::number(m1));
+    // byte 20 + m1 of the counter that starts at 255 and steps every 16 bytes
+    QCOMPARE(w.C_1_Dez->text(), QString::number((255 - (20 + m1) / 16) & 0xFF));
+    QCOMPARE(w.Position->text(), QStringLiteral("T - M1"));
+    QCOMPARE(w.Takte->text(), QString::number(m1));
+    QCOMPARE(colourAt(*w.Samplebox, m1, 12), 0x00FF00u);  // the green marker line
+
+    w.B_Zoom1->click();
+    QCOMPARE(f.st().Zoom, int16_t(2));
+    // The view keeps its centre: the window is samples 1000 to 2999.
+    QCOMPARE(f.st().Anzeige_Pos, int16_t(1999));
+    QCOMPARE(w.C_1_Pos->text(), QString::number(m1));
+}
+
+void DemoCaptureTest::traceColoursAtDeepZoom()
+{
+    WindowFixture f;
+    identify(f);
+    Start& w = f.start();
+    w.Demo_Mode->trigger();
+    w.B_Start->click();
+    for (int i = 0; i < 6; ++i)
+        w.B_Zoom1->click();
+    QCOMPARE(f.st().Zoom, int16_t(64));
+    QTest::mouseClick(w.T_Pos, Qt::LeftButton);  // centre on the trigger: samples 0 to 61
+    QCOMPARE(f.st().Anzeige_Pos, int16_t(30));
+    const int W = 0;
+    // Sample 0..11 are 254 (byte 20..31), sample 12 begins 253.
+    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 23), 0xFFFFFFu);  // channel 0 low: white at y 23
+    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 22), 0x000000u);
+    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 1), 0xFFFF00u);   // channel 7 high: yellow at y 1
+    QCOMPARE(colourAt(*w.Samplebox, 12.5 - W, 22), 0xFFFF00u); // 253: channel 0 high from sample 12
+    QCOMPARE(colourAt(*w.Samplebox, 12.5 - W, 20), 0xFFFFFFu); // and channel 1 low
+    // A hidden channel's row stays black after the redraw.
+    w.Kanal[7]->click();
+    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 1), 0x000000u);
+    QVERIFY(!w.Kanaltext[7]->isVisible());
+}
+
+void DemoCaptureTest::demoModeLeavesBufferAndView()
+{
+    WindowFixture f;
+    identify(f);
+    Start& w = f.start();
+    const std::vector<uint8_t> buffer = f.st().Sample_Daten;
+    const QImage picture = w.Samplebox->picture();
+    w.Demo_Mode->trigger();
+    w.Demo_Mode->trigger();
+    QVERIFY(!w.Demo_Mode->isChecked());
+    QVERIFY(!w.Demotext->isVisible());
+    QCOMPARE(f.st().Sample_Daten, buffer);
+    QCOMPARE(w.Samplebox->picture(), picture);
+}
+
+QTEST_MAIN(DemoCaptureTest)
+#include "tst_democapture.moc"

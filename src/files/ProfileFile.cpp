@@ -68,7 +68,7 @@ public:
     }
 
     /// Reads a list index into `target`; the list has `entries` entries.
-    bool listIndex(int& target, int entries) { return number(target, 0, entries - 1); }
+    bool listIndex(int& target, int entries) { return number(target, -1, entries); }
 
 private:
     TextItemReader& m_reader;

@@ -54,7 +54,7 @@ MarkReadout markReadout(const CaptureState& state, int16_t position)
 /// A marker below 1 is not placed: its boxes are empty.
 MarkReadout markerReadout(const CaptureState& state, int16_t position)
 {
-    return position < 0 ? MarkReadout{} : markReadout(state, position);
+    return position < 1 ? MarkReadout{} : markReadout(state, position);
 }
 
 std::vector<OverviewBox> overviewBoxes(const CaptureState& state)

@@ -9,6 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+/// Which of the eight channels the main window shows.
+using ShownChannels = std::array<bool, 8>;
+Q_DECLARE_METATYPE(ShownChannels)
+
 namespace {
 
 QStringList entriesOf(const QComboBox* list)
@@ -21,7 +25,7 @@ QStringList entriesOf(const QComboBox* list)
 
 /// Channel names "A" … "H"; the SPI lines of the test captures are shown.
 const std::array<QString, 8> names{"A", "B", "C", "D", "E", "F", "G", "H"};
-const std::array<bool, 8> allShown{true, true, true, true, true, true, true, true};
+const ShownChannels allShown{true, true, true, true, true, true, true, true};
 
 void choose(QComboBox* list, const QString& entry)
 {
@@ -103,7 +107,7 @@ void TestDecodeSpiDialog::controlsAsLaidOut()
 
 void TestDecodeSpiDialog::openingFillsTheLists_data()
 {
-    QTest::addColumn<std::array<bool, 8>>("shown");
+    QTest::addColumn<ShownChannels>("shown");
     QTest::addColumn<int>("marker1");
     QTest::addColumn<int>("marker2");
     QTest::addColumn<QStringList>("channelEntries");
@@ -112,15 +116,15 @@ void TestDecodeSpiDialog::openingFillsTheLists_data()
     QTest::newRow("all channels, no marker: only T")
         << allShown << 0 << 0 << QStringList{"-", "A", "B", "C", "D", "E", "F", "G", "H"} << QStringList{"T"};
     QTest::newRow("hidden channels are not offered; only marker 2 set: T, M2")
-        << std::array<bool, 8>{true, false, true, false, false, false, false, true} << 0 << 250
+        << ShownChannels{true, false, true, false, false, false, false, true} << 0 << 250
         << QStringList{"-", "A", "C", "H"} << QStringList{"T", "M2"};
     QTest::newRow("no channel shown, both markers set")
-        << std::array<bool, 8>{} << 10 << -3 << QStringList{"-"} << QStringList{"T", "M1", "M2"};
+        << ShownChannels{} << 10 << -3 << QStringList{"-"} << QStringList{"T", "M1", "M2"};
 }
 
 void TestDecodeSpiDialog::openingFillsTheLists()
 {
-    QFETCH(std::array<bool, 8>, shown);
+    QFETCH(ShownChannels, shown);
     QFETCH(int, marker1);
     QFETCH(int, marker2);
     QFETCH(QStringList, channelEntries);

@@ -69,6 +69,11 @@ void FakeSerialComm::setPortOpen(bool open)
         m_lastError = m_openError;
         return;
     }
+    setPortOpenQuietly(open);
+}
+
+void FakeSerialComm::setPortOpenQuietly(bool open)
+{
     // Like a UART, a port (re)opened starts with nothing received and no frame begun.
     m_open = open;
     m_received.clear();
@@ -188,6 +193,9 @@ void FakeSerialComm::deliverNext()
     if (!m_open)
         return;
     if (delivery.commEvent != CommEventReceive) {
+        // As the real port does, a lost device leaves the port closed.
+        if (delivery.commEvent == CommEventDeviceLost)
+            setPortOpenQuietly(false);
         m_commEvent = delivery.commEvent;
         emit OnComm();
         return;

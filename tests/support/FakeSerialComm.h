@@ -74,6 +74,7 @@ public:
     void deliver(const QByteArray& bytes);
     /// Raises `OnComm` with `commEvent` (a value other than 2) from the event
     /// loop, after everything already on its way, if the port is open then.
+    /// CommEventDeviceLost closes the port first, as the real one does.
     void injectError(int commEvent);
     /// Accepts `bytes` more written bytes, then refuses every write with
     /// `errorText` as the last error (nothing recorded, nothing replied).
@@ -89,6 +90,8 @@ private:
     };
 
     void record(const QString& property, const QString& value);
+    /// Opens or closes without recording a property write.
+    void setPortOpenQuietly(bool open);
     void readWritten(uint8_t byte);
     void enqueue(const Delivery& delivery);
     void scheduleDelivery();

@@ -74,7 +74,8 @@ Decode_SPI::Decode_SPI(const CaptureState& state, UserDialogs& dialogs, QWidget*
     fill(B_SPI_Mode, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     fill(B_SPI_Darstellung, {QStringLiteral("Binär"), QStringLiteral("Hex"), QStringLiteral("Dezimal")});
 
-    F_SPI_Aktion = make<QGroupBox>(this, QStringLiteral("F_SPI_Aktion"), 120, 4080, 3735, 975, QStringLiteral("Aktion"));
+    F_SPI_Aktion =
+        make<QGroupBox>(this, QStringLiteral("F_SPI_Aktion"), 120, 4080, 3735, 975, QStringLiteral("Aktion"));
     B_SPI_Decode = boldButton(F_SPI_Aktion, QStringLiteral("B_SPI_Decode"), QStringLiteral("Decode"), 360);
     B_SPI_Stop = boldButton(F_SPI_Aktion, QStringLiteral("B_SPI_Stop"), QStringLiteral("Ende"), 2160);
 

@@ -32,7 +32,8 @@ namespace {
 /// Walks the capture sample by sample, never past its last sample.
 class SampleWalk {
 public:
-    SampleWalk(const CaptureState& state, int start) : m_state(state), m_position(start), m_last(int(state.Sample_Daten.size()))
+    SampleWalk(const CaptureState& state, int start)
+        : m_state(state), m_position(start), m_last(state.Sample_Anzahl - 1)
     {
     }
 

@@ -67,7 +67,7 @@ ProfileRead readCapture(QIODevice& device, const ProfileListSizes& sizes, const 
 {
     TextItemReader reader(device);
     const ProfileRead profile = Load_Profildaten(reader, sizes, current);
-
+    reader.skipToLine(profileItemCount);
 
     readViewNumber(reader, state.Trigger_Pos);
     readViewNumber(reader, state.Marker1_Pos);

@@ -48,7 +48,8 @@ Kanal_Namen::Kanal_Namen(QWidget* parent) : QDialog(parent)
     setFont(widgets::font(8.25, false));
     setFixedSize(px(3570), px(4800));
 
-    Projektname = make<QGroupBox>(this, QStringLiteral("Projektname"), 120, 120, 3375, 615, QStringLiteral("Profilname"));
+    Projektname =
+        make<QGroupBox>(this, QStringLiteral("Projektname"), 120, 120, 3375, 615, QStringLiteral("Profilname"));
     Projekt_Name = make<QLineEdit>(Projektname, QStringLiteral("Projekt_Name"), 1320, 240, 1935, 285);
     Projekt_Name->setText(QStringLiteral("Profil"));
     Label9 = boldLabel(Projektname, QStringLiteral("Label9"), QStringLiteral("Name"), 360, 240, 855, 375, Projekt_Name);

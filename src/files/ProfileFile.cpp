@@ -68,7 +68,7 @@ public:
     }
 
     /// Reads a list index into `target`; the list has `entries` entries.
-    bool listIndex(int& target, int entries) { return number(target, -1, entries); }
+    bool listIndex(int& target, int entries) { return number(target, 0, entries - 1); }
 
 private:
     TextItemReader& m_reader;

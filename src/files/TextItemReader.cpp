@@ -23,11 +23,6 @@ bool isBlank(char byte)
 
 TextItemReader::TextItemReader(QIODevice& device) : m_device(device) {}
 
-bool TextItemReader::readByte(char& byte)
-{
-    return m_device.getChar(&byte);
-}
-
 void TextItemReader::finishLine(char lineEnd)
 {
     char following = 0;
@@ -39,7 +34,7 @@ void TextItemReader::finishLine(char lineEnd)
 bool TextItemReader::skipRestOfLine()
 {
     char byte = 0;
-    while (readByte(byte)) {
+    while (m_device.getChar(&byte)) {
         if (isLineEnd(byte)) {
             finishLine(byte);
             return true;
@@ -51,14 +46,14 @@ bool TextItemReader::skipRestOfLine()
 std::optional<QString> TextItemReader::next()
 {
     char byte = 0;
-    bool haveByte = readByte(byte);
+    bool haveByte = m_device.getChar(&byte);
     // A comma at the very end of the file still announces an (empty) item.
     if (!haveByte && !m_afterComma)
         return std::nullopt;
     m_afterComma = false;
 
     while (haveByte && isBlank(byte))
-        haveByte = readByte(byte);
+        haveByte = m_device.getChar(&byte);
 
     QByteArray item;
     const auto keep = [&item](char b) {
@@ -67,7 +62,7 @@ std::optional<QString> TextItemReader::next()
     };
 
     if (haveByte && byte == '"') {
-        while ((haveByte = readByte(byte)) && byte != '"' && !isLineEnd(byte))
+        while ((haveByte = m_device.getChar(&byte)) && byte != '"' && !isLineEnd(byte))
             keep(byte);
         if (haveByte && byte == '"')
             skipRestOfLine();
@@ -78,7 +73,7 @@ std::optional<QString> TextItemReader::next()
 
     while (haveByte && byte != ',' && !isLineEnd(byte)) {
         keep(byte);
-        haveByte = readByte(byte);
+        haveByte = m_device.getChar(&byte);
     }
     if (haveByte && byte == ',')
         m_afterComma = true;

@@ -39,7 +39,6 @@ public:
     void skipToLine(int line);
 
 private:
-    bool readByte(char& byte);
     /// Consumes the LF of a CR LF after `lineEnd` and counts the line.
     void finishLine(char lineEnd);
     /// False when the file ended before a line end.

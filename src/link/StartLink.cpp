@@ -2,6 +2,7 @@
 // port menu and settings file, the reset, and the receive handler.
 #include "core/Start.h"
 
+#include "acquisition/CaptureStart.h"
 #include "acquisition/DemoData.h"
 #include "acquisition/TriggerEventTime.h"
 #include "core/UserDialogs.h"
@@ -98,7 +99,7 @@ void Start::LA_Reset_Click()
         return;
     for (int i = 0; i < ResetBytes; ++i)
         MSComm.Output(QByteArray(1, ResetByte));
-    st.Befehl[0] = 0;
+    st.Befehl[0] = Code_Identify;
     st.Flag_Kennung = true;
     B_Start_Click();
 }

@@ -1,6 +1,7 @@
 // The "Test" menu's module tests and the information panel.
 #include "core/Start.h"
 
+#include "acquisition/CaptureStart.h"
 #include "link/InfoPanel.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@ void Start::selectTestSettings()
 
 void Start::LA_Pattern_Click()
 {
-    st.Befehl[0] = 10;
+    st.Befehl[0] = Code_TestPattern;
     st.Flag_Pattern = true;
     selectTestSettings();
     B_Start_Click();
@@ -34,7 +35,7 @@ void Start::LA_Hardware_Click()
 
 void Start::B_HW_Click(int i)
 {
-    st.Befehl[0] = static_cast<uint8_t>(i);
+    st.Befehl[0] = i == 1 ? Code_InputTestOpen : Code_InputTestGnd;
     st.Flag_HW_Test = true;
     selectTestSettings();
     B_Start_Click();

@@ -185,6 +185,14 @@ private slots:
         QCOMPARE(window(), Range(0, 1999));
     }
 
+    void aForwardStepEndingOnTheLastSampleIsTaken()
+    {
+        // From centre 2000 at zoom 2 the step to 3000 reaches exactly sample 4000.
+        CaptureState state = capture(4000, 4200, 2, 2000);
+        QVERIFY(scrollForward(state));
+        QCOMPARE(state.Anzeige_Pos, 3000);
+    }
+
     void scrollIsRefused_data()
     {
         QTest::addColumn<int>("zoom");

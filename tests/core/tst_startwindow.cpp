@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -61,6 +62,8 @@ private slots:
     void sendOnClosedPortSendsNothing();
     void portChoiceClosesAndIdentifiesAgain();
     void closingEndsEverything();
+    void lockingEmptiesReadoutsAndDisables_data();
+    void lockingEmptiesReadoutsAndDisables();
 };
 
 void StartWindowTest::controls_data()
@@ -394,6 +397,49 @@ void StartWindowTest::closingEndsEverything()
     QVERIFY(!f.start().isVisible());
     QVERIFY(!f.start().kanalNamen->isVisible());
     QVERIFY(!f.serial.PortOpen());
+}
+
+void StartWindowTest::lockingEmptiesReadoutsAndDisables_data()
+{
+    QTest::addColumn<bool>("autoMode");
+    QTest::newRow("a single capture empties every readout") << false;
+    QTest::newRow("auto mode keeps the trigger readouts of the last capture") << true;
+}
+
+void StartWindowTest::lockingEmptiesReadoutsAndDisables()
+{
+    QFETCH(bool, autoMode);
+    WindowFixture f;
+    Start& w = f.start();
+    w.Timer_Hardware.stop();
+    const QStringList boxes{"C_1_Dez", "C_1_Hex", "C_1_Bin", "C_2_Dez", "C_2_Hex", "C_2_Bin", "C_1_Pos", "C_2_Pos",
+                            "Takte", "Delta", "Frequenz", "T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"};
+    for (const QString& name : boxes)
+        f.child<QLineEdit>(name)->setText(QStringLiteral("1"));
+    w.B_Auto->setChecked(autoMode);
+
+    w.Lock_Controls();
+    for (const QString& name : boxes) {
+        const bool keeps = autoMode && QStringList{"T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"}.contains(name);
+        QCOMPARE(f.child<QLineEdit>(name)->text().isEmpty(), !keeps);
+    }
+    const QStringList locked{"Kanal(0)", "Kanal(7)", "T_Kanal(3)", "B_Pretrigger", "B_Sampletime", "B_Rev", "B_For",
+                             "B_Zoom0", "B_Zoom1", "B_ZoomX", "B_Clear_Trigger", "B_Kanal_alle", "C_1_Pos", "C_2_Pos",
+                             "B_Start"};
+    for (const QString& name : locked)
+        QVERIFY2(!f.child<QWidget>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(w.B_Stop->isEnabled());
+    QVERIFY(w.B_Auto->isEnabled());  // the user may end an auto run by unchecking it
+    QVERIFY(w.T_Pos->isEnabled());
+    QVERIFY(w.LA_Load->isEnabled() && w.Projekt_Laden->isEnabled());
+
+    w.Unlock_Controls();
+    for (const QString& name : locked)
+        QVERIFY2(f.child<QWidget>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!w.B_Stop->isEnabled());
+    // These two stay disabled throughout.
+    QVERIFY(!w.B_Triggertime_Wert->isEnabled());
+    QVERIFY(!w.B_Triggertime->isEnabled());
 }
 
 QTEST_MAIN(StartWindowTest)

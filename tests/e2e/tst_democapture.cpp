@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -40,6 +41,7 @@ private slots:
     void demoCaptureMarkerAndZoom();
     void traceColoursAtDeepZoom();
     void demoModeLeavesBufferAndView();
+    void annotationsEndAtTheLastLabelIndex();
 };
 
 void DemoCaptureTest::demoCaptureMarkerAndZoom()
@@ -124,6 +126,30 @@ void DemoCaptureTest::demoModeLeavesBufferAndView()
     QVERIFY(!w.Demotext->isVisible());
     QCOMPARE(f.st().Sample_Daten, buffer);
     QCOMPARE(w.Samplebox->picture(), picture);
+}
+
+void DemoCaptureTest::annotationsEndAtTheLastLabelIndex()
+{
+    WindowFixture f;
+    identify(f);
+    Start& w = f.start();
+    w.Demo_Mode->trigger();
+    w.B_Start->click();
+    // A middle click below channel 0 labels channel 0's row at the clicked place.
+    QTest::mouseClick(w.Samplebox, Qt::MiddleButton, {}, w.Samplebox->toPixel(500, 24.5).toPoint());
+    auto* first = w.Samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(1)"));
+    QVERIFY(first);
+    QCOMPARE(first->y(), w.Kanaltext[0]->y());
+    QCOMPARE(f.st().Decode_Anzahl, 2);
+
+    // The label array takes indexes up to 32767; further clicks place nothing.
+    f.st().Decode_Anzahl = 32767;
+    w.Samplebox->mouseDown(4, 500, 0.2);
+    w.Samplebox->mouseDown(4, 600, 0.2);
+    QCOMPARE(f.st().Decode_Anzahl, 32768);
+    QVERIFY(w.Samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(32767)")));
+    QCOMPARE(w.Samplebox->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Decodewert\\(\\d+\\)$"))).size(),
+             3);  // the template and the two placed labels
 }
 
 QTEST_MAIN(DemoCaptureTest)

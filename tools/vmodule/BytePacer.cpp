@@ -10,14 +10,13 @@ BytePacer::BytePacer(long baud)
 {
 }
 
-void BytePacer::idle(Clock::time_point now)
+size_t BytePacer::allowance(Clock::time_point now, size_t pending)
 {
-    m_start = now;
-    m_bytesSinceStart = 0;
-}
-
-size_t BytePacer::allowance(Clock::time_point now, size_t pending) const
-{
+    if (m_idle) {
+        m_start = now;
+        m_bytesSinceStart = 0;
+        m_idle = false;
+    }
     // Byte k of the burst may start at m_start + k / bytesPerSecond.
     const double elapsed = std::chrono::duration<double>(now - m_start).count();
     const double due = std::floor(elapsed * m_bytesPerSecond) + 1.0;

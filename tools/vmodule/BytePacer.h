@@ -16,10 +16,11 @@ public:
     explicit BytePacer(long baud);
 
     /// Nothing waits to be sent: the next byte may go as soon as it comes.
-    void idle(Clock::time_point now);
+    void idle() { m_idle = true; }
 
     /// How many bytes the line has had time for by `now`, at most `pending`.
-    size_t allowance(Clock::time_point now, size_t pending) const;
+    /// After `idle` the line's time starts again at `now`.
+    size_t allowance(Clock::time_point now, size_t pending);
 
     /// `count` bytes went out.
     void sent(size_t count) { m_bytesSinceStart += count; }
@@ -31,6 +32,7 @@ private:
     double m_bytesPerSecond;
     Clock::time_point m_start;       ///< when the current burst began
     uint64_t m_bytesSinceStart = 0;  ///< bytes sent in the current burst
+    bool m_idle = true;
 };
 
 }  // namespace vmodule

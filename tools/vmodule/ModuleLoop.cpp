@@ -51,7 +51,7 @@ void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
 
         const std::span<const uint8_t> pending = session.pendingOutput();
         if (pending.empty()) {
-            pacer.idle(now);
+            pacer.idle();
         } else if (!waitingForRoom) {
             if (const size_t allowed = pacer.allowance(now, pending.size())) {
                 const ssize_t written = ::write(terminal.masterFd(), pending.data(), allowed);

@@ -1,5 +1,10 @@
 // Trace segments of a full redraw at zoom 1 of a 32000-sample capture: the
 // literal per-sample lines against the merged runs.
+//
+// Compare the two in separate processes (--benchmark_filter=Merged and
+// --benchmark_filter='^Draw_Daten_Segments$'): glibc's malloc raises its
+// trim and mmap thresholds after freeing a large block, so whatever runs after
+// the literal version no longer pays for page faults on its output.
 
 #include "view/TraceSegments.h"
 

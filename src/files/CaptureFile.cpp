@@ -55,13 +55,6 @@ void readViewNumber(TextItemReader& reader, int16_t& target, int least = INT16_M
 
 }  // namespace
 
-bool writeCapture(QIODevice& device, const ProfileData& profile, const CaptureState& state)
-{
-    TextItemWriter writer(device);
-    writeCaptureItems(writer, profile, state);
-    return writer.ok();
-}
-
 ProfileRead readCapture(QIODevice& device, const ProfileListSizes& sizes, const ProfileData& current,
                         CaptureState& state)
 {

@@ -30,9 +30,6 @@ std::size_t sampleLineCount(const CaptureState& state);
 
 }  // namespace capture_file
 
-/// Writes a capture file to `device` (open for writing). False when a write failed.
-bool writeCapture(QIODevice& device, const ProfileData& profile, const CaptureState& state);
-
 /// Reads a capture file from `device` (open for reading) into `state` and
 /// returns the profile read on top of `current`, for the caller to apply.
 ///

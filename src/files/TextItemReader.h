@@ -50,6 +50,6 @@ private:
 };
 
 /// The integer of a number item: an optional "-" and decimal digits, with
-/// blanks around them allowed (also when the item was quoted). Nothing when the text is no such number or the value
-/// lies outside -32768 … 32767.
+/// blanks around them allowed (also when the item was quoted). Nothing when
+/// the text is no such number or the value lies outside -32768 … 32767.
 std::optional<int16_t> toInt16(const QString& item);

@@ -87,12 +87,13 @@ Messwerte Show_Messwerte_Texts(const CaptureState& state, bool autoRepeat, const
     readouts.Takte = QString::number(pair.distance);
 
     const uint8_t code = state.Befehl[3];
-    // The time is held in single precision, as the readout always has.
+    // t is a single-precision number of nanoseconds.
     const float time = float(pair.distance * tableEntry(state.Takt_Zeit, code));
     double frequency = 0;
     if (pair.distance > 0) {
-        frequency = 10'000'000.0 / pair.distance;  // hertz for a period of D × 100 ns
-        // Takt_Teiler is the sample period in units of 100 ns.
+        // 10^7 / D is the frequency in Hz of a period of D × 100 ns; Takt_Teiler
+        // is the sample period in units of 100 ns.
+        frequency = 10'000'000.0 / pair.distance;
         if (const double divider = tableEntry(state.Takt_Teiler, code); divider != 0)
             frequency /= divider;
     }

@@ -33,7 +33,7 @@ constexpr ChannelSelection OnlyChannel0{true, false, false, false, false, false,
 
 /// A 4000-sample capture whose buffer holds `bytes` from index 0, viewed at
 /// zoom 1 from W = 0.
-CaptureState captureOf(std::vector<uint8_t> bytes)
+CaptureState captureOf(Bytes bytes)
 {
     CaptureState state;
     state.Sample_Anzahl = 4000;
@@ -45,9 +45,9 @@ CaptureState captureOf(std::vector<uint8_t> bytes)
 
 /// A buffer of pseudo-random bytes whose channels hold their level for runs
 /// of 1 to 16 samples.
-std::vector<uint8_t> busyBytes(size_t count)
+Bytes busyBytes(size_t count)
 {
-    std::vector<uint8_t> bytes(count);
+    Bytes bytes(count);
     uint32_t seed = 12345;
     uint8_t value = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -72,7 +72,7 @@ TraceSegment edge(int x, int channel, ViewColour colour)
 /// The picture a surface of `columns` × 175 pixels would show: every line
 /// covers the pixels between its end points, both included, in the order
 /// given; a later line paints over an earlier one. 0 is the black background.
-std::vector<uint32_t> rasterise(const std::vector<TraceSegment>& segments, int windowWidth, int columns)
+std::vector<uint32_t> rasterise(const Segments& segments, int windowWidth, int columns)
 {
     constexpr int Rows = 175;
     std::vector<uint32_t> pixels(size_t(columns) * Rows, 0);
@@ -109,14 +109,14 @@ private slots:
         Bytes risingAt10(20, 0);
         std::fill(risingAt10.begin() + 10, risingAt10.end(), 1);
         QTest::newRow("a rising edge at 10 joins the white and the yellow level")
-            << risingAt10 << 9 << 10 << std::vector{level(9, 23, Wh), edge(10, 0, Y), level(10, 22, Y)};
+            << risingAt10 << 9 << 10 << Segments{level(9, 23, Wh), edge(10, 0, Y), level(10, 22, Y)};
         QTest::newRow("a falling edge is white") << Bytes{1, 1, 0} << 1 << 2
-                                                 << std::vector{level(1, 22, Y), edge(2, 0, Wh), level(2, 23, Wh)};
+                                                 << Segments{level(1, 22, Y), edge(2, 0, Wh), level(2, 23, Wh)};
         QTest::newRow("the first sample of a range gets no edge")
-            << risingAt10 << 10 << 11 << std::vector{level(10, 22, Y), level(11, 22, Y)};
+            << risingAt10 << 10 << 11 << Segments{level(10, 22, Y), level(11, 22, Y)};
         QTest::newRow("samples outside the buffer are drawn low")
             << Bytes{1, 1} << -2 << 3
-            << std::vector{level(-2, 23, Wh), level(-1, 23, Wh), edge(0, 0, Y), level(0, 22, Y), level(1, 22, Y),
+            << Segments{level(-2, 23, Wh), level(-1, 23, Wh), edge(0, 0, Y), level(0, 22, Y), level(1, 22, Y),
                            edge(2, 0, Wh), level(2, 23, Wh), level(3, 23, Wh)};
         QTest::newRow("a range ending before it starts draws nothing")
             << risingAt10 << 10 << 9 << Segments{};
@@ -134,11 +134,11 @@ private slots:
 
     void byte0x80DrawsChannel7HighAndTheOthersLow()
     {
-        const CaptureState state = captureOf(std::vector<uint8_t>(10, 0x80));
+        const CaptureState state = captureOf(Bytes(10, 0x80));
 
         const auto segments = Draw_Daten_Segments(state, AllChannels, 0, 2);
 
-        std::vector<TraceSegment> expected;
+        Segments expected;
         for (int x = 0; x <= 2; ++x) {
             for (int y : {23, 20, 17, 14, 11, 8, 5})
                 expected.push_back(level(x, y, ViewColour::White));
@@ -178,13 +178,13 @@ private slots:
 
     void positionsCountFromTheWindowStartOfTheView()
     {
-        CaptureState state = captureOf(std::vector<uint8_t>(4000, 0));
+        CaptureState state = captureOf(Bytes(4000, 0));
         state.Zoom = 8;
         state.Anzeige_Pos = 2000;  // b = 500, W = 1751
 
         const auto segments = Draw_Daten_Segments(state, OnlyChannel0, 1800, 1800);
 
-        QCOMPARE(segments, std::vector{level(49, 23, ViewColour::White)});
+        QCOMPARE(segments, Segments{level(49, 23, ViewColour::White)});
     }
 
     void mergedRunsGiveTheSamePicture_data()

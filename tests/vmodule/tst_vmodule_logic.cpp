@@ -1,3 +1,4 @@
+#include "BytePacer.h"
 #include "CaptureBuilder.h"
 #include "CommandFrame.h"
 #include "ModuleOptions.h"
@@ -289,6 +290,31 @@ private slots:
         module.write("*");
         QCOMPARE(module.take().size(), 16);
         QVERIFY(module.session.vanished());
+    }
+
+    void theLinePacesBytesAtTheBaudRate()
+    {
+        // 10000 baud: 1000 bytes a second, one every millisecond.
+        using std::chrono::milliseconds;
+        BytePacer pacer(10000);
+        const Clock::time_point start = Clock::now();
+        QCOMPARE(pacer.allowance(start, 500), size_t(1));
+        pacer.sent(1);
+        QCOMPARE(pacer.allowance(start + milliseconds(1), 500), size_t(1));
+        QCOMPARE(pacer.allowance(start + milliseconds(100), 500), size_t(100));
+        pacer.sent(100);
+        QCOMPARE(pacer.nextDue(), start + milliseconds(101));
+        QCOMPARE(pacer.allowance(start + milliseconds(100), 500), size_t(0));
+        QCOMPARE(pacer.allowance(start + milliseconds(10000), 500), size_t(500));
+    }
+
+    void anIdleLineStartsItsNextReplyAtItsPace()
+    {
+        using std::chrono::seconds;
+        BytePacer pacer(10000);
+        const Clock::time_point start = Clock::now();
+        pacer.idle();
+        QCOMPARE(pacer.allowance(start + seconds(10), 500), size_t(1));
     }
 
     void theTriggerWaitsForItsDelay()

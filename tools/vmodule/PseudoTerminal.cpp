@@ -45,14 +45,16 @@ PseudoTerminal::~PseudoTerminal()
 void PseudoTerminal::waitUntilRead(std::chrono::milliseconds limit) const
 {
     // The kernel moves written bytes into the terminal's input queue a moment
-    // after the write, so the queue must be found empty twice in a row.
+    // after the write (later still on a busy machine), so the queue counts only
+    // after a grace time, and must then be found empty twice in a row.
+    constexpr auto grace = std::chrono::milliseconds(100);
     constexpr auto step = std::chrono::milliseconds(5);
     int emptyChecks = 0;
     for (auto waited = std::chrono::milliseconds(0); waited < limit && emptyChecks < 2; waited += step) {
         int unread = 0;
         if (::ioctl(m_slave, TIOCINQ, &unread) != 0)
             return;
-        emptyChecks = unread == 0 ? emptyChecks + 1 : 0;
+        emptyChecks = unread == 0 && waited >= grace ? emptyChecks + 1 : 0;
         ::poll(nullptr, 0, int(step.count()));
     }
 }

@@ -1,0 +1,421 @@
+// Random sessions: a few thousand clicks, list choices, mouse presses and
+// module replies in any order, with a module of each size and clock and with
+// none identified yet. Whatever the order, the window must not crash or hang,
+// and after every step its state must still make sense: a zoom of at least 1,
+// counters in their ranges, readouts that show the buffer's bytes at the
+// marks, and a view window inside the capture. Reads outside the buffer show
+// up as crashes here and as reports in the sanitizer build.
+#include "WindowFixture.h"
+
+#include "acquisition/CaptureStart.h"
+#include "view/DrawSurface.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+/// The identification text of a module with the given clock ("50" or "80")
+/// and memory field ("  4kB", " 8kB ", " 16kB", " 32kB").
+QByteArray identification(const char* mhz, const char* memory)
+{
+    return QByteArray("Quennix ") + mhz + "MHz Hardware V1.2" + memory + " Firm. V2.0         \r\n";
+}
+
+const char* const memoryFields[] = {"  4kB", " 8kB ", " 16kB", " 32kB"};
+
+/// An interval the one-shot timers never reach during a run: the fuzzer fires
+/// them itself, so a run depends on its seed, not on the clock.
+constexpr int NeverByItself = 24 * 3600 * 1000;
+
+/// Drives one window with random user actions and module replies and checks
+/// after each one what must always hold.
+class ClickFuzzer {
+public:
+    ClickFuzzer(WindowFixture& fixture, quint32 seed)
+        : f(fixture)
+        , w(fixture.start())
+        , random(seed)
+    {
+    }
+
+    /// Scripts what a present module answers to each command.
+    void answerLikeAModule()
+    {
+        f.serial.replyTo(Code_InputTestOpen, QByteArray("\x01\x55\x55", 3));
+        f.serial.replyTo(Code_InputTestGnd, QByteArray("\x02\x00\x10", 3));
+        answerCaptures(true);
+    }
+
+    /// Performs `steps` random actions; fails at the first broken invariant.
+    void run(int steps)
+    {
+        for (step = 0; step < steps; ++step) {
+            act();
+            if (QTest::currentTestFailed())
+                return;
+            QCoreApplication::processEvents();
+            checkInvariants();
+            if (QTest::currentTestFailed())
+                return;
+            f.dialogs.messages.clear();
+        }
+    }
+
+private:
+    /// One random action, with the names of the last few kept for the report
+    /// of a failure.
+    void act()
+    {
+        const int choice = int(random.bounded(100));
+        if (choice < 30)
+            clickSomeButton();
+        else if (choice < 38)
+            chooseInSomeList();
+        else if (choice < 52)
+            pressOnTraceArea();
+        else if (choice < 56)
+            pressOnOverview();
+        else if (choice < 62)
+            pressOnPositionBox();
+        else if (choice < 74)
+            chooseSomeMenuEntry();
+        else if (choice < 88)
+            moduleSpeaks();
+        else if (choice < 94)
+            fireSomeTimer();
+        else
+            letEverythingArrive();
+    }
+
+    void note(const QString& action)
+    {
+        history.push_back(QStringLiteral("%1: %2").arg(step).arg(action));
+        if (history.size() > 25)
+            history.pop_front();
+    }
+
+    QString historyText() const
+    {
+        QStringList lines(history.begin(), history.end());
+        return QStringLiteral("after these actions:\n  ") + lines.join(QStringLiteral("\n  "));
+    }
+
+    int pick(int count) { return int(random.bounded(count)); }
+
+    void clickSomeButton()
+    {
+        QList<QAbstractButton*> buttons{w.B_Start,         w.B_Stop,       w.B_Zoom0,    w.B_Zoom1,
+                                        w.B_ZoomX,         w.B_For,        w.B_Rev,      w.B_Clear_Trigger,
+                                        w.B_Kanal_alle,    w.B_Auto,       w.B_HW[1],    w.B_HW[2],
+                                        w.B_HE_Abbruch,    w.B_Info_Close};
+        for (QCheckBox* box : w.Kanal)
+            buttons << box;
+        QAbstractButton* button = buttons[pick(int(buttons.size()))];
+        if (!button->isEnabled() || !button->isVisibleTo(&w))
+            return;
+        note(QStringLiteral("click ") + button->objectName());
+        const bool redraws = button == w.B_Kanal_alle || button == w.B_ZoomX || w.Kanal.end() != std::find(
+            w.Kanal.begin(), w.Kanal.end(), button);
+        button->click();
+        if (redraws)
+            checkRedrawnView();
+    }
+
+    void chooseInSomeList()
+    {
+        QList<QComboBox*> lists{w.B_Pretrigger, w.B_Sampletime, w.B_Triggertime};
+        for (QComboBox* list : w.T_Kanal)
+            lists << list;
+        QComboBox* list = lists[pick(int(lists.size()))];
+        if (!list->isEnabled() || list->count() == 0)
+            return;
+        const int index = pick(list->count());
+        note(QStringLiteral("choose %1 in %2").arg(index).arg(list->objectName()));
+        list->setCurrentIndex(index);
+    }
+
+    /// A user coordinate: mostly in or near the area, sometimes far outside it.
+    double someCoordinate(double extent)
+    {
+        switch (pick(6)) {
+        case 0:
+            return -1e12;
+        case 1:
+            return 1e12;
+        case 2:
+            return (random.generateDouble() - 0.5) * 200000;
+        default:
+            return (random.generateDouble() * 3 - 1) * extent;
+        }
+    }
+
+    Qt::MouseButton someButton()
+    {
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        return buttons[pick(3)];
+    }
+
+    void pressOnTraceArea()
+    {
+        const Qt::MouseButton button = someButton();
+        if (pick(2) == 0) {
+            // A real press somewhere on or beside the area.
+            const QPoint at(int((random.generateDouble() * 1.4 - 0.2) * w.Samplebox->width()),
+                            int((random.generateDouble() * 1.4 - 0.2) * w.Samplebox->height()));
+            note(QStringLiteral("press %1 on Samplebox at pixel %2,%3").arg(int(button)).arg(at.x()).arg(at.y()));
+            QTest::mousePress(w.Samplebox, button, {}, at);
+            QTest::mouseRelease(w.Samplebox, button, {}, at);
+        } else {
+            const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
+            const double x = someCoordinate(f.st().Sample_Anzahl + 1.0);
+            const double y = someCoordinate(25);
+            note(QStringLiteral("press %1 on Samplebox at %2,%3").arg(code).arg(x).arg(y));
+            emit w.Samplebox->mouseDown(code, x, y);
+        }
+        checkRedrawnView(false);
+    }
+
+    void pressOnOverview()
+    {
+        const Qt::MouseButton button = someButton();
+        const double x = someCoordinate(f.st().Sample_Anzahl);
+        const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
+        note(QStringLiteral("press %1 on Slider at %2").arg(code).arg(x));
+        emit w.Slider->mouseDown(code, x, 4);
+        if (code == 1)
+            checkRedrawnView();
+    }
+
+    void pressOnPositionBox()
+    {
+        QLineEdit* boxes[] = {w.T_Pos, w.C_1_Pos, w.C_2_Pos};
+        QLineEdit* box = boxes[pick(3)];
+        note(QStringLiteral("press on ") + box->objectName());
+        const bool enabled = box->isEnabled();
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (enabled)
+            checkRedrawnView();
+    }
+
+    void chooseSomeMenuEntry()
+    {
+        QList<QAction*> entries{w.Demo_Mode,     w.LA_Pattern,          w.Projekt_Laden, w.LA_Info,
+                                w.LA_Hardware,   w.LA_Reset,            w.LA_Load,       w.LA_Save,
+                                w.Com[1 + pick(9)], w.Debug_Einstellungen, w.Laden_Einstellungen};
+        QAction* entry = entries[pick(int(entries.size()))];
+        if (!entry->isEnabled())
+            return;
+        // The file dialogs find no answer queued: they are cancelled.
+        note(QStringLiteral("menu ") + entry->objectName());
+        entry->trigger();
+    }
+
+    /// Noise on the line, a lost device, a module that falls silent or answers
+    /// again, a module of another size answering the next reset, replies in
+    /// other chunks.
+    void moduleSpeaks()
+    {
+        switch (pick(8)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int length = pick(4) == 0 ? pick(40000) : pick(80);
+            QByteArray noise(length, Qt::Uninitialized);
+            for (char& byte : noise)
+                byte = char(random.bounded(256));
+            note(QStringLiteral("module sends %1 random bytes").arg(length));
+            f.serial.deliver(noise);
+            break;
+        }
+        case 3:
+            note(QStringLiteral("device lost"));
+            f.serial.injectError(SerialComm::CommEventDeviceLost);
+            break;
+        case 4:
+            note(QStringLiteral("line error"));
+            f.serial.injectError(1009);
+            break;
+        case 5: {
+            const bool answer = pick(2) == 0;
+            note(answer ? QStringLiteral("module answers captures") : QStringLiteral("module falls silent"));
+            answerCaptures(answer);
+            break;
+        }
+        case 6: {
+            const QByteArray text = identification(pick(2) ? "80" : "50", memoryFields[pick(4)]);
+            note(QStringLiteral("next reset answered by ") + QString::fromLatin1(text.trimmed()));
+            f.serial.replyTo(Code_Identify, text);
+            break;
+        }
+        case 7: {
+            const QList<QList<int>> chunkings{{}, {1}, {3, 100}, {4096}, {7000}};
+            const int k = pick(int(chunkings.size()));
+            note(QStringLiteral("replies arrive in chunking %1").arg(k));
+            f.serial.setChunkSizes(chunkings[k]);
+            break;
+        }
+        }
+    }
+
+    /// A capture reply as long as the module's transfer, with changing levels.
+    QByteArray captureBytes()
+    {
+        QByteArray bytes(std::max(0, int(f.st().Transfer_Laenge)), Qt::Uninitialized);
+        uint8_t value = uint8_t(random.bounded(256));
+        for (char& byte : bytes) {
+            if (random.bounded(16) == 0)
+                value = uint8_t(random.bounded(256));
+            byte = char(value);
+        }
+        return bytes;
+    }
+
+    void answerCaptures(bool answer)
+    {
+        const QByteArray capture = answer ? captureBytes() : QByteArray();
+        f.serial.replyTo(Code_Capture, capture);
+        f.serial.replyTo(Code_TestPattern, capture);
+        f.serial.replyToStop(capture);
+    }
+
+    void fireSomeTimer()
+    {
+        QTimer* timers[] = {&w.Timer_Auto, &w.Timer_Hardware, &w.Trigger_Timer};
+        QTimer* timer = timers[pick(3)];
+        if (!timer->isActive())
+            return;
+        note(QStringLiteral("timer ") + timer->objectName());
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
+
+    void letEverythingArrive()
+    {
+        note(QStringLiteral("wait for the module"));
+        for (int turn = 0; turn < 20000 && f.serial.deliveryPending(); ++turn)
+            QCoreApplication::processEvents();
+    }
+
+    /// What must hold after any action in any state.
+    void checkInvariants()
+    {
+        const CaptureState& st = f.st();
+        QVERIFY2(st.Zoom >= 1, qPrintable(historyText()));
+        QVERIFY2(st.Trigger_Anzahl >= 0, qPrintable(historyText()));
+        QVERIFY2(st.Decode_Anzahl >= 1 && st.Decode_Anzahl <= 32768, qPrintable(historyText()));
+        QVERIFY2(QList<int>({0, 4000, 8000, 16000, 32000}).contains(st.Sample_Anzahl), qPrintable(historyText()));
+        checkValueBoxes(w.T_Dez, w.T_Hex, w.T_Bin);
+        checkValueBoxes(w.C_1_Dez, w.C_1_Hex, w.C_1_Bin);
+        checkValueBoxes(w.C_2_Dez, w.C_2_Hex, w.C_2_Bin);
+    }
+
+    /// The three value boxes of a mark show one byte, or are all empty.
+    void checkValueBoxes(QLineEdit* dez, QLineEdit* hex, QLineEdit* bin)
+    {
+        if (dez->text().isEmpty() && hex->text().isEmpty() && bin->text().isEmpty())
+            return;
+        bool ok = false;
+        const int value = dez->text().toInt(&ok);
+        QVERIFY2(ok && value >= 0 && value <= 255, qPrintable(dez->text() + u' ' + historyText()));
+        QCOMPARE(hex->text(), QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper());
+        QCOMPARE(bin->text(), QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0')));
+    }
+
+    /// After an action that refreshes the readouts of a shown capture: each
+    /// mark's boxes show its position and the byte there (empty where the
+    /// buffer holds none); a full redraw (`windowToo`) also keeps the view
+    /// window inside the capture.
+    void checkRedrawnView(bool windowToo = true)
+    {
+        const CaptureState& st = f.st();
+        if (!st.Flag_Daten || (windowToo && !st.Flag_Anzeige))
+            return;
+        checkMark(w.T_Pos, w.T_Dez, st.Trigger_Pos, true);
+        checkMark(w.C_1_Pos, w.C_1_Dez, st.Marker1_Pos, false);
+        checkMark(w.C_2_Pos, w.C_2_Dez, st.Marker2_Pos, false);
+        if (!windowToo || st.Sample_Anzahl == 0)
+            return;
+        const int b = st.Sample_Anzahl / st.Zoom;
+        const long long windowStart = qRound64(st.Anzeige_Pos - b / 2.0 + 1);
+        QVERIFY2(windowStart >= 0 && windowStart + b <= st.Sample_Anzahl,
+                 qPrintable(QStringLiteral("window from %1, %2 samples ").arg(windowStart).arg(b) + historyText()));
+    }
+
+    void checkMark(QLineEdit* posBox, QLineEdit* dezBox, int16_t position, bool alwaysPlaced)
+    {
+        if (!alwaysPlaced && position < 1) {
+            QVERIFY2(posBox->text().isEmpty() && dezBox->text().isEmpty(), qPrintable(historyText()));
+            return;
+        }
+        QCOMPARE(posBox->text(), QString::number(position));
+        const auto value = f.st().sampleAt(position);
+        QVERIFY2(dezBox->text() == (value ? QString::number(*value) : QString()),
+                 qPrintable(QStringLiteral("mark at %1 shows \"%2\" ").arg(position).arg(dezBox->text())
+                            + historyText()));
+    }
+
+    WindowFixture& f;
+    Start& w;
+    QRandomGenerator random;
+    int step = 0;
+    std::deque<QString> history;
+};
+
+}  // namespace
+
+class ClickFuzzTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anySequenceOfActionsKeepsTheWindowSound_data();
+    void anySequenceOfActionsKeepsTheWindowSound();
+};
+
+void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
+{
+    QTest::addColumn<QByteArray>("identificationText");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<quint32>("seed");
+
+    const int sizes[] = {4000, 8000, 16000, 32000};
+    quint32 seed = 1;
+    for (const char* mhz : {"50", "80"}) {
+        for (int m = 0; m < 4; ++m) {
+            QTest::addRow("%dk module at %s MHz", sizes[m] / 1000, mhz)
+                << identification(mhz, memoryFields[m]) << sizes[m] << seed++;
+        }
+    }
+    QTest::newRow("no module identified yet") << QByteArray() << 0 << seed;
+}
+
+void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
+{
+    QFETCH(QByteArray, identificationText);
+    QFETCH(int, samples);
+    QFETCH(quint32, seed);
+
+    WindowFixture f;
+    Start& w = f.start();
+    for (QTimer* timer : {&w.Timer_Hardware, &w.Timer_Auto})
+        timer->setInterval(NeverByItself);
+    if (!identificationText.isEmpty())
+        f.serial.replyTo(Code_Identify, identificationText);
+    QMetaObject::invokeMethod(&w.Timer_Hardware, "timeout");
+    QTRY_COMPARE(int(f.st().Sample_Anzahl), samples);
+
+    ClickFuzzer fuzzer(f, seed);
+    if (samples != 0)
+        fuzzer.answerLikeAModule();
+    fuzzer.run(2500);
+}
+
+QTEST_MAIN(ClickFuzzTest)
+#include "tst_clickfuzz.moc"

@@ -69,6 +69,14 @@ void Start::B_Start_Click()
         return;
     }
 
+    // The new frame's reply is wanted, whatever an earlier Stop in auto mode
+    // asked to drop; bytes of an aborted reply still waiting in the open port
+    // would only be taken for the start of it.
+    if (!st.Flag_Kennung && !st.Flag_HW_Test) {
+        st.Flag_Messung = false;
+        if (MSComm.PortOpen())
+            MSComm.Input();
+    }
     Open_Port();
     Send_Befehl();
     st.Trigger_Zeit = 0;

@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QColor colourOf(ViewColour c)
@@ -149,8 +151,12 @@ void Start::Decode_Daten(double X, double Y)
     label->setPalette(Decodewert0->palette());
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setText(Decodewert0->text());
-    label->setGeometry(qRound(Samplebox->toPixel(X, 0).x()), Kanaltext[channel]->y(), Decodewert0->width(),
-                       Decodewert0->height());
+    // A press far outside the area (a synthetic one: the mouse cannot get there)
+    // would put the label beyond int's range. Anywhere outside the area hides it
+    // alike, so it is held one area width beside it.
+    const double reach = Samplebox->width();
+    const double left = std::clamp(Samplebox->toPixel(X, 0).x(), -reach, 2 * reach);
+    label->setGeometry(qRound(left), Kanaltext[channel]->y(), Decodewert0->width(), Decodewert0->height());
     label->show();
     ++st.Decode_Anzahl;
 }

@@ -74,6 +74,7 @@ private slots:
     void captureOfEachSizeIsAligned();
     void stopWhileTheModuleWaits();
     void autoRepeatCountsCaptures();
+    void startByHandAfterStoppingAutoMode();
     void testPattern();
     void inputTests_data();
     void inputTests();
@@ -173,6 +174,24 @@ void ModuleCaptureTest::autoRepeatCountsCaptures()
     QVERIFY(!s.w().F_Trigger_Daten->isVisibleTo(&s.w()));
     // The last capture stays on screen.
     QVERIFY(s.st().Flag_Anzeige);
+    QVERIFY(!s.w().T_Dez->text().isEmpty());
+}
+
+void ModuleCaptureTest::startByHandAfterStoppingAutoMode()
+{
+    Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("300")});
+    QVERIFY(s.linked);
+    QVERIFY(s.identified());
+    s.w().B_Auto->click();
+    s.w().B_Start->click();
+    s.w().B_Stop->click();  // before the module triggers
+    QVERIFY(s.idle());
+    s.w().B_Start->click();
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 10000);
+    // The capture started by hand is shown, not dropped for the aborted one.
+    QVERIFY(s.st().Flag_Daten);
+    const auto& buffer = s.st().Sample_Daten;
+    QVERIFY(std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != 0; }));
     QVERIFY(!s.w().T_Dez->text().isEmpty());
 }
 

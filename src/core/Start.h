@@ -229,6 +229,7 @@ private:
     void Kanal_Namen_OK();
     void inputTestReceived();
     void captureReceived();
+    void showTriggerEventTime();
 
     CaptureState st;
     /// Real time since the last capture frame was sent; Trigger_Zeit counts it in 10 ms ticks.

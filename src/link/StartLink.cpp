@@ -168,28 +168,19 @@ void Start::inputTestReceived()
 
 void Start::captureReceived()
 {
-    bool taken = false;
-    if (st.Flag_Messung) {
-        // Stop in auto mode: the reply is not read; the cleared buffer is shown.
-    } else if (MSComm.CommEvent() != SerialComm::CommEventReceive) {
-        const int event = MSComm.CommEvent();
-        dialogs.message(event == SerialComm::CommEventDeviceLost ? LinkMessages::deviceLost(st.Com_Port)
-                                                                 : LinkMessages::transferError(event));
-        ::Clear_Daten(st);
-    } else if (takeCaptureTransfer(st, MSComm.Input()) == CaptureTransferResult::FirstHalf) {
-        MSComm.Output(QByteArray(1, SecondHalfRequest));
-        return;
-    } else {
-        taken = true;
-    }
-
-    if (taken) {
-        st.Flag_Daten = false;
-        Trigger_Timer_Timer();
-        Trigger_Timer.stop();
-        const TriggerEventTime time = triggerEventTime(st.Trigger_Zeit, locale());
-        B_Trigger_Masseinheit->setText(time.unit);
-        B_Trigger_Time->setText(time.value);
+    // After Stop in auto mode the reply is not read: the cleared buffer is shown.
+    if (!st.Flag_Messung) {
+        if (MSComm.CommEvent() != SerialComm::CommEventReceive) {
+            const int event = MSComm.CommEvent();
+            dialogs.message(event == SerialComm::CommEventDeviceLost ? LinkMessages::deviceLost(st.Com_Port)
+                                                                     : LinkMessages::transferError(event));
+            ::Clear_Daten(st);
+        } else if (takeCaptureTransfer(st, MSComm.Input()) == CaptureTransferResult::FirstHalf) {
+            MSComm.Output(QByteArray(1, SecondHalfRequest));
+            return;
+        } else {
+            showTriggerEventTime();
+        }
     }
     if (st.Flag_32k_Teil2)
         return;  // a receive error while the second half is awaited: the port stays open
@@ -201,4 +192,14 @@ void Start::captureReceived()
         Timer_Auto.start();
     else
         Unlock_Controls();
+}
+
+void Start::showTriggerEventTime()
+{
+    st.Flag_Daten = false;
+    Trigger_Timer_Timer();
+    Trigger_Timer.stop();
+    const TriggerEventTime time = triggerEventTime(st.Trigger_Zeit, locale());
+    B_Trigger_Masseinheit->setText(time.unit);
+    B_Trigger_Time->setText(time.value);
 }

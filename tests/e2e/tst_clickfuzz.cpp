@@ -8,6 +8,7 @@
 #include "WindowFixture.h"
 
 #include "acquisition/CaptureStart.h"
+#include "core/Rounding.h"
 #include "view/DrawSurface.h"
 
 #include <QAction>
@@ -345,7 +346,7 @@ private:
         if (!windowToo || st.Sample_Anzahl == 0)
             return;
         const int b = st.Sample_Anzahl / st.Zoom;
-        const long long windowStart = qRound64(st.Anzeige_Pos - b / 2.0 + 1);
+        const long long windowStart = roundHalfEven(st.Anzeige_Pos - b / 2.0 + 1);
         QVERIFY2(windowStart >= 0 && windowStart + b <= st.Sample_Anzahl,
                  qPrintable(QStringLiteral("window from %1, %2 samples ").arg(windowStart).arg(b) + historyText()));
     }
@@ -386,7 +387,7 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
     QTest::addColumn<quint32>("seed");
 
     const int sizes[] = {4000, 8000, 16000, 32000};
-    quint32 seed = 1;
+    quint32 seed = quint32(qEnvironmentVariableIntValue("H5SEED")) * 100 + 1;
     for (const char* mhz : {"50", "80"}) {
         for (int m = 0; m < 4; ++m) {
             QTest::addRow("%dk module at %s MHz", sizes[m] / 1000, mhz)
@@ -414,7 +415,7 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
     ClickFuzzer fuzzer(f, seed);
     if (samples != 0)
         fuzzer.answerLikeAModule();
-    fuzzer.run(2500);
+    fuzzer.run(qEnvironmentVariableIntValue("H5STEPS") ? qEnvironmentVariableIntValue("H5STEPS") : 2500);
 }
 
 QTEST_MAIN(ClickFuzzTest)

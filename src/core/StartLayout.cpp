@@ -255,6 +255,9 @@ void Start::buildLowerPanel(QWidget* central)
     C_1_Pos = valueBox(F_Cursor, QStringLiteral("C_1_Pos"), 120, 240, 1215, 375, darkGreen, Qt::white);
     T_Pos = valueBox(F_Cursor, QStringLiteral("T_Pos"), 1440, 240, 1215, 375, darkRed, Qt::white);
     C_2_Pos = valueBox(F_Cursor, QStringLiteral("C_2_Pos"), 2760, 240, 1095, 315, teal, Qt::white);
+    C_1_Pos->setAccessibleName(QStringLiteral("Position Marker 1"));
+    T_Pos->setAccessibleName(QStringLiteral("Position Trigger"));
+    C_2_Pos->setAccessibleName(QStringLiteral("Position Marker 2"));
 
     F_Zoom = frame(F_Form, QStringLiteral("F_Zoom"), QStringLiteral("Zoom"), 10320, 7200, 2535, 735);
     B_Zoom0 = button(F_Zoom, QStringLiteral("B_Zoom0"), QStringLiteral("-"), 120, 240, 735, 375, 12);
@@ -294,6 +297,9 @@ void Start::buildLowerPanel(QWidget* central)
         v.dez = valueBox(v.frame, prefix + "Dez", 480, 240, 1095, 315, v.colour, Qt::white);
         v.hex = valueBox(v.frame, prefix + "Hex", 480, 600, 1095, 315, v.colour, Qt::white);
         v.bin = valueBox(v.frame, prefix + "Bin", 480, 960, 1095, 315, v.colour, Qt::white);
+        v.dez->setAccessibleName(v.frame->title() + QStringLiteral(" dezimal"));
+        v.hex->setAccessibleName(v.frame->title() + QStringLiteral(" hexadezimal"));
+        v.bin->setAccessibleName(v.frame->title() + QStringLiteral(" binär"));
         label(v.frame, labelPrefix + "Dez", QStringLiteral("Dez"), 1680, 240, 495, 255);
         label(v.frame, labelPrefix + "Hex", QStringLiteral("Hex"), 1680, 600, 495, 255);
         label(v.frame, labelPrefix + QStringLiteral("Bin(%1)").arg(v.binIndex), QStringLiteral("Bin"), 1680, 960, 495,
@@ -320,6 +326,8 @@ void Start::buildLowerPanel(QWidget* central)
     Delta = valueBox(F_Delta_Daten, QStringLiteral("Delta"), 3960, 240, 1095, 315, QColor(255, 255, 0), Qt::black);
     Delta_Einheit = label(F_Delta_Daten, QStringLiteral("Delta_Einheit"), QStringLiteral("ns"), 5160, 240, 375, 375);
     Frequenz = valueBox(F_Delta_Daten, QStringLiteral("Frequenz"), 5880, 240, 1095, 315, darkGrey, Qt::white);
+    Position->setAccessibleName(QStringLiteral("Messpaar"));
+    Delta->setAccessibleName(QStringLiteral("Zeit"));
     Frequenz_Einheit = label(F_Delta_Daten, QStringLiteral("Frequenz_Einheit"), QStringLiteral("Hz"), 7080, 240, 615,
                              375);
 
@@ -334,6 +342,10 @@ void Start::buildLowerPanel(QWidget* central)
                                 Qt::black);
     T_Trigger_Anzahl = label(F_Trigger_Daten, QStringLiteral("T_Trigger_Anzahl"), QStringLiteral("Triggeranzahl"), 5880,
                              240, 1575, 375);
+    B_Trigger_Time->setAccessibleName(Label3->text());
+    B_Trigger_Anzahl->setAccessibleName(T_Trigger_Anzahl->text());
+    B_Triggercount->setAccessibleName(T_Triggercount->text());
+    B_Triggertime_Wert->setAccessibleName(T_Triggertime->text());
     F_Trigger_Daten->hide();
 }
 

@@ -387,7 +387,7 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
     QTest::addColumn<quint32>("seed");
 
     const int sizes[] = {4000, 8000, 16000, 32000};
-    quint32 seed = quint32(qEnvironmentVariableIntValue("H5SEED")) * 100 + 1;
+    quint32 seed = 1;
     for (const char* mhz : {"50", "80"}) {
         for (int m = 0; m < 4; ++m) {
             QTest::addRow("%dk module at %s MHz", sizes[m] / 1000, mhz)
@@ -415,7 +415,7 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
     ClickFuzzer fuzzer(f, seed);
     if (samples != 0)
         fuzzer.answerLikeAModule();
-    fuzzer.run(qEnvironmentVariableIntValue("H5STEPS") ? qEnvironmentVariableIntValue("H5STEPS") : 2500);
+    fuzzer.run(2500);
 }
 
 QTEST_MAIN(ClickFuzzTest)

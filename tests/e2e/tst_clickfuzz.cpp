@@ -169,21 +169,48 @@ private:
     void pressOnTraceArea()
     {
         const Qt::MouseButton button = someButton();
+        const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
+        const int16_t markerBefore = markerOf(code);
+        const long long windowStart = viewWindowStart();
+        double x = 0;
         if (pick(2) == 0) {
             // A real press somewhere on or beside the area.
             const QPoint at(int((random.generateDouble() * 1.4 - 0.2) * w.Samplebox->width()),
                             int((random.generateDouble() * 1.4 - 0.2) * w.Samplebox->height()));
-            note(QStringLiteral("press %1 on Samplebox at pixel %2,%3").arg(int(button)).arg(at.x()).arg(at.y()));
+            x = w.Samplebox->toUser(at).x();
+            note(QStringLiteral("press %1 on Samplebox at pixel %2,%3").arg(code).arg(at.x()).arg(at.y()));
             QTest::mousePress(w.Samplebox, button, {}, at);
             QTest::mouseRelease(w.Samplebox, button, {}, at);
         } else {
-            const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
-            const double x = someCoordinate(f.st().Sample_Anzahl + 1.0);
+            x = someCoordinate(f.st().Sample_Anzahl + 1.0);
             const double y = someCoordinate(25);
             note(QStringLiteral("press %1 on Samplebox at %2,%3").arg(code).arg(x).arg(y));
             emit w.Samplebox->mouseDown(code, x, y);
         }
+        // A marker moved by a press beside the area lies on that side of the
+        // window (or is held at the 16-bit limit there): a position that
+        // wrapped round would land on the other.
+        const int16_t marker = markerOf(code);
+        if (marker != markerBefore && marker != 0) {
+            const bool sideKept = x < 0 ? marker <= std::max<long long>(windowStart, INT16_MIN)
+                                        : marker >= std::min<long long>(windowStart, INT16_MAX);
+            QVERIFY2(sideKept, qPrintable(QStringLiteral("marker at %1 ").arg(marker) + historyText()));
+        }
         checkRedrawnView(false);
+    }
+
+    /// The position of marker 1 or 2 for a press with that button code; 0 for the middle button.
+    int16_t markerOf(int code) const
+    {
+        return code == 1 ? f.st().Marker1_Pos : code == 2 ? f.st().Marker2_Pos : 0;
+    }
+
+    /// The sample index at the left edge of the trace area, worked out from
+    /// the centre and the zoom.
+    long long viewWindowStart() const
+    {
+        const CaptureState& st = f.st();
+        return roundHalfEven(st.Anzeige_Pos - st.Sample_Anzahl / std::max<int>(st.Zoom, 1) / 2.0 + 1);
     }
 
     void pressOnOverview()
@@ -346,7 +373,7 @@ private:
         if (!windowToo || st.Sample_Anzahl == 0)
             return;
         const int b = st.Sample_Anzahl / st.Zoom;
-        const long long windowStart = roundHalfEven(st.Anzeige_Pos - b / 2.0 + 1);
+        const long long windowStart = viewWindowStart();
         QVERIFY2(windowStart >= 0 && windowStart + b <= st.Sample_Anzahl,
                  qPrintable(QStringLiteral("window from %1, %2 samples ").arg(windowStart).arg(b) + historyText()));
     }

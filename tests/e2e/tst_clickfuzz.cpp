@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -37,6 +36,9 @@ const char* const memoryFields[] = {"  4kB", " 8kB ", " 16kB", " 32kB"};
 /// An interval the one-shot timers never reach during a run: the fuzzer fires
 /// them itself, so a run depends on its seed, not on the clock.
 constexpr int NeverByItself = 24 * 3600 * 1000;
+
+/// A receive error of the port other than a lost device (a parity error).
+constexpr int LineError = 1009;
 
 /// Drives one window with random user actions and module replies and checks
 /// after each one what must always hold.
@@ -73,8 +75,7 @@ public:
     }
 
 private:
-    /// One random action, with the names of the last few kept for the report
-    /// of a failure.
+    /// One random action; `note` keeps the last few for the report of a failure.
     void act()
     {
         const int choice = int(random.bounded(100));
@@ -115,18 +116,17 @@ private:
 
     void clickSomeButton()
     {
-        QList<QAbstractButton*> buttons{w.B_Start,         w.B_Stop,       w.B_Zoom0,    w.B_Zoom1,
-                                        w.B_ZoomX,         w.B_For,        w.B_Rev,      w.B_Clear_Trigger,
-                                        w.B_Kanal_alle,    w.B_Auto,       w.B_HW[1],    w.B_HW[2],
-                                        w.B_HE_Abbruch,    w.B_Info_Close};
+        QList<QAbstractButton*> buttons{w.B_Start, w.B_Stop,  w.B_Zoom0,        w.B_Zoom1,      w.B_ZoomX,
+                                        w.B_For,   w.B_Rev,   w.B_Clear_Trigger, w.B_Kanal_alle, w.B_Auto,
+                                        w.B_HW[1], w.B_HW[2], w.B_HE_Abbruch,    w.B_Info_Close};
         for (QCheckBox* box : w.Kanal)
             buttons << box;
         QAbstractButton* button = buttons[pick(int(buttons.size()))];
         if (!button->isEnabled() || !button->isVisibleTo(&w))
             return;
         note(QStringLiteral("click ") + button->objectName());
-        const bool redraws = button == w.B_Kanal_alle || button == w.B_ZoomX || w.Kanal.end() != std::find(
-            w.Kanal.begin(), w.Kanal.end(), button);
+        const bool isKanal = std::find(w.Kanal.begin(), w.Kanal.end(), button) != w.Kanal.end();
+        const bool redraws = isKanal || button == w.B_Kanal_alle || button == w.B_ZoomX;
         button->click();
         if (redraws)
             checkRedrawnView();
@@ -237,8 +237,8 @@ private:
 
     void chooseSomeMenuEntry()
     {
-        QList<QAction*> entries{w.Demo_Mode,     w.LA_Pattern,          w.Projekt_Laden, w.LA_Info,
-                                w.LA_Hardware,   w.LA_Reset,            w.LA_Load,       w.LA_Save,
+        QList<QAction*> entries{w.Demo_Mode,   w.LA_Pattern, w.Projekt_Laden, w.LA_Info,
+                                w.LA_Hardware, w.LA_Reset,   w.LA_Load,       w.LA_Save,
                                 w.Com[1 + pick(9)], w.Debug_Einstellungen, w.Laden_Einstellungen};
         QAction* entry = entries[pick(int(entries.size()))];
         if (!entry->isEnabled())
@@ -271,7 +271,7 @@ private:
             break;
         case 4:
             note(QStringLiteral("line error"));
-            f.serial.injectError(1009);
+            f.serial.injectError(LineError);
             break;
         case 5: {
             const bool answer = pick(2) == 0;
@@ -353,9 +353,11 @@ private:
             return;
         bool ok = false;
         const int value = dez->text().toInt(&ok);
-        QVERIFY2(ok && value >= 0 && value <= 255, qPrintable(dez->text() + u' ' + historyText()));
-        QCOMPARE(hex->text(), QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper());
-        QCOMPARE(bin->text(), QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0')));
+        const QString shown = dez->text() + u' ' + hex->text() + u' ' + bin->text() + u' ';
+        QVERIFY2(ok && value >= 0 && value <= 255, qPrintable(shown + historyText()));
+        QVERIFY2(hex->text() == QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(),
+                 qPrintable(shown + historyText()));
+        QVERIFY2(bin->text() == QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0')), qPrintable(shown + historyText()));
     }
 
     /// After an action that refreshes the readouts of a shown capture: each

@@ -3,6 +3,7 @@
 // of the virtual module that survives a restart of the program, and the SPI
 // decoder reading the byte on the module's SPI channels.
 #include "RecordingDialogs.h"
+#include "TestFiles.h"
 #include "VirtualModuleProcess.h"
 #include "WindowFixture.h"
 
@@ -29,12 +30,6 @@ QStringList labels(const Start& w)
     for (QLabel* label : w.Kanaltext)
         texts << label->text();
     return texts;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /// The value boxes of all three marks, as a user reads them.
@@ -122,7 +117,7 @@ void FileSessionTest::profileRoundTripThroughTheMenus()
     w.Projekt_Speichern->trigger();
     QCOMPARE(f.dialogs.saveProposals, QStringList{QStringLiteral("Bus-Test.qnp")});
     QCOMPARE(f.dialogs.saveFilters, QStringList{QStringLiteral("Quennix Projekte (*.qnp)")});
-    const QByteArray saved = fileBytes(first);
+    const QByteArray saved = contentsOf(first);
     QCOMPARE(saved.count("\r\n"), 27);
 
     // Back to the start-up profile, then load the file.
@@ -148,7 +143,7 @@ void FileSessionTest::profileRoundTripThroughTheMenus()
     const QString second = f.folder.filePath(QStringLiteral("second.qnp"));
     f.dialogs.fileAnswers << second;
     w.Projekt_Speichern->trigger();
-    QCOMPARE(fileBytes(second), saved);
+    QCOMPARE(contentsOf(second), saved);
 }
 
 void FileSessionTest::cancelledProfileLoadEmptiesTheView()
@@ -219,7 +214,7 @@ void FileSessionTest::captureSurvivesARestart()
         w.LA_Save->trigger();
     }
     // The buffer holds the 8192 bytes of the transfer, one line each.
-    QCOMPARE(fileBytes(file).count("\r\n"), 33 + 8192);
+    QCOMPARE(contentsOf(file).count("\r\n"), 33 + 8192);
     {
         QtSerialComm serial;
         RecordingDialogs dialogs;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -14,23 +16,10 @@ namespace {
 
 QByteArray golden(const QString& name)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("data/") + name));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = QFINDTESTDATA(QStringLiteral("data/") + name);
+    if (path.isEmpty())
         qFatal("golden file %s is missing", qPrintable(name));
-    return file.readAll();
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return contentsOf(path);
 }
 
 QByteArray crlfLines(const QList<QByteArray>& lines)

@@ -50,7 +50,6 @@ public:
     void Com_Click(int n);
     void Laden_Einstellungen_Click();
     void Speichern_Einstellungen_Click();
-    void Debug_Einstellungen_Click();
     void LA_Reset_Click();
     void MSComm_OnComm();
     void LA_Pattern_Click();

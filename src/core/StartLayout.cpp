@@ -378,6 +378,7 @@ void Start::buildMenus()
     Com[1]->setChecked(true);
     separator(LA_Menue[2], QStringLiteral("Leer_Einstellungen"));
     Debug_Einstellungen = entry(LA_Menue[2], QStringLiteral("Debug_Einstellungen"), QStringLiteral("Debug"));
+    // A click only toggles the mark; Open_Port and the identification read it.
     Debug_Einstellungen->setCheckable(true);
     separator(LA_Menue[2], QStringLiteral("Leer_Eintellungen"));
     Laden_Einstellungen = entry(LA_Menue[2], QStringLiteral("Laden_Einstellungen"), QStringLiteral("Laden"));

@@ -81,12 +81,6 @@ void Start::Speichern_Einstellungen_Click()
         dialogs.message(LinkMessages::settingsNotSaved(settingsFileName()));
 }
 
-void Start::Debug_Einstellungen_Click()
-{
-    // The checkable entry has toggled its own mark; the threshold and the
-    // notice read it when the next identification is awaited.
-}
-
 void Start::LA_Reset_Click()
 {
     st.Flag_Kennung = true;

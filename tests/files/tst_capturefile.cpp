@@ -14,14 +14,6 @@
 
 namespace {
 
-QByteArray golden(const QString& name)
-{
-    const QString path = QFINDTESTDATA(QStringLiteral("data/") + name);
-    if (path.isEmpty())
-        qFatal("golden file %s is missing", qPrintable(name));
-    return contentsOf(path);
-}
-
 QByteArray crlfLines(const QList<QByteArray>& lines)
 {
     QByteArray bytes;

@@ -10,14 +10,6 @@ Q_DECLARE_METATYPE(ProfileData)
 
 namespace {
 
-QByteArray golden(const QString& name)
-{
-    const QString path = QFINDTESTDATA(QStringLiteral("data/") + name);
-    if (path.isEmpty())
-        qFatal("golden file %s is missing", qPrintable(name));
-    return contentsOf(path);
-}
-
 const ProfileListSizes sizes80MHz{16, 8, 3};
 
 /// A profile unlike the start-up one in (almost) every item, with a comma, a

@@ -17,3 +17,13 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
+
+/// A golden file from the folder data/ beside the test's source; the test
+/// stops when it is missing.
+inline QByteArray golden(const QString& name)
+{
+    const QString path = QFINDTESTDATA(QStringLiteral("data/") + name);
+    if (path.isEmpty())
+        qFatal("golden file %s is missing", qPrintable(name));
+    return contentsOf(path);
+}

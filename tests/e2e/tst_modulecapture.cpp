@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,8 +305,12 @@ void ModuleCaptureTest::vanishingModuleDuringCapture()
     s.w().B_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(s.dialogs.messages,
                               QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")}, 10000);
-    // The window is usable again: idle, and a new Start reports the missing port.
+    // The window is usable again: idle, and a new Start reports the missing
+    // device, which COM1 still names as a user's link to a pulled adapter would.
     QTRY_VERIFY(s.idle());
+    QTRY_VERIFY(!s.module.isRunning());
+    QFile::remove(s.module.linkPath());
+    QVERIFY(QFile::link(s.folder.filePath(QStringLiteral("ttyUSB0")), s.module.linkPath()));
     s.dialogs.messages.clear();
     s.w().B_Start->click();
     QCOMPARE(s.dialogs.messages.size(), 1);

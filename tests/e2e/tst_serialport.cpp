@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,8 +90,11 @@ void SerialPortTest::receiveEventAtThreshold()
 
 void SerialPortTest::missingPortFails()
 {
+    // A link to an adapter that is not plugged in: the link is the user's
+    // choice, so no other port (such as /dev/ttyS0) is opened in its place.
+    QVERIFY(QFile::link(folder->filePath(QStringLiteral("ttyUSB0")), QStringLiteral("COM1")));
     QtSerialComm comm;
-    comm.setCommPort(9);  // no COM9 here, and no /dev/ttyS8 on a test machine
+    comm.setCommPort(1);
     comm.setPortOpen(true);
     QVERIFY(!comm.PortOpen());
     QVERIFY(!comm.LastError().isEmpty());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program in the folder run/, where "Quennix.ini" lives. When the
-# port named there has no module attached (no COMn link to a device in run/),
-# the virtual module is started first and linked as COMn.
+# port named there has no module link (no COMn in run/ linking to a device
+# other than a pseudo-terminal), the virtual module is started first and
+# linked as COMn.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 mkdir -p run
@@ -18,8 +19,14 @@ vmodule_pid=""
 cleanup() { [ -n "$vmodule_pid" ] && kill "$vmodule_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
-if [ -L "$link" ] && [ -c "$link" ] && ! [[ "$(readlink "$link")" == /dev/pts/* ]]; then
-  echo "Module on $link -> $(readlink "$link")"
+if [ -L "$link" ] && ! [[ "$(readlink "$link")" == /dev/pts/* ]]; then
+  # The user's own link is kept, even while its adapter is unplugged.
+  if [ -c "$link" ]; then
+    echo "Module on $link -> $(readlink "$link")"
+  else
+    echo "$link -> $(readlink "$link"): no such device (adapter unplugged?)." >&2
+    echo "Remove run/$link to work with the virtual module instead." >&2
+  fi
 else
   rm -f "$link"
   coproc VMOD { exec "$build/tools/vmodule/quennix-vmodule" --link "$link" --log vmodule.log; }

@@ -64,16 +64,17 @@ std::optional<QString> TextItemReader::next()
     if (haveByte && byte == '"') {
         while ((haveByte = m_device.getChar(&byte)) && byte != '"' && !isLineEnd(byte))
             keep(byte);
-        if (haveByte && byte == '"')
-            skipRestOfLine();
-        else if (haveByte)
-            finishLine(byte);
-        return windows1252::decode(item);
-    }
-
-    while (haveByte && byte != ',' && !isLineEnd(byte)) {
-        keep(byte);
-        haveByte = m_device.getChar(&byte);
+        if (haveByte && byte == '"') {
+            // Whatever stands between the closing quote and a comma or the
+            // line end belongs to no item.
+            while ((haveByte = m_device.getChar(&byte)) && byte != ',' && !isLineEnd(byte)) {
+            }
+        }
+    } else {
+        while (haveByte && byte != ',' && !isLineEnd(byte)) {
+            keep(byte);
+            haveByte = m_device.getChar(&byte);
+        }
     }
     if (haveByte && byte == ',')
         m_afterComma = true;

@@ -11,10 +11,10 @@ class QIODevice;
 ///
 /// - Blanks (spaces, tabs) before an item are skipped.
 /// - An item that starts with a double quote is a text: it ends at its closing
-///   quote, and the rest of that line is dropped. Without a closing quote it
-///   ends at the end of the line.
-/// - Any other item ends at a comma or at the end of the line; after a comma
-///   the next item starts on the same line.
+///   quote, and what follows up to a comma or the line end is dropped. Without
+///   a closing quote it ends at the end of the line.
+/// - Any other item ends at a comma or at the end of the line.
+/// - After a comma the next item starts on the same line.
 /// - A line ends at CR LF, at a lone LF or at a lone CR; the last line needs
 ///   no line end.
 ///

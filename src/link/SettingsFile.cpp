@@ -1,10 +1,10 @@
 #include "link/SettingsFile.h"
 
 #include "core/CaptureState.h"
+#include "files/TextItemWriter.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -77,11 +77,6 @@ void readSettings(const QByteArray& content, CaptureState& state)
         state.Baudrate = DefaultBaudrate;
 }
 
-QByteArray settingsContent(const CaptureState& state)
-{
-    return QByteArray::number(state.Com_Port) + "\r\n" + QByteArray::number(state.Baudrate) + "\r\n";
-}
-
 void loadSettingsFile(const QString& path, CaptureState& state)
 {
     QFile file(path);
@@ -96,9 +91,8 @@ void loadSettingsFile(const QString& path, CaptureState& state)
 
 bool saveSettingsFile(const QString& path, const CaptureState& state)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(settingsContent(state));
-    return file.commit();
+    return saveTextItems(path, [&state](TextItemWriter& writer) {
+        writer.writeNumber(state.Com_Port);
+        writer.writeNumber(state.Baudrate);
+    });
 }

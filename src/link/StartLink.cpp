@@ -83,18 +83,19 @@ void Start::Speichern_Einstellungen_Click()
 
 void Start::LA_Reset_Click()
 {
+    // Byte 0 asks for the identification before the port is tried: when it
+    // cannot go out now (no port, demo mode), it stays pending and the next
+    // Start sends this request rather than the last capture's frame.
+    st.Befehl[0] = Code_Identify;
     st.Flag_Kennung = true;
     Open_Port();
     if (st.Port_Fehler)
         return;
-    // In demo mode no port is opened: the identification stays pending and is
-    // sent by the first Start outside demo mode, as after a failed opening.
+    // In demo mode no port is opened.
     if (Demo_Mode->isChecked())
         return;
     for (int i = 0; i < ResetBytes; ++i)
         MSComm.Output(QByteArray(1, ResetByte));
-    st.Befehl[0] = Code_Identify;
-    st.Flag_Kennung = true;
     B_Start_Click();
 }
 

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 
 DrawSurface::DrawSurface(QWidget* parent)
@@ -66,8 +68,14 @@ void DrawSurface::lines(const std::vector<TraceSegment>& segments)
 void DrawSurface::box(double x1, double y1, double x2, double y2, const QColor& colour)
 {
     fitPicture();
+    // Both corners' pixels belong to the box, so even a mark narrower than a
+    // pixel (8 samples of 32000 on the overview strip) stays visible.
+    const QPointF a = toPixel(x1, y1);
+    const QPointF b = toPixel(x2, y2);
+    const QPointF topLeft(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+    const QPointF bottomRight(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1);
     QPainter painter(&m_picture);
-    painter.fillRect(QRectF(toPixel(x1, y1), toPixel(x2, y2)).normalized(), colour);
+    painter.fillRect(QRectF(topLeft, bottomRight), colour);
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "view/MeasurementFormat.h"
 
+#include <cmath>
+
 ScaledValue scaleTime(double nanoseconds)
 {
     if (nanoseconds > 1e9)
@@ -22,7 +24,11 @@ ScaledValue scaleFrequency(double hertz)
 
 QString formatMeasurement(double value, const QLocale& locale)
 {
-    QLocale withoutGroups = locale;
-    withoutGroups.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return withoutGroups.toString(value, 'f', 3);
+    // Halves round up in decimal: 87 samples of 12,5 ns are 1,0875 µs, held in
+    // binary as 1,08749999...; counting in billionths first gives the decimal
+    // value back, so "1,088" is shown and not "1,087".
+    const qint64 billionths = std::llround(value * 1e9);
+    const qint64 thousandths = (billionths + 500'000) / 1'000'000;
+    return QString::number(thousandths / 1000) + locale.decimalPoint()
+         + QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
 }

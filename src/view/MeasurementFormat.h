@@ -16,6 +16,7 @@ ScaledValue scaleTime(double nanoseconds);
 /// A frequency in Hz in "Hz", "kHz" or "MHz", by the same strict rule.
 ScaledValue scaleFrequency(double hertz);
 
-/// A number as "####0.000": at least one digit before and exactly three after
-/// the locale's decimal separator, rounded, without thousands separators.
+/// A number of at least 0 as "####0.000": at least one digit before and
+/// exactly three after the locale's decimal separator, a decimal half rounded
+/// up, without thousands separators.
 QString formatMeasurement(double value, const QLocale& locale);

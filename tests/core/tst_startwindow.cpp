@@ -61,6 +61,8 @@ private slots:
     void openFailure();
     void sendOnClosedPortSendsNothing();
     void portChoiceClosesAndIdentifiesAgain();
+    void pendingIdentificationGoesOutWithTheNextStart_data();
+    void pendingIdentificationGoesOutWithTheNextStart();
     void closingEndsEverything();
     void lockingEmptiesReadoutsAndDisables_data();
     void lockingEmptiesReadoutsAndDisables();
@@ -384,6 +386,49 @@ void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
     QFile ini(f.folder.filePath(QStringLiteral("Quennix.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), QByteArray("1\r\n500000\r\n"));
+}
+
+void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart_data()
+{
+    QTest::addColumn<bool>("demoMode");  // else the port cannot be opened
+
+    QTest::newRow("a port chosen in demo mode") << true;
+    QTest::newRow("a port that cannot be opened") << false;
+}
+
+void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
+{
+    QFETCH(bool, demoMode);
+    WindowFixture f;
+    QTRY_VERIFY(f.serial.PortOpen());
+    f.serial.replyTo(0, QByteArray("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n"));
+    f.start().B_Start->click();  // answered with the identification
+    QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
+    f.start().B_Start->click();  // a capture: byte 0 becomes the capture code
+    QCOMPARE(f.st().Befehl[0], uint8_t(11));
+    f.start().B_Stop->click();
+    f.dialogs.messages.clear();
+
+    // The reset after the port choice cannot send anything now.
+    if (demoMode)
+        f.start().Demo_Mode->trigger();
+    else
+        f.serial.failOpen(QStringLiteral("No such file or directory"));
+    f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
+    QTRY_VERIFY(!f.start().Timer_Hardware.isActive());
+    QVERIFY(f.st().Flag_Kennung);
+
+    if (demoMode)
+        f.start().Demo_Mode->trigger();
+    else
+        f.serial.failOpen({});
+    f.serial.clearRecords();
+    f.start().B_Start->click();
+    // The identify frame goes out (bytes 1 and 2 as the capture left them), in
+    // text mode, and the window stays unlocked.
+    QCOMPARE(f.serial.written(), QByteArray("\x00\xff\xff\x00\x08\x00\x00", 7));
+    QCOMPARE(f.serial.inputMode(), 0);
+    QVERIFY(f.start().B_Start->isEnabled());
 }
 
 void StartWindowTest::closingEndsEverything()

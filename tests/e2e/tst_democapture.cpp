@@ -17,7 +17,7 @@ namespace {
 
 const QByteArray identify4k("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
 
-/// Colour of the trace area's picture at a point in its user coordinates.
+/// Colour of a drawing surface's picture at a point in its user coordinates.
 QRgb colourAt(const DrawSurface& surface, double x, double y)
 {
     const QPoint p = surface.toPixel(x, y).toPoint();
@@ -68,6 +68,10 @@ void DemoCaptureTest::demoCaptureMarkerAndZoom()
     QCOMPARE(w.T_Bin->text(), QStringLiteral("11111110"));
     QCOMPARE(w.T_Pos->text(), QStringLiteral("0"));
     QVERIFY(w.C_1_Pos->text().isEmpty());
+    // The overview strip: the whole capture is the yellow window, and the
+    // trigger's box, though narrower than a pixel and half outside, shows red.
+    QCOMPARE(colourAt(*w.Slider, 0, 4), 0xFF0000u);
+    QCOMPARE(colourAt(*w.Slider, 2000, 4), 0xFFFF00u);
 
     // A left click places marker 1 on the sample boundary nearest to it.
     const QPoint click = w.Samplebox->toPixel(1000.3, 10).toPoint();

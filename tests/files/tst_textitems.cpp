@@ -114,8 +114,10 @@ void TestTextItems::readerRules_data()
         << QByteArray("  \t\"a b\"\r\n   12\r\n") << QStringList{"a b", "12"};
     QTest::newRow("blanks inside quotes are kept") << QByteArray("\"  a \"\r\n") << QStringList{"  a "};
     QTest::newRow("a quoted item may hold commas") << QByteArray("\"Takt, A\"\r\n") << QStringList{"Takt, A"};
-    QTest::newRow("a quoted item drops the rest of its line")
-        << QByteArray("\"a\",5 \"b\"\r\n6\r\n") << QStringList{"a", "6"};
+    QTest::newRow("after a closing quote a comma starts the next item")
+        << QByteArray("\"a\",5 \"b\"\r\n6\r\n") << QStringList{"a", "5 \"b\"", "6"};
+    QTest::newRow("between a closing quote and a comma nothing is kept")
+        << QByteArray("\"a\" x , \"b\" y\r\n7\r\n") << QStringList{"a", "b", "7"};
     QTest::newRow("an unquoted item ends at a comma, the next one follows on its line")
         << QByteArray("1,2, 3\r\n4\r\n") << QStringList{"1", "2", "3", "4"};
     QTest::newRow("a comma at the end of the file announces an empty item")

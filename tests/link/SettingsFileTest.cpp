@@ -1,28 +1,11 @@
 #include "core/CaptureState.h"
 #include "link/SettingsFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-}  // namespace
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 class SettingsFileTest : public QObject {
     Q_OBJECT
@@ -30,7 +13,6 @@ class SettingsFileTest : public QObject {
 private slots:
     void read_data();
     void read();
-    void content();
     void missingFileIsCreatedWithTheDefaults();
     void existingFileIsRead();
     void saveWritesTheFileOrReportsFailure();
@@ -96,14 +78,6 @@ void SettingsFileTest::read()
     QCOMPARE(int(state.Baudrate), baud);
 }
 
-void SettingsFileTest::content()
-{
-    CaptureState state;
-    state.Com_Port = 1;
-    state.Baudrate = 500000;
-    QCOMPARE(settingsContent(state), QByteArray("1\r\n500000\r\n"));
-}
-
 void SettingsFileTest::missingFileIsCreatedWithTheDefaults()
 {
     QTemporaryDir folder;
@@ -115,7 +89,7 @@ void SettingsFileTest::missingFileIsCreatedWithTheDefaults()
 
     QCOMPARE(int(state.Com_Port), 1);
     QCOMPARE(int(state.Baudrate), 500000);
-    QCOMPARE(fileContent(path), QByteArray("1\r\n500000\r\n"));
+    QCOMPARE(contentsOf(path), QByteArray("1\r\n500000\r\n"));
 }
 
 void SettingsFileTest::existingFileIsRead()
@@ -130,7 +104,7 @@ void SettingsFileTest::existingFileIsRead()
 
     QCOMPARE(int(state.Com_Port), 3);
     QCOMPARE(int(state.Baudrate), 115200);
-    QCOMPARE(fileContent(path), QByteArray("3\r\n115200\r\n"));
+    QCOMPARE(contentsOf(path), QByteArray("3\r\n115200\r\n"));
 }
 
 void SettingsFileTest::saveWritesTheFileOrReportsFailure()
@@ -141,9 +115,18 @@ void SettingsFileTest::saveWritesTheFileOrReportsFailure()
     state.Com_Port = 2;
     state.Baudrate = 9600;
 
+    const QString path = folder.filePath(settingsFileName());
     QVERIFY(!saveSettingsFile(folder.filePath(QStringLiteral("missing/Quennix.ini")), state));
-    QVERIFY(saveSettingsFile(folder.filePath(settingsFileName()), state));
-    QCOMPARE(fileContent(folder.filePath(settingsFileName())), QByteArray("2\r\n9600\r\n"));
+    QVERIFY(saveSettingsFile(path, state));
+    QCOMPARE(contentsOf(path), QByteArray("2\r\n9600\r\n"));
+
+    // A write that fails part-way (a full disk) keeps the old file whole.
+    state.Com_Port = 3;
+    {
+        FileSizeLimit limit(4);
+        QVERIFY(!saveSettingsFile(path, state));
+    }
+    QCOMPARE(contentsOf(path), QByteArray("2\r\n9600\r\n"));
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)

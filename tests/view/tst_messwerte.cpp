@@ -53,6 +53,8 @@ private slots:
             << 20.0 << 0 << 1000 << 0 << "T - M1" << "1000" << "20,000" << "\u00B5s" << "50,000" << "kHz";
         QTest::newRow("M2 alone measures from the trigger")
             << 20.0 << 0 << 0 << 2040 << "T - M2" << "40" << "800,000" << "ns" << "1,250" << "MHz";
+        QTest::newRow("a decimal half rounds up: 87 samples of 12,5 ns")
+            << 12.5 << 0 << 1000 << 1087 << "M1 - M2" << "87" << "1,088" << "\u00B5s" << "919,540" << "kHz";
         QTest::newRow("exactly 1000000 ns stay in \u00B5s, 1000 Hz in Hz")
             << 1000.0 << 5 << 3000 << 0 << "T - M1" << "1000" << "1000,000" << "\u00B5s" << "1000,000" << "Hz";
         QTest::newRow("1000001 ns are shown in ms")

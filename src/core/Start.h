@@ -221,6 +221,8 @@ private:
     void slider_MouseDown(int button, double X);
     void selectTestSettings();
     void identificationReceived();
+    /// Shows the message for a receive event other than 2.
+    void reportReceiveError(const QString& transferErrorText);
     ProfileData currentProfile() const;
     ProfileListSizes profileListSizes() const;
     void applyProfile(const ProfileData& profile);

@@ -124,7 +124,7 @@ void Start::identificationReceived()
     if (MSComm.CommEvent() == SerialComm::CommEventReceive) {
         reply = MSComm.Input();
     } else {
-        dialogs.message(LinkMessages::transferError());
+        reportReceiveError(LinkMessages::transferError());
         // Nothing was read: the reply is the cleared buffer Start left.
         reply = QByteArray(reinterpret_cast<const char*>(st.Sample_Daten.data()),
                            static_cast<qsizetype>(st.Sample_Daten.size()));
@@ -140,10 +140,18 @@ void Start::identificationReceived()
         MSComm.setPortOpen(false);
 }
 
+void Start::reportReceiveError(const QString& transferErrorText)
+{
+    // A vanished device (a USB adapter pulled) is named as such in every
+    // phase; other receive errors keep the phase's own text.
+    dialogs.message(MSComm.CommEvent() == SerialComm::CommEventDeviceLost ? LinkMessages::deviceLost(st.Com_Port)
+                                                                          : transferErrorText);
+}
+
 void Start::inputTestReceived()
 {
     if (MSComm.CommEvent() != SerialComm::CommEventReceive) {
-        dialogs.message(LinkMessages::transferError(MSComm.CommEvent()));
+        reportReceiveError(LinkMessages::transferError(MSComm.CommEvent()));
         return;
     }
     const QByteArray reply = MSComm.Input();
@@ -166,9 +174,7 @@ void Start::captureReceived()
     // After Stop in auto mode the reply is not read: the cleared buffer is shown.
     if (!st.Flag_Messung) {
         if (MSComm.CommEvent() != SerialComm::CommEventReceive) {
-            const int event = MSComm.CommEvent();
-            dialogs.message(event == SerialComm::CommEventDeviceLost ? LinkMessages::deviceLost(st.Com_Port)
-                                                                     : LinkMessages::transferError(event));
+            reportReceiveError(LinkMessages::transferError(MSComm.CommEvent()));
             ::Clear_Daten(st);
         } else if (takeCaptureTransfer(st, MSComm.Input()) == CaptureTransferResult::FirstHalf) {
             MSComm.Output(QByteArray(1, SecondHalfRequest));

@@ -63,6 +63,8 @@ private slots:
     void portChoiceClosesAndIdentifiesAgain();
     void pendingIdentificationGoesOutWithTheNextStart_data();
     void pendingIdentificationGoesOutWithTheNextStart();
+    void receiveErrorInEachPhase_data();
+    void receiveErrorInEachPhase();
     void closingEndsEverything();
     void lockingEmptiesReadoutsAndDisables_data();
     void lockingEmptiesReadoutsAndDisables();
@@ -428,6 +430,48 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
     // text mode, and the window stays unlocked.
     QCOMPARE(f.serial.written(), QByteArray("\x00\xff\xff\x00\x08\x00\x00", 7));
     QCOMPARE(f.serial.inputMode(), 0);
+    QVERIFY(f.start().B_Start->isEnabled());
+}
+
+void StartWindowTest::receiveErrorInEachPhase_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<int>("commEvent");
+    QTest::addColumn<QString>("message");
+
+    const int framingError = 1004;
+    const QString lost = QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!");
+    QTest::newRow("identification, line error") << "identification" << framingError << "Übertragungsfehler!";
+    QTest::newRow("identification, device gone") << "identification" << int(SerialComm::CommEventDeviceLost) << lost;
+    QTest::newRow("input test, line error") << "input test" << framingError << "Übertragungsfehler! 1004";
+    QTest::newRow("input test, device gone") << "input test" << int(SerialComm::CommEventDeviceLost) << lost;
+    QTest::newRow("capture, line error") << "capture" << framingError << "Übertragungsfehler! 1004";
+    QTest::newRow("capture, device gone") << "capture" << int(SerialComm::CommEventDeviceLost) << lost;
+}
+
+void StartWindowTest::receiveErrorInEachPhase()
+{
+    QFETCH(QString, phase);
+    QFETCH(int, commEvent);
+    QFETCH(QString, message);
+    WindowFixture f;
+    QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
+    if (phase != QLatin1String("identification")) {
+        f.serial.replyTo(0, QByteArray("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n"));
+        f.start().B_Start->click();
+        QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
+        f.dialogs.messages.clear();
+        if (phase == QLatin1String("input test"))
+            f.start().B_HW[1]->click();
+        else
+            f.start().B_Start->click();
+        QVERIFY(f.serial.PortOpen());  // no reply is scripted: the module stays silent
+    }
+
+    f.serial.injectError(commEvent);
+    QTRY_COMPARE(f.dialogs.messages, QStringList{message});
+    QVERIFY(!f.st().Flag_Kennung);
+    QVERIFY(!f.st().Flag_HW_Test);
     QVERIFY(f.start().B_Start->isEnabled());
 }
 

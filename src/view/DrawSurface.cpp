@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 #include <cmath>
 
 DrawSurface::DrawSurface(QWidget* parent)
@@ -68,14 +66,11 @@ void DrawSurface::lines(const std::vector<TraceSegment>& segments)
 void DrawSurface::box(double x1, double y1, double x2, double y2, const QColor& colour)
 {
     fitPicture();
-    // Both corners' pixels belong to the box, so even a mark narrower than a
-    // pixel (8 samples of 32000 on the overview strip) stays visible.
-    const QPointF a = toPixel(x1, y1);
-    const QPointF b = toPixel(x2, y2);
-    const QPointF topLeft(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
-    const QPointF bottomRight(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1);
+    // An integer QRect holds the pixels of both corners, so even a mark
+    // narrower than a pixel (8 samples of 32000 on the overview strip) shows.
+    const QRect pixels(toPixel(x1, y1).toPoint(), toPixel(x2, y2).toPoint());
     QPainter painter(&m_picture);
-    painter.fillRect(QRectF(topLeft, bottomRight), colour);
+    painter.fillRect(pixels.normalized(), colour);
     update();
 }
 

@@ -402,14 +402,10 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
 {
     QFETCH(bool, demoMode);
     WindowFixture f;
-    QTRY_VERIFY(f.serial.PortOpen());
-    f.serial.replyTo(0, QByteArray("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n"));
-    f.start().B_Start->click();  // answered with the identification
-    QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
+    f.identify4k();
     f.start().B_Start->click();  // a capture: byte 0 becomes the capture code
     QCOMPARE(f.st().Befehl[0], uint8_t(11));
     f.start().B_Stop->click();
-    f.dialogs.messages.clear();
 
     // The reset after the port choice cannot send anything now.
     if (demoMode)
@@ -455,12 +451,10 @@ void StartWindowTest::receiveErrorInEachPhase()
     QFETCH(int, commEvent);
     QFETCH(QString, message);
     WindowFixture f;
-    QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
-    if (phase != QLatin1String("identification")) {
-        f.serial.replyTo(0, QByteArray("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n"));
-        f.start().B_Start->click();
-        QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
-        f.dialogs.messages.clear();
+    if (phase == QLatin1String("identification")) {
+        QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
+    } else {
+        f.identify4k();
         if (phase == QLatin1String("input test"))
             f.start().B_HW[1]->click();
         else

@@ -15,22 +15,11 @@
 
 namespace {
 
-const QByteArray identify4k("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
-
 /// Colour of a drawing surface's picture at a point in its user coordinates.
 QRgb colourAt(const DrawSurface& surface, double x, double y)
 {
     const QPoint p = surface.toPixel(x, y).toPoint();
     return surface.picture().pixel(p) & 0xFFFFFF;
-}
-
-/// A window whose module (fake) has identified itself as 80 MHz, 4000 samples.
-void identify(WindowFixture& f)
-{
-    f.serial.replyTo(0, identify4k);
-    QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
-    QCOMPARE(f.dialogs.messages, QStringList{QString::fromLatin1(identify4k)});
-    f.dialogs.messages.clear();
 }
 
 }  // namespace
@@ -48,7 +37,7 @@ void DemoCaptureTest::demoCaptureMarkerAndZoom()
 {
     WindowFixture f;
     f.start().show();
-    identify(f);
+    f.identify4k();
     Start& w = f.start();
 
     w.Demo_Mode->trigger();
@@ -95,7 +84,7 @@ void DemoCaptureTest::demoCaptureMarkerAndZoom()
 void DemoCaptureTest::traceColoursAtDeepZoom()
 {
     WindowFixture f;
-    identify(f);
+    f.identify4k();
     Start& w = f.start();
     w.Demo_Mode->trigger();
     w.B_Start->click();
@@ -120,7 +109,7 @@ void DemoCaptureTest::traceColoursAtDeepZoom()
 void DemoCaptureTest::demoModeLeavesBufferAndView()
 {
     WindowFixture f;
-    identify(f);
+    f.identify4k();
     Start& w = f.start();
     const std::vector<uint8_t> buffer = f.st().Sample_Daten;
     const QImage picture = w.Samplebox->picture();
@@ -135,7 +124,7 @@ void DemoCaptureTest::demoModeLeavesBufferAndView()
 void DemoCaptureTest::annotationsEndAtTheLastLabelIndex()
 {
     WindowFixture f;
-    identify(f);
+    f.identify4k();
     Start& w = f.start();
     w.Demo_Mode->trigger();
     w.B_Start->click();

@@ -150,8 +150,7 @@ void FileSessionTest::cancelledProfileLoadEmptiesTheView()
 {
     WindowFixture f;
     Start& w = f.start();
-    f.serial.replyTo(0, "Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
-    QTRY_COMPARE(f.st().Sample_Anzahl, int16_t(4000));
+    f.identify4k();
     w.Demo_Mode->trigger();
     w.B_Start->click();
     w.Samplebox->mouseDown(1, 100, 5);

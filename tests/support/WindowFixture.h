@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -30,6 +31,24 @@ struct WindowFixture {
     {
         window.reset();
         QDir::setCurrent(previousDirectory);
+    }
+
+    /// The identification text of an 80 MHz module with 4000 samples.
+    static QByteArray identification4k()
+    {
+        return QByteArrayLiteral("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
+    }
+
+    /// Lets the fake module answer the start-up identification as an 80 MHz
+    /// module with 4000 samples, waits until the window has taken it and
+    /// forgets the message box that showed the reply. Call it before the
+    /// start-up reset has gone out (100 ms after the window was made).
+    void identify4k()
+    {
+        serial.replyTo(0, identification4k());
+        QTRY_COMPARE(st().Sample_Anzahl, int16_t(4000));
+        QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(identification4k())});
+        dialogs.messages.clear();
     }
 
     Start& start() { return *window; }

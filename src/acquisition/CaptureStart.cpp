@@ -2,6 +2,8 @@
 
 #include "acquisition/DemoData.h"
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
+#include "link/Protocol.h"
 #include "core/Rounding.h"
 
 namespace {
@@ -23,23 +25,23 @@ void setTriggerBytes(CaptureState& state, const std::array<int, 8>& triggerIndex
 
 }  // namespace
 
-void prepareStart(CaptureState& state, const std::array<int, 8>& triggerIndexes,
+void prepareStart(CaptureState& state, AwaitedReply& awaited, const std::array<int, 8>& triggerIndexes,
                   uint8_t sampleTimeCode, uint8_t pretriggerCode)
 {
     Clear_Daten(state);
     state.Befehl[3] = sampleTimeCode;
     state.Befehl[4] = pretriggerCode;
 
-    if (state.Flag_Pattern) {
+    if (awaited.Flag_Pattern) {
         // Byte 0 stays the test-pattern code; every sample meets 255/255.
         state.Befehl[1] = 255;
         state.Befehl[2] = 255;
-    } else if (!state.Flag_HW_Test && !state.Flag_Kennung) {
-        state.Befehl[0] = Code_Capture;
+    } else if (!awaited.Flag_HW_Test && !awaited.Flag_Kennung) {
+        state.Befehl[0] = Protocol::Capture;
         setTriggerBytes(state, triggerIndexes);
     }
 
-    state.Flag_Pattern = false;
+    awaited.Flag_Pattern = false;
     state.Zoom = 1;
     // The pretrigger code counts the eighths of the capture after the trigger.
     const double eighth = state.Sample_Anzahl / 8.0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+struct AwaitedReply;
 struct CaptureState;
 
 /// List indexes of the trigger lists T_Kanal(0..7).
@@ -10,15 +11,6 @@ enum TriggerListIndex : int {
     Trigger_X = 0,  ///< don't care
     Trigger_H = 1,  ///< high
     Trigger_L = 2,  ///< low
-};
-
-/// Command codes of byte 0 of Befehl.
-enum BefehlCode : uint8_t {
-    Code_Identify = 0,
-    Code_InputTestOpen = 1,
-    Code_InputTestGnd = 2,
-    Code_TestPattern = 10,
-    Code_Capture = 11,
 };
 
 /// What Start does before it talks to the module (or runs the demo): clears the
@@ -34,5 +26,5 @@ enum BefehlCode : uint8_t {
 /// and mask of the trigger lists, and a pending identification or input test
 /// sends bytes 0 to 2 as they are. Afterwards Flag_Pattern is cleared, Zoom is
 /// 1, both markers are removed and Flag_Anzeige is set.
-void prepareStart(CaptureState& state, const std::array<int, 8>& triggerIndexes,
+void prepareStart(CaptureState& state, AwaitedReply& awaited, const std::array<int, 8>& triggerIndexes,
                   uint8_t sampleTimeCode, uint8_t pretriggerCode);

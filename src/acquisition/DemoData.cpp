@@ -1,6 +1,7 @@
 #include "acquisition/DemoData.h"
 
 #include "core/CaptureState.h"
+#include "link/Protocol.h"
 #include "core/Rounding.h"
 #include "link/CaptureTransfer.h"
 
@@ -17,8 +18,8 @@ void Make_Pattern(CaptureState& state)
     Clear_Daten(state);
     // With 32000 samples the cleared buffer (16601 bytes) ends long before the
     // last sample shown (byte 32159).
-    if (state.Flag_32k && state.Sample_Daten.size() < TwoHalvesLength)
-        state.Sample_Daten.resize(TwoHalvesLength, 0);
+    if (state.Flag_32k && state.Sample_Daten.size() < Protocol::TwoHalvesLength)
+        state.Sample_Daten.resize(Protocol::TwoHalvesLength, 0);
 
     constexpr int BlockLength = 16;
     const int highestIndex = static_cast<int>(state.Sample_Daten.size()) - 1;

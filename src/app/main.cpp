@@ -1,6 +1,7 @@
-#include "core/QtUserDialogs.h"
-#include "core/Start.h"
-#include "link/QtSerialComm.h"
+#include "session/CaptureSession.h"
+#include "session/QtSerialComm.h"
+#include "window/QtUserDialogs.h"
+#include "window/Start.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -9,11 +10,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quennix"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2"));
+    QApplication::setApplicationVersion(QStringLiteral(QUENNIX_VERSION));
 
-    QtSerialComm serial;
+    CaptureSession session(std::make_unique<QtSerialComm>());
     QtUserDialogs dialogs;
-    Start window(serial, dialogs);
+    Start window(session, dialogs);
     dialogs.setParent(&window);
 
     // Centred on the screen at start.

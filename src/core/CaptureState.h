@@ -48,15 +48,10 @@ struct CaptureState {
     std::array<double, 16> Takt_Zeit{};
     std::array<double, 16> Takt_Teiler{};
 
-    // --- flags: which reply is awaited and what the view may show -----------------
-    bool Flag_Kennung = false;    ///< an identification reply is awaited
-    bool Flag_HW_Test = false;    ///< an input-test reply is awaited
-    bool Flag_Pattern = false;    ///< the next Start sends the test-pattern frame
+    // --- flags: the module's memory and what the view may show -------------------
     bool Flag_Anzeige = false;    ///< the view may draw traces
     bool Flag_Daten = false;      ///< the buffer holds a capture aligned on its trigger
-    bool Flag_Messung = false;    ///< Stop was pressed in auto mode: the next data are not read
     bool Flag_32k = false;        ///< captures arrive in two halves
-    bool Flag_32k_Teil2 = false;  ///< the second half of a 32k capture is awaited
 
     /// The byte of sample index `i`, or nothing when Daten_Offset + i lies outside
     /// Sample_Daten. Every reader of samples goes through here: a sample the

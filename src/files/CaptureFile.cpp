@@ -1,6 +1,7 @@
 #include "files/CaptureFile.h"
 
 #include "core/CaptureState.h"
+#include "link/Protocol.h"
 #include "files/TextItemReader.h"
 #include "files/TextItemWriter.h"
 
@@ -15,7 +16,7 @@ namespace capture_file {
 std::size_t sampleLineCount(const CaptureState& state)
 {
     if (state.Flag_32k)
-        return buffer32k;
+        return Protocol::TwoHalvesLength;
     return static_cast<std::size_t>(std::max<int>(0, state.Puffer_Groesse));
 }
 
@@ -26,7 +27,7 @@ namespace {
 std::size_t clearedBufferSize(const CaptureState& state)
 {
     if (state.Flag_32k)
-        return capture_file::buffer32k;
+        return Protocol::TwoHalvesLength;
     return capture_file::sampleLineCount(state) + 1;
 }
 

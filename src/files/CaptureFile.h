@@ -22,9 +22,6 @@ namespace capture_file {
 
 /// Lines before the first sample line.
 constexpr int headerLines = profileItemCount + 6;
-/// Size of the buffer of a 32000-sample capture (two halves of 16384 bytes).
-constexpr std::size_t buffer32k = 32768;
-
 /// The most sample lines a file holds and a load reads, for the identified module.
 std::size_t sampleLineCount(const CaptureState& state);
 

@@ -1,22 +1,23 @@
 #include "link/CaptureTransfer.h"
 
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
 
 #include <algorithm>
 
 namespace {
 
-/// Copies up to HalfTransferLength bytes of Sample_Daten2 to Sample_Daten from
+/// Copies up to Protocol::HalfTransferLength bytes of Sample_Daten2 to Sample_Daten from
 /// element `firstIndex` on.
 void copyHalf(CaptureState& state, size_t firstIndex)
 {
-    const size_t count = std::min(state.Sample_Daten2.size(), HalfTransferLength);
+    const size_t count = std::min(state.Sample_Daten2.size(), Protocol::HalfTransferLength);
     std::copy_n(state.Sample_Daten2.begin(), count, state.Sample_Daten.begin() + firstIndex);
 }
 
 }  // namespace
 
-CaptureTransferResult takeCaptureTransfer(CaptureState& state, const QByteArray& transfer)
+CaptureTransferResult takeCaptureTransfer(CaptureState& state, AwaitedReply& awaited, const QByteArray& transfer)
 {
     if (!state.Flag_32k) {
         state.Sample_Daten.assign(transfer.begin(), transfer.end());
@@ -24,15 +25,15 @@ CaptureTransferResult takeCaptureTransfer(CaptureState& state, const QByteArray&
     }
 
     state.Sample_Daten2.assign(transfer.begin(), transfer.end());
-    const bool firstHalfInPlace = state.Sample_Daten.size() == TwoHalvesLength;
-    if (state.Flag_32k_Teil2 && firstHalfInPlace) {
-        copyHalf(state, HalfTransferLength);
-        state.Flag_32k_Teil2 = false;
+    const bool firstHalfInPlace = state.Sample_Daten.size() == Protocol::TwoHalvesLength;
+    if (awaited.Flag_32k_Teil2 && firstHalfInPlace) {
+        copyHalf(state, Protocol::HalfTransferLength);
+        awaited.Flag_32k_Teil2 = false;
         return CaptureTransferResult::Complete;
     }
 
-    state.Sample_Daten.assign(TwoHalvesLength, 0);
+    state.Sample_Daten.assign(Protocol::TwoHalvesLength, 0);
     copyHalf(state, 0);
-    state.Flag_32k_Teil2 = true;
+    awaited.Flag_32k_Teil2 = true;
     return CaptureTransferResult::FirstHalf;
 }

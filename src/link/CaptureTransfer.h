@@ -1,18 +1,13 @@
 #pragma once
 
+#include "link/Protocol.h"
+
 #include <QByteArray>
 
 #include <cstddef>
 
+struct AwaitedReply;
 struct CaptureState;
-
-/// Bytes of one half of a 32000-sample capture that are used.
-constexpr size_t HalfTransferLength = 16384;
-/// Length of Sample_Daten once both halves of a 32000-sample capture are joined.
-constexpr size_t TwoHalvesLength = 2 * HalfTransferLength;
-/// Sent to the module to ask for the second half of a 32000-sample capture (and
-/// by Stop to abort a capture).
-constexpr char SecondHalfRequest = '*';
 
 /// What the data branch does after a transfer has been taken.
 enum class CaptureTransferResult {
@@ -20,7 +15,7 @@ enum class CaptureTransferResult {
     /// closing the port and aligning the capture.
     Complete,
     /// The first half of a 32000-sample capture has been taken: the caller sends
-    /// SecondHalfRequest, leaves the port open and ends the branch.
+    /// Protocol::StopByte, leaves the port open and ends the branch.
     FirstHalf,
 };
 
@@ -36,4 +31,4 @@ enum class CaptureTransferResult {
 /// A second half needs the 32768-byte buffer of its first half. When Start or a
 /// transfer error has cleared the buffer since, the transfer is taken as the
 /// first half of a new capture, so nothing is written past the buffer.
-CaptureTransferResult takeCaptureTransfer(CaptureState& state, const QByteArray& transfer);
+CaptureTransferResult takeCaptureTransfer(CaptureState& state, AwaitedReply& awaited, const QByteArray& transfer);

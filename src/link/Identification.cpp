@@ -1,7 +1,9 @@
 #include "link/Identification.h"
 
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
 #include "link/LinkMessages.h"
+#include "link/Protocol.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ void applyMemory(CaptureState& state, const ModuleMemory& memory)
 Identification parseIdentification(const QByteArray& reply)
 {
     Identification identification;
-    identification.fromModule = reply.contains("Quennix ");
+    identification.fromModule = reply.contains(Protocol::ModuleName);
     const QString text = QString::fromLatin1(reply);
     identification.HW_Version = text.mid(24, 3);
     identification.SW_Version = text.mid(40, 3);
@@ -37,7 +39,7 @@ Identification parseIdentification(const QByteArray& reply)
     return identification;
 }
 
-IdentificationOutcome handleIdentificationReply(CaptureState& state, const QByteArray& reply)
+IdentificationOutcome handleIdentificationReply(CaptureState& state, AwaitedReply& awaited, const QByteArray& reply)
 {
     state.Sample_Daten.assign(reply.begin(), reply.end());
     const Identification identification = parseIdentification(reply);
@@ -62,7 +64,7 @@ IdentificationOutcome handleIdentificationReply(CaptureState& state, const QByte
     outcome.messages.append(QString::fromLatin1(reply));
 
     state.Flag_32k = false;
-    state.Flag_32k_Teil2 = false;
+    awaited.Flag_32k_Teil2 = false;
     state.Daten_Offset = 20;
     if (identification.memory) {
         applyMemory(state, *identification.memory);

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+struct AwaitedReply;
 struct CaptureState;
 
 /// The clock that an identification reply names.
@@ -52,4 +53,4 @@ struct IdentificationOutcome {
 /// SW_Version, the time base, Daten_Offset 20, the sizes of the memory row
 /// (the 8000-sample row when none is named), clears Flag_32k_Teil2 and makes
 /// Sample_Daten (and Sample_Daten2 for 32k) Puffer_Groesse + 1 zero bytes.
-IdentificationOutcome handleIdentificationReply(CaptureState& state, const QByteArray& reply);
+IdentificationOutcome handleIdentificationReply(CaptureState& state, AwaitedReply& awaited, const QByteArray& reply);

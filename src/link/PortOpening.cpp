@@ -1,19 +1,21 @@
 #include "link/PortOpening.h"
 
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
+#include "link/Protocol.h"
 
-PortOpenSettings portOpenSettings(const CaptureState& state, bool debugChecked)
+PortOpenSettings portOpenSettings(const CaptureState& state, const AwaitedReply& awaited, bool debugChecked)
 {
     PortOpenSettings open;
     open.settings = QString::number(state.Baudrate) + QStringLiteral(",n,8,1");
     open.commPort = state.Com_Port;
     open.inBufferSize = state.Puffer_Groesse;
-    if (state.Flag_Kennung) {
+    if (awaited.Flag_Kennung) {
         open.inputMode = 0;
-        open.rThreshold = debugChecked ? 30 : 54;
-    } else if (state.Flag_HW_Test) {
+        open.rThreshold = debugChecked ? Protocol::IdentifyReplyLengthDebug : Protocol::IdentifyReplyLength;
+    } else if (awaited.Flag_HW_Test) {
         open.inputMode = 1;
-        open.rThreshold = 3;
+        open.rThreshold = Protocol::InputTestReplyLength;
     } else {
         open.inputMode = 1;
         open.rThreshold = clampToInt16(state.Transfer_Laenge);

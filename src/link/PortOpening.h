@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct AwaitedReply;
 struct CaptureState;
 
 /// What Open_Port writes to the serial component before it opens the port.
@@ -22,4 +23,4 @@ struct PortOpenSettings {
 /// input-test result (Flag_HW_Test) in binary mode with 3 bytes; otherwise
 /// capture data in binary mode with Transfer_Laenge bytes, taken as a 16-bit
 /// number (held at 32767, never wrapped).
-PortOpenSettings portOpenSettings(const CaptureState& state, bool debugChecked);
+PortOpenSettings portOpenSettings(const CaptureState& state, const AwaitedReply& awaited, bool debugChecked);

@@ -1,5 +1,6 @@
 #include "acquisition/CaptureStart.h"
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
 
 #include <QTest>
 
@@ -83,14 +84,15 @@ void CaptureStartTest::frame()
 
     CaptureState state;
     state.Befehl = before;
-    state.Flag_Pattern = awaited == Awaited::TestPattern;
-    state.Flag_Kennung = awaited == Awaited::Identification;
-    state.Flag_HW_Test = awaited == Awaited::InputTest;
+    AwaitedReply reply;
+    reply.Flag_Pattern = awaited == Awaited::TestPattern;
+    reply.Flag_Kennung = awaited == Awaited::Identification;
+    reply.Flag_HW_Test = awaited == Awaited::InputTest;
 
-    prepareStart(state, trigger, static_cast<uint8_t>(sampleTimeCode), static_cast<uint8_t>(pretriggerCode));
+    prepareStart(state, reply, trigger, static_cast<uint8_t>(sampleTimeCode), static_cast<uint8_t>(pretriggerCode));
 
     QCOMPARE(state.Befehl, sent);
-    QVERIFY(!state.Flag_Pattern);
+    QVERIFY(!reply.Flag_Pattern);
 }
 
 void CaptureStartTest::triggerPosition_data()
@@ -117,7 +119,8 @@ void CaptureStartTest::triggerPosition()
 
     CaptureState state;
     state.Sample_Anzahl = static_cast<int16_t>(samples);
-    prepareStart(state, {}, 0, static_cast<uint8_t>(pretriggerCode));
+    AwaitedReply reply;
+    prepareStart(state, reply, {}, 0, static_cast<uint8_t>(pretriggerCode));
 
     QCOMPARE(int(state.Trigger_Pos), triggerPos);
 }
@@ -132,7 +135,8 @@ void CaptureStartTest::resetsTheView()
     state.Marker1_Pos = 1000;
     state.Marker2_Pos = 1010;
 
-    prepareStart(state, {}, 0, 8);
+    AwaitedReply reply;
+    prepareStart(state, reply, {}, 0, 8);
 
     QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(4201, 0));
     QCOMPARE(int(state.Zoom), 1);

@@ -4,8 +4,8 @@
 #include "WindowFixture.h"
 
 #include "core/Twips.h"
-#include "files/KanalNamen.h"
-#include "view/DrawSurface.h"
+#include "window/KanalNamen.h"
+#include "window/DrawSurface.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,10 +56,7 @@ private slots:
     void stateAtStart();
     void settingsFile_data();
     void settingsFile();
-    void openPortForAwaitedReply_data();
-    void openPortForAwaitedReply();
     void openFailure();
-    void sendOnClosedPortSendsNothing();
     void portChoiceClosesAndIdentifiesAgain();
     void pendingIdentificationGoesOutWithTheNextStart_data();
     void pendingIdentificationGoesOutWithTheNextStart();
@@ -248,13 +245,15 @@ void StartWindowTest::stateAtStart()
     QCOMPARE(st.Zoom, int16_t(1));
     QCOMPARE(st.Decode_Anzahl, 1);
     QVERIFY(st.HW_Version.isEmpty());
-    QVERIFY(!st.Flag_Anzeige && !st.Flag_Daten && !st.Flag_Kennung && !st.Flag_HW_Test && !st.Flag_Pattern);
+    const AwaitedReply& awaited = f.session.awaited();
+    QVERIFY(!st.Flag_Anzeige && !st.Flag_Daten && !awaited.Flag_Kennung && !awaited.Flag_HW_Test
+            && !awaited.Flag_Pattern);
     QVERIFY(f.start().Timer_Hardware.isActive());
-    QVERIFY(!f.start().Trigger_Timer.isActive());
-    QVERIFY(!f.start().Timer_Auto.isActive());
+    QVERIFY(!f.sessionTimer("Trigger_Timer")->isActive());
+    QVERIFY(!f.sessionTimer("Timer_Auto")->isActive());
     QCOMPARE(f.start().Timer_Hardware.interval(), 100);
     QVERIFY(f.start().Timer_Hardware.isSingleShot());
-    QCOMPARE(f.start().Timer_Auto.interval(), 250);
+    QCOMPARE(f.sessionTimer("Timer_Auto")->interval(), 250);
     QVERIFY(f.start().kanalNamen && !f.start().kanalNamen->isVisible());
     QCOMPARE(f.start().kanalNamen->projektName(), QStringLiteral("Profil"));
     // The window's client area below the menu bar.
@@ -309,45 +308,7 @@ void StartWindowTest::settingsFile()
     QCOMPARE(ini.readAll(), fileAfterwards);
 }
 
-void StartWindowTest::openPortForAwaitedReply_data()
-{
-    QTest::addColumn<bool>("kennung");
-    QTest::addColumn<bool>("hwTest");
-    QTest::addColumn<bool>("debug");
-    QTest::addColumn<int>("inputMode");
-    QTest::addColumn<int>("threshold");
-    QTest::newRow("identification in text mode after 54 characters") << true << false << false << 0 << 54;
-    QTest::newRow("identification with Debug after 30 characters") << true << false << true << 0 << 30;
-    QTest::newRow("identification outranks an input test") << true << true << false << 0 << 54;
-    QTest::newRow("input test in binary mode after 3 bytes") << false << true << false << 1 << 3;
-    QTest::newRow("capture data after one transfer") << false << false << false << 1 << 8192;
-}
 
-void StartWindowTest::openPortForAwaitedReply()
-{
-    QFETCH(bool, kennung);
-    QFETCH(bool, hwTest);
-    QFETCH(bool, debug);
-    QFETCH(int, inputMode);
-    QFETCH(int, threshold);
-
-    WindowFixture f;
-    f.start().Timer_Hardware.stop();
-    f.st().Transfer_Laenge = 8192;
-    f.st().Puffer_Groesse = 8400;
-    f.st().Flag_Kennung = kennung;
-    f.st().Flag_HW_Test = hwTest;
-    f.child<QAction>(QStringLiteral("Debug_Einstellungen"))->setChecked(debug);
-    f.start().Open_Port();
-    QVERIFY(f.serial.PortOpen());
-    QCOMPARE(f.serial.inputMode(), inputMode);
-    QCOMPARE(f.serial.rThreshold(), threshold);
-    QCOMPARE(f.serial.inBufferSize(), 8400);
-    QCOMPARE(f.serial.settings(), QStringLiteral("500000,n,8,1"));
-    QVERIFY(!f.st().Port_Fehler);
-    QCOMPARE(f.start().Status->background(), QColor(0, 255, 0));
-    QVERIFY(f.dialogs.messages.isEmpty());
-}
 
 void StartWindowTest::openFailure()
 {
@@ -356,20 +317,11 @@ void StartWindowTest::openFailure()
     // The reset 100 ms after start-up finds no port: red lamp, the message, nothing sent.
     QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")});
     QVERIFY(f.st().Port_Fehler);
-    QVERIFY(f.st().Flag_Kennung);
+    QVERIFY(f.session.awaited().Flag_Kennung);
     QCOMPARE(f.start().Status->background(), QColor(255, 0, 0));
     QVERIFY(f.serial.written().isEmpty());
 }
 
-void StartWindowTest::sendOnClosedPortSendsNothing()
-{
-    WindowFixture f;
-    f.start().Timer_Hardware.stop();
-    f.st().Befehl = {11, 255, 255, 0, 8, 0, 0};
-    f.start().Send_Befehl();
-    QVERIFY(f.serial.written().isEmpty());
-    QVERIFY(f.dialogs.messages.isEmpty());
-}
 
 void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
 {
@@ -414,7 +366,7 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
         f.serial.failOpen(QStringLiteral("No such file or directory"));
     f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
     QTRY_VERIFY(!f.start().Timer_Hardware.isActive());
-    QVERIFY(f.st().Flag_Kennung);
+    QVERIFY(f.session.awaited().Flag_Kennung);
 
     if (demoMode)
         f.start().Demo_Mode->trigger();
@@ -464,8 +416,8 @@ void StartWindowTest::receiveErrorInEachPhase()
 
     f.serial.injectError(commEvent);
     QTRY_COMPARE(f.dialogs.messages, QStringList{message});
-    QVERIFY(!f.st().Flag_Kennung);
-    QVERIFY(!f.st().Flag_HW_Test);
+    QVERIFY(!f.session.awaited().Flag_Kennung);
+    QVERIFY(!f.session.awaited().Flag_HW_Test);
     QVERIFY(f.start().B_Start->isEnabled());
 }
 

@@ -1,6 +1,6 @@
 #include "RecordingDialogs.h"
 #include "SpiCapture.h"
-#include "decode/DecodeSpi.h"
+#include "window/DecodeSpi.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -8,8 +8,9 @@
 #include "WindowFixture.h"
 
 #include "acquisition/CaptureStart.h"
+#include "link/Protocol.h"
 #include "core/Rounding.h"
-#include "view/DrawSurface.h"
+#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,8 +55,8 @@ public:
     /// Scripts what a present module answers to each command.
     void answerLikeAModule()
     {
-        f.serial.replyTo(Code_InputTestOpen, QByteArray("\x01\x55\x55", 3));
-        f.serial.replyTo(Code_InputTestGnd, QByteArray("\x02\x00\x10", 3));
+        f.serial.replyTo(Protocol::InputTestOpen, QByteArray("\x01\x55\x55", 3));
+        f.serial.replyTo(Protocol::InputTestGround, QByteArray("\x02\x00\x10", 3));
         answerCaptures(true);
     }
 
@@ -282,7 +283,7 @@ private:
         case 6: {
             const QByteArray text = identification(pick(2) ? "80" : "50", memoryFields[pick(4)]);
             note(QStringLiteral("next reset answered by ") + QString::fromLatin1(text.trimmed()));
-            f.serial.replyTo(Code_Identify, text);
+            f.serial.replyTo(Protocol::Identify, text);
             break;
         }
         case 7: {
@@ -311,14 +312,14 @@ private:
     void answerCaptures(bool answer)
     {
         const QByteArray capture = answer ? captureBytes() : QByteArray();
-        f.serial.replyTo(Code_Capture, capture);
-        f.serial.replyTo(Code_TestPattern, capture);
+        f.serial.replyTo(Protocol::Capture, capture);
+        f.serial.replyTo(Protocol::TestPattern, capture);
         f.serial.replyToStop(capture);
     }
 
     void fireSomeTimer()
     {
-        QTimer* timers[] = {&w.Timer_Auto, &w.Timer_Hardware, &w.Trigger_Timer};
+        QTimer* timers[] = {f.sessionTimer("Timer_Auto"), &w.Timer_Hardware, f.sessionTimer("Trigger_Timer")};
         QTimer* timer = timers[pick(3)];
         if (!timer->isActive())
             return;
@@ -434,10 +435,10 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
 
     WindowFixture f;
     Start& w = f.start();
-    for (QTimer* timer : {&w.Timer_Hardware, &w.Timer_Auto})
+    for (QTimer* timer : {&w.Timer_Hardware, f.sessionTimer("Timer_Auto")})
         timer->setInterval(NeverByItself);
     if (!identificationText.isEmpty())
-        f.serial.replyTo(Code_Identify, identificationText);
+        f.serial.replyTo(Protocol::Identify, identificationText);
     QMetaObject::invokeMethod(&w.Timer_Hardware, "timeout");
     QTRY_COMPARE(int(f.st().Sample_Anzahl), samples);
 

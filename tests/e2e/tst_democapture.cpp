@@ -3,7 +3,7 @@
 // click places marker 1, "+" zooms, and the boxes and the picture follow.
 #include "WindowFixture.h"
 
-#include "view/DrawSurface.h"
+#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,11 +7,12 @@
 #include "VirtualModuleProcess.h"
 #include "WindowFixture.h"
 
-#include "core/Start.h"
-#include "decode/DecodeSpi.h"
-#include "files/KanalNamen.h"
-#include "link/QtSerialComm.h"
-#include "view/DrawSurface.h"
+#include "window/Start.h"
+#include "window/DecodeSpi.h"
+#include "window/KanalNamen.h"
+#include "session/CaptureSession.h"
+#include "session/QtSerialComm.h"
+#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -195,9 +196,9 @@ void FileSessionTest::captureSurvivesARestart()
     QImage picture;
     QStringList shown;
     {
-        QtSerialComm serial;
+        CaptureSession session(std::make_unique<QtSerialComm>());
         RecordingDialogs dialogs;
-        Start w(serial, dialogs);
+        Start w(session, dialogs);
         QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(8000));
         w.T_Kanal[6]->setCurrentIndex(1);
         w.B_Pretrigger->setCurrentIndex(2);
@@ -215,9 +216,9 @@ void FileSessionTest::captureSurvivesARestart()
     // The buffer holds the 8192 bytes of the transfer, one line each.
     QCOMPARE(contentsOf(file).count("\r\n"), 33 + 8192);
     {
-        QtSerialComm serial;
+        CaptureSession session(std::make_unique<QtSerialComm>());
         RecordingDialogs dialogs;
-        Start w(serial, dialogs);
+        Start w(session, dialogs);
         QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(8000));
         dialogs.fileAnswers << file;
         w.LA_Load->trigger();
@@ -239,9 +240,9 @@ void FileSessionTest::spiDecoderReadsTheModulesByte()
     QVERIFY(!module.start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"),
                            QStringLiteral("4k")})
                  .isEmpty());
-    QtSerialComm serial;
+    CaptureSession session(std::make_unique<QtSerialComm>());
     RecordingDialogs dialogs;
-    Start w(serial, dialogs);
+    Start w(session, dialogs);
     QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(4000));
     dialogs.messages.clear();
     w.B_Start->click();

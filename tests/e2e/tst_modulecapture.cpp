@@ -5,9 +5,10 @@
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 
-#include "core/Start.h"
-#include "link/QtSerialComm.h"
-#include "view/DrawSurface.h"
+#include "window/Start.h"
+#include "session/CaptureSession.h"
+#include "session/QtSerialComm.h"
+#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,7 +33,7 @@ struct Session {
     {
         QDir::setCurrent(folder.path());
         linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions).isEmpty();
-        window = std::make_unique<Start>(serial, dialogs);
+        window = std::make_unique<Start>(session, dialogs);
     }
     ~Session()
     {
@@ -61,7 +62,8 @@ struct Session {
     VirtualModuleProcess module;
     QString previousDirectory;
     bool linked = false;
-    QtSerialComm serial;
+    CaptureSession session{std::make_unique<QtSerialComm>()};
+    SerialComm& serial = session.serial();
     RecordingDialogs dialogs;
     std::unique_ptr<Start> window;
 };
@@ -210,7 +212,7 @@ void ModuleCaptureTest::testPattern()
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray("\x0a\xff\xff\x05\x08\x00\x00", 7));
     QVERIFY(s.st().Flag_Daten);
-    QVERIFY(!s.st().Flag_Pattern);
+    QVERIFY(!s.session.awaited().Flag_Pattern);
 }
 
 void ModuleCaptureTest::inputTests_data()

@@ -4,8 +4,9 @@
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 
-#include "core/Start.h"
-#include "link/QtSerialComm.h"
+#include "window/Start.h"
+#include "session/CaptureSession.h"
+#include "session/QtSerialComm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -131,9 +132,9 @@ void SerialPortTest::startUpIdentifiesTheModule()
 
     VirtualModuleProcess module(folder->path());
     QVERIFY(!module.start(options).isEmpty());
-    QtSerialComm comm;
+    CaptureSession session(std::make_unique<QtSerialComm>());
     RecordingDialogs dialogs;
-    Start window(comm, dialogs);
+    Start window(session, dialogs);
 
     // 100 ms after start: nine bytes 240 and the identify frame 0,0,0,0,8,0,0.
     QTRY_COMPARE(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7));
@@ -143,7 +144,7 @@ void SerialPortTest::startUpIdentifiesTheModule()
     QCOMPARE(window.state().HW_Version, QStringLiteral("1.2"));
     QCOMPARE(window.state().SW_Version, QStringLiteral("2.0"));
     QCOMPARE(window.B_Sampletime->count(), sampleTimes);
-    QVERIFY(!comm.PortOpen());
+    QVERIFY(!session.serial().PortOpen());
 }
 
 QTEST_MAIN(SerialPortTest)

@@ -1,5 +1,6 @@
 #include "core/CaptureState.h"
 #include "files/CaptureFile.h"
+#include "link/Protocol.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,7 +228,7 @@ void TestCaptureFile::a32kCaptureIsSavedAndLoadedWhole()
     captured.Sample_Anzahl = 32000;
     captured.Puffer_Groesse = 16600;
     captured.Daten_Offset = 20;
-    captured.Sample_Daten.resize(capture_file::buffer32k);
+    captured.Sample_Daten.resize(Protocol::TwoHalvesLength);
     for (size_t i = 0; i < captured.Sample_Daten.size(); ++i)
         captured.Sample_Daten[i] = static_cast<uint8_t>(i * 7 + i / 256);
 

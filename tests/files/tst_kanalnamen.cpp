@@ -1,4 +1,4 @@
-#include "files/KanalNamen.h"
+#include "window/KanalNamen.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
 #include "link/CaptureTransfer.h"
 
 #include <QTest>
@@ -50,7 +51,8 @@ void CaptureTransferTest::singleTransferIsTakenAsItIs()
     QByteArray transfer = transferOf(length, 7);
     transfer[0] = char(200);
 
-    QCOMPARE(takeCaptureTransfer(state, transfer), CaptureTransferResult::Complete);
+    AwaitedReply awaited;
+    QCOMPARE(takeCaptureTransfer(state, awaited, transfer), CaptureTransferResult::Complete);
     QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(transfer.begin(), transfer.end()));
 }
 
@@ -92,21 +94,22 @@ void CaptureTransferTest::halves()
     constexpr uint8_t Received = 0x5A;
     CaptureState state;
     state.Flag_32k = true;
-    state.Flag_32k_Teil2 = secondHalfAwaited;
+    AwaitedReply awaited;
+    awaited.Flag_32k_Teil2 = secondHalfAwaited;
     state.Sample_Daten.assign(static_cast<size_t>(bufferBefore), Before);
 
-    QCOMPARE(takeCaptureTransfer(state, transferOf(transferLength, char(Received))), result);
+    QCOMPARE(takeCaptureTransfer(state, awaited, transferOf(transferLength, char(Received))), result);
 
     const bool firstHalf = result == CaptureTransferResult::FirstHalf;
-    QCOMPARE(state.Flag_32k_Teil2, firstHalf);
-    QCOMPARE(state.Sample_Daten.size(), TwoHalvesLength);
+    QCOMPARE(awaited.Flag_32k_Teil2, firstHalf);
+    QCOMPARE(state.Sample_Daten.size(), Protocol::TwoHalvesLength);
     QCOMPARE(int(state.Sample_Daten2.size()), transferLength);
     const size_t copyEnd = static_cast<size_t>(copiedFrom + copied);
     QCOMPARE(bytesOtherThan(state.Sample_Daten, copiedFrom, copyEnd, Received), 0);
     // A first half starts from zeros; a second half keeps what the first left.
     const uint8_t untouched = firstHalf ? 0 : Before;
     QCOMPARE(bytesOtherThan(state.Sample_Daten, 0, copiedFrom, untouched), 0);
-    QCOMPARE(bytesOtherThan(state.Sample_Daten, copyEnd, TwoHalvesLength, untouched), 0);
+    QCOMPARE(bytesOtherThan(state.Sample_Daten, copyEnd, Protocol::TwoHalvesLength, untouched), 0);
 }
 
 QTEST_GUILESS_MAIN(CaptureTransferTest)

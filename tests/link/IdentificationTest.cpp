@@ -1,4 +1,5 @@
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
 #include "link/Identification.h"
 
 #include <QTest>
@@ -142,11 +143,12 @@ void IdentificationTest::apply()
     CaptureState state;
     state.Speicher_Text = QStringLiteral("previous");
     state.Flag_32k = true;
-    state.Flag_32k_Teil2 = true;
+    AwaitedReply awaited;
+    awaited.Flag_32k_Teil2 = true;
     state.Daten_Offset = 123;
     state.Sample_Daten2.assign(5, 0xEE);
 
-    const IdentificationOutcome outcome = handleIdentificationReply(state, reply);
+    const IdentificationOutcome outcome = handleIdentificationReply(state, awaited, reply);
 
     QVERIFY(outcome.fromModule);
     QCOMPARE(outcome.messages, messages);
@@ -158,7 +160,7 @@ void IdentificationTest::apply()
     QCOMPARE(int(state.Transfer_Laenge), transferLaenge);
     QCOMPARE(state.Speicher_Text, speicherText);
     QCOMPARE(state.Flag_32k, flag32k);
-    QVERIFY(!state.Flag_32k_Teil2);
+    QVERIFY(!awaited.Flag_32k_Teil2);
     QCOMPARE(int(state.Daten_Offset), 20);
     const std::vector<uint8_t> cleared(static_cast<size_t>(pufferGroesse) + 1, 0);
     QCOMPARE(state.Sample_Daten, cleared);
@@ -171,10 +173,11 @@ void IdentificationTest::replyFromElsewhereChangesNothingButTheBuffer()
     state.HW_Version = QStringLiteral("0.9");
     state.Sample_Anzahl = 16000;
     state.Daten_Offset = 77;
-    state.Flag_32k_Teil2 = true;
+    AwaitedReply awaited;
+    awaited.Flag_32k_Teil2 = true;
     const QByteArray garbage("quennix 80MHz Hardware V1.2  4kB Firm. V2.0");
 
-    const IdentificationOutcome outcome = handleIdentificationReply(state, garbage);
+    const IdentificationOutcome outcome = handleIdentificationReply(state, awaited, garbage);
 
     QVERIFY(!outcome.fromModule);
     QVERIFY(outcome.messages.isEmpty());
@@ -182,7 +185,7 @@ void IdentificationTest::replyFromElsewhereChangesNothingButTheBuffer()
     QCOMPARE(state.HW_Version, QStringLiteral("0.9"));
     QCOMPARE(int(state.Sample_Anzahl), 16000);
     QCOMPARE(int(state.Daten_Offset), 77);
-    QVERIFY(state.Flag_32k_Teil2);
+    QVERIFY(awaited.Flag_32k_Teil2);
     QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(garbage.begin(), garbage.end()));
     QCOMPARE(state.Takt_Zeit[0], 0.0);
 }

@@ -1,4 +1,5 @@
 #include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
 #include "link/LinkMessages.h"
 #include "link/PortOpening.h"
 
@@ -55,11 +56,12 @@ void PortOpeningTest::modeAndThreshold()
     QFETCH(int, rThreshold);
 
     CaptureState state;
-    state.Flag_Kennung = awaited == Awaited::Identification || awaited == Awaited::Both;
-    state.Flag_HW_Test = awaited == Awaited::InputTest || awaited == Awaited::Both;
+    AwaitedReply reply;
+    reply.Flag_Kennung = awaited == Awaited::Identification || awaited == Awaited::Both;
+    reply.Flag_HW_Test = awaited == Awaited::InputTest || awaited == Awaited::Both;
     state.Transfer_Laenge = transferLaenge;
 
-    const PortOpenSettings open = portOpenSettings(state, debug);
+    const PortOpenSettings open = portOpenSettings(state, reply, debug);
     QCOMPARE(open.inputMode, inputMode);
     QCOMPARE(open.rThreshold, rThreshold);
 }
@@ -88,7 +90,7 @@ void PortOpeningTest::portAndLine()
     state.Baudrate = baudrate;
     state.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
 
-    const PortOpenSettings open = portOpenSettings(state, false);
+    const PortOpenSettings open = portOpenSettings(state, AwaitedReply{}, false);
     QCOMPARE(open.settings, settings);
     QCOMPARE(open.commPort, comPort);
     QCOMPARE(open.inBufferSize, pufferGroesse);

@@ -104,7 +104,7 @@ void FakeSerialComm::Output(const QByteArray& bytes)
 
 void FakeSerialComm::readWritten(uint8_t byte)
 {
-    if (byte == vmodule::StopByte && !m_frames.insideFrame()) {
+    if (byte == Protocol::StopByte && !m_frames.insideFrame()) {
         if (m_stopReply)
             deliver(*m_stopReply);
         return;

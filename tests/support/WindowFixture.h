@@ -2,7 +2,8 @@
 
 #include "FakeSerialComm.h"
 #include "RecordingDialogs.h"
-#include "core/Start.h"
+#include "session/CaptureSession.h"
+#include "window/Start.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ struct WindowFixture {
             if (ini.open(QIODevice::WriteOnly))
                 ini.write(*settingsFile);
         }
-        window = std::make_unique<Start>(serial, dialogs);
+        window = std::make_unique<Start>(session, dialogs);
     }
 
     ~WindowFixture()
@@ -52,6 +53,8 @@ struct WindowFixture {
     }
 
     Start& start() { return *window; }
+    /// A timer of the session by its name: "Trigger_Timer" or "Timer_Auto".
+    QTimer* sessionTimer(const char* name) { return session.findChild<QTimer*>(QLatin1String(name)); }
     CaptureState& st() { return window->state(); }
 
     /// A child of the window by its objectName, e.g. child<QCheckBox>("Kanal(3)").
@@ -63,7 +66,8 @@ struct WindowFixture {
 
     QTemporaryDir folder;
     QString previousDirectory;
-    FakeSerialComm serial;
+    CaptureSession session{std::make_unique<FakeSerialComm>()};
+    FakeSerialComm& serial = static_cast<FakeSerialComm&>(session.serial());
     RecordingDialogs dialogs;
     std::unique_ptr<Start> window;
 };

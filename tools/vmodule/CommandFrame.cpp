@@ -7,11 +7,11 @@ namespace {
 bool isCommandCode(uint8_t byte)
 {
     switch (byte) {
-    case IdentifyCommand:
-    case InputTestOpenCommand:
-    case InputTestGroundCommand:
-    case TestPatternCommand:
-    case CaptureCommand:
+    case Protocol::Identify:
+    case Protocol::InputTestOpen:
+    case Protocol::InputTestGround:
+    case Protocol::TestPattern:
+    case Protocol::Capture:
         return true;
     default:
         return false;

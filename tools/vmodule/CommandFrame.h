@@ -1,27 +1,15 @@
 #pragma once
 
+#include "link/Protocol.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 
 namespace vmodule {
 
-/// Command codes of the seven-byte frame the program sends.
-enum CommandCode : uint8_t {
-    IdentifyCommand = 0,
-    InputTestOpenCommand = 1,    ///< "all inputs open": the inputs should read high
-    InputTestGroundCommand = 2,  ///< "all inputs GND": the inputs should read low
-    TestPatternCommand = 10,
-    CaptureCommand = 11,
-};
-
-/// Sent nine times before the identify frame to bring a half-received frame to its end.
-inline constexpr uint8_t ResetByte = 240;
-/// "*": stops a capture, and asks for the second half of a 32000-sample capture.
-inline constexpr uint8_t StopByte = '*';
-
 /// Code, trigger pattern, don't-care mask, sample-time code, pretrigger code, 0, 0.
-using CommandFrame = std::array<uint8_t, 7>;
+using CommandFrame = std::array<uint8_t, Protocol::FrameLength>;
 
 /// Reads the program's bytes into command frames the way the module does:
 /// outside a frame a byte that is no command code (the reset byte 240, "*",

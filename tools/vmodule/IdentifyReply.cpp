@@ -1,10 +1,12 @@
 #include "IdentifyReply.h"
 
+#include "link/Protocol.h"
+
 namespace vmodule {
 
 std::string identifyReply(const ModuleOptions& options)
 {
-    std::string reply = "Quennix " + std::to_string(options.clockMHz) + "MHz Hardware V"
+    std::string reply = Protocol::ModuleName + std::to_string(options.clockMHz) + "MHz Hardware V"
                         + options.hardwareVersion + std::string(options.memory->identifyText)
                         + " Firm. V" + options.firmwareVersion;
     reply.resize(IdentifyReplyLength - 2, ' ');

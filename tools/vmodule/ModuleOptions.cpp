@@ -1,5 +1,7 @@
 #include "ModuleOptions.h"
 
+#include "link/Protocol.h"
+
 #include <array>
 #include <charconv>
 #include <functional>
@@ -10,11 +12,16 @@ namespace vmodule {
 
 namespace {
 
+constexpr MemoryVariant variant(std::string_view name, const Protocol::MemoryRow& row, std::string_view identifyText)
+{
+    return {name, row.sampleCount, row.transferLength, row.twoHalves ? 2 : 1, identifyText};
+}
+
 constexpr std::array<MemoryVariant, 4> memoryVariants{{
-    {"4k", 4000, 4096, 1, "  4kB"},
-    {"8k", 8000, 8192, 1, " 8kB "},
-    {"16k", 16000, 16384, 1, " 16kB"},
-    {"32k", 32000, 16384, 2, " 32kB"},
+    variant("4k", Protocol::MemoryRows[0], "  4kB"),
+    variant("8k", Protocol::MemoryRows[1], " 8kB "),
+    variant("16k", Protocol::MemoryRows[2], " 16kB"),
+    variant("32k", Protocol::MemoryRows[3], " 32kB"),
 }};
 
 /// The whole text as a number in [minimum, maximum], or nothing.

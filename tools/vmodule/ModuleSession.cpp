@@ -21,11 +21,11 @@ void ModuleSession::receive(uint8_t byte, Clock::time_point now)
         return;
     case State::WaitingForTrigger:
     case State::SendingCapture:
-        if (byte == StopByte)
+        if (byte == Protocol::StopByte)
             abortCapture();
         return;
     case State::AwaitingSecondHalf:
-        if (byte == StopByte)
+        if (byte == Protocol::StopByte)
             sendNextTransfer();
         return;
     }
@@ -34,26 +34,26 @@ void ModuleSession::receive(uint8_t byte, Clock::time_point now)
 void ModuleSession::answer(const CommandFrame& frame, Clock::time_point now)
 {
     switch (frame[0]) {
-    case IdentifyCommand: {
+    case Protocol::Identify: {
         const std::string reply = m_options.garbage ? garbageReply() : identifyReply(m_options);
         send({reply.begin(), reply.end()});
         return;
     }
-    case InputTestOpenCommand:
-    case InputTestGroundCommand: {
-        const uint8_t expected = frame[0] == InputTestOpenCommand ? 0xFF : 0x00;
+    case Protocol::InputTestOpen:
+    case Protocol::InputTestGround: {
+        const uint8_t expected = frame[0] == Protocol::InputTestOpen ? 0xFF : 0x00;
         const uint8_t read = m_options.failingInput ? static_cast<uint8_t>(expected ^ 1u << *m_options.failingInput)
                                                     : expected;
         send({frame[0], expected, read});
         return;
     }
-    case TestPatternCommand:
-    case CaptureCommand:
+    case Protocol::TestPattern:
+    case Protocol::Capture:
         m_captureFrame = frame;
         m_state = State::WaitingForTrigger;
         m_triggerTime.reset();
         if (!m_options.noReply)
-            m_triggerTime = frame[0] == TestPatternCommand ? now : now + std::chrono::milliseconds(m_options.triggerDelayMs);
+            m_triggerTime = frame[0] == Protocol::TestPattern ? now : now + std::chrono::milliseconds(m_options.triggerDelayMs);
         advance(now);
         return;
     }
@@ -65,7 +65,7 @@ void ModuleSession::advance(Clock::time_point now)
         return;
     const int samples = m_options.memory->samples;
     const int index = triggerIndex(samples, m_captureFrame[4]);
-    if (m_captureFrame[0] == TestPatternCommand) {
+    if (m_captureFrame[0] == Protocol::TestPattern) {
         startCapture(testPatternSamples(samples));
         return;
     }

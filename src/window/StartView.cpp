@@ -1,11 +1,10 @@
 // The waveform view: redraw, trace drawing, markers, navigation and the
 // channel check boxes.
-#include "core/Start.h"
+#include "window/Start.h"
 
-#include "core/Widgets.h"
+#include "window/Widgets.h"
 #include "view/Annotation.h"
-#include "view/DrawSurface.h"
-#include "view/EdgeSearch.h"
+#include "window/DrawSurface.h"
 #include "view/MarkerPlan.h"
 #include "view/Messwerte.h"
 #include "view/TraceMapping.h"
@@ -47,7 +46,7 @@ void Start::Update_View()
     Set_Marker(0, st.Marker1_Pos, 1);
     Set_Marker(0, st.Marker2_Pos, 2);
     unsetCursor();
-    st.Flag_Messung = false;
+    session.viewRedrawn();
 }
 
 void Start::Draw_Daten(int X_Anfang, int X_Ende)
@@ -69,11 +68,6 @@ void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
     if (plan.draw)
         Samplebox->line(plan.draw->x, 0, plan.draw->x, TraceMapping::Height, colourOf(plan.draw->colour));
     storeMarker(st, plan);
-}
-
-int16_t Start::Find_Edge(int Start_Pos, int Offset, int Typ)
-{
-    return ::Find_Edge(st, clampToInt16(Start_Pos), static_cast<uint8_t>(Offset), static_cast<uint8_t>(Typ));
 }
 
 void Start::Show_Messwerte()

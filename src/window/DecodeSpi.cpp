@@ -1,8 +1,8 @@
-#include "decode/DecodeSpi.h"
+#include "window/DecodeSpi.h"
 
 #include "core/CaptureState.h"
 #include "core/UserDialogs.h"
-#include "core/Widgets.h"
+#include "window/Widgets.h"
 #include "decode/SpiDecoder.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CaptureState.h"
+#include "session/CaptureSession.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class SerialComm;
 class UserDialogs;
 class Kanal_Namen;
 class Decode_SPI;
@@ -31,27 +30,26 @@ struct ProfileListSizes;
 /// names the rest of the program knows them by, also as objectName; an array
 /// element `Kanal(3)` is the object "Kanal(3)".
 ///
-/// The handlers live in one file per subsystem (core/, link/, acquisition/,
-/// view/, files/, decode/); they read controls, call the logic, write controls.
+/// The conversation with the module is the capture session's: the window hands
+/// it the user's choices and shows what it reports. The handlers live in one
+/// file per subject (StartLink, StartAcquisition, StartView, StartFiles, ...);
+/// they read controls, call the session or the logic, write controls.
 class Start : public QMainWindow {
     Q_OBJECT
 public:
-    /// `serial` and `dialogs` are what the window asks of the outside; tests
-    /// pass fakes. Both must outlive the window.
-    Start(SerialComm& serial, UserDialogs& dialogs, QWidget* parent = nullptr);
+    /// `session` talks to the module, `dialogs` asks the user; tests pass a
+    /// session on a fake port and recording dialogs. Both must outlive the window.
+    Start(CaptureSession& session, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~Start() override;
 
     CaptureState& state() { return st; }
     const CaptureState& state() const { return st; }
 
     // --- link ---------------------------------------------------------------------
-    void Open_Port();
-    void Send_Befehl();
     void Com_Click(int n);
     void Laden_Einstellungen_Click();
     void Speichern_Einstellungen_Click();
     void LA_Reset_Click();
-    void MSComm_OnComm();
     void LA_Pattern_Click();
     void LA_Hardware_Click();
     void B_HW_Click(int i);
@@ -65,14 +63,11 @@ public:
     void B_Auto_Click();
     void B_Clear_Trigger_Click();
     void Demo_Mode_Click();
-    void Clear_Daten();
-    void Make_Pattern();
 
     // --- view ---------------------------------------------------------------------
     void Update_View();
     void Draw_Daten(int X_Anfang, int X_Ende);
     void Set_Marker(int old_Marker, int new_Marker, int Nummer);
-    int16_t Find_Edge(int Start_Pos, int Offset, int Typ);
     void Decode_Daten(double X, double Y);
     void Show_Messwerte();
     void Kanal_Click(int n);
@@ -195,10 +190,8 @@ public:
     QAction* LA_SPI;
     QAction* Demo_Mode;
     QAction* LA_Info;
-    // timers
-    QTimer Trigger_Timer;
+    // timers (the session has the other two)
     QTimer Timer_Hardware;
-    QTimer Timer_Auto;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -214,28 +207,25 @@ private:
     void Form_Load();
     void setStatusColour(const QColor& colour);
     void applySampleTimes(const QList<struct SampleTimeEntry>& entries);
-    void Trigger_Timer_Timer();
-    void Timer_Auto_Timer();
+    /// The set-up the controls show, for the next frame.
+    CaptureSetup captureSetup() const;
+    void connectSession();
+    void captureStarted();
+    void captureReady(bool repeating);
+    void showInputTest(int label, const QString& text, bool passed);
+    void showTriggerEventTime(int32_t ticks);
     void focusSamplebox();
     void samplebox_MouseDown(int button, double X, double Y);
     void slider_MouseDown(int button, double X);
     void selectTestSettings();
-    void identificationReceived();
-    /// Shows the message for a receive event other than 2.
-    void reportReceiveError(const QString& transferErrorText);
     ProfileData currentProfile() const;
     ProfileListSizes profileListSizes() const;
     void applyProfile(const ProfileData& profile);
     void showKanalnamenOfShownChannels();
     void Kanal_Namen_OK();
-    void inputTestReceived();
-    void captureReceived();
-    void showTriggerEventTime();
 
-    CaptureState st;
-    /// Real time since the last capture frame was sent; Trigger_Zeit counts it in 10 ms ticks.
-    QElapsedTimer triggerClock;
-    SerialComm& MSComm;
+    CaptureSession& session;
+    CaptureState& st;  ///< the session's
     UserDialogs& dialogs;
 
 public:

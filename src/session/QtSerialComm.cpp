@@ -1,4 +1,4 @@
-#include "link/QtSerialComm.h"
+#include "session/QtSerialComm.h"
 
 #include "link/PortName.h"
 

@@ -1,7 +1,7 @@
 // The "Analyse" menu: the SPI decoder dialog.
-#include "core/Start.h"
+#include "window/Start.h"
 
-#include "decode/DecodeSpi.h"
+#include "window/DecodeSpi.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The two states of the controls: idle, and capturing on the module.
-#include "core/Start.h"
+#include "window/Start.h"
 
-#include "view/DrawSurface.h"
+#include "window/DrawSurface.h"
 
 #include <QCheckBox>
 #include <QComboBox>

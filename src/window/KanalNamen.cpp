@@ -1,6 +1,6 @@
-#include "files/KanalNamen.h"
+#include "window/KanalNamen.h"
 
-#include "core/Widgets.h"
+#include "window/Widgets.h"
 #include "files/ProfileFile.h"
 
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 // The "Datei" and "Profil" menus: capture files, profile files and the
 // channel-name dialog.
-#include "core/Start.h"
+#include "window/Start.h"
 
 #include "acquisition/DemoData.h"
 #include "core/UserDialogs.h"
 #include "files/CaptureFile.h"
-#include "files/KanalNamen.h"
+#include "window/KanalNamen.h"
 #include "files/ProfileFile.h"
-#include "view/DrawSurface.h"
+#include "window/DrawSurface.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "core/QtUserDialogs.h"
+#include "window/QtUserDialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

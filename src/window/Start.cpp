@@ -1,10 +1,9 @@
 // The main window's life cycle: construction, start-up and shutdown.
-#include "core/Start.h"
+#include "window/Start.h"
 
-#include "decode/DecodeSpi.h"
-#include "files/KanalNamen.h"
-#include "link/SerialComm.h"
-#include "view/DrawSurface.h"
+#include "window/DecodeSpi.h"
+#include "window/KanalNamen.h"
+#include "window/DrawSurface.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,13 +14,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-Start::Start(SerialComm& serial, UserDialogs& userDialogs, QWidget* parent)
+Start::Start(CaptureSession& captureSession, UserDialogs& userDialogs, QWidget* parent)
     : QMainWindow(parent)
-    , MSComm(serial)
+    , session(captureSession)
+    , st(captureSession.state())
     , dialogs(userDialogs)
 {
     buildWindow();
     connectHandlers();
+    connectSession();
     Form_Load();
 }
 
@@ -35,8 +36,9 @@ void Start::Form_Load()
     st.Decode_Anzahl = 1;
     for (QComboBox* list : T_Kanal)
         list->setCurrentIndex(0);
-    st.Flag_Pattern = st.Flag_Messung = st.Flag_Anzeige = st.Flag_Kennung = st.Flag_HW_Test = false;
+    st.Flag_Anzeige = false;
     Demo_Mode->setChecked(false);
+    session.setDemoMode(false);
     Demotext->hide();
     st.Zoom = 1;
     st.HW_Version.clear();
@@ -52,11 +54,8 @@ void Start::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program: every other window goes with it,
     // and the port is released. Nothing is saved.
-    if (MSComm.PortOpen())
-        MSComm.setPortOpen(false);
-    Trigger_Timer.stop();
+    session.shutDown();
     Timer_Hardware.stop();
-    Timer_Auto.stop();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this)
             window->close();
@@ -97,7 +96,6 @@ bool Start::eventFilter(QObject* watched, QEvent* event)
 void Start::connectHandlers()
 {
     // link
-    connect(&MSComm, &SerialComm::OnComm, this, &Start::MSComm_OnComm);
     connect(&Timer_Hardware, &QTimer::timeout, this, [this] {
         Timer_Hardware.stop();
         LA_Reset_Click();
@@ -121,8 +119,6 @@ void Start::connectHandlers()
     connect(B_Auto, &QCheckBox::clicked, this, &Start::B_Auto_Click);
     connect(B_Clear_Trigger, &QPushButton::clicked, this, &Start::B_Clear_Trigger_Click);
     connect(Demo_Mode, &QAction::triggered, this, &Start::Demo_Mode_Click);
-    connect(&Trigger_Timer, &QTimer::timeout, this, &Start::Trigger_Timer_Timer);
-    connect(&Timer_Auto, &QTimer::timeout, this, &Start::Timer_Auto_Timer);
 
     // view
     connect(Samplebox, &DrawSurface::mouseDown, this, &Start::samplebox_MouseDown);
@@ -150,6 +146,8 @@ void Start::connectHandlers()
 
     // decode
     connect(LA_SPI, &QAction::triggered, this, &Start::LA_SPI_Click);
+
+    connect(Debug_Einstellungen, &QAction::toggled, &session, &CaptureSession::setDebug);
 
     // core
     connect(LA_Exit, &QAction::triggered, this, &QWidget::close);

@@ -1,7 +1,6 @@
 // The "Test" menu's module tests and the information panel.
-#include "core/Start.h"
+#include "window/Start.h"
 
-#include "acquisition/CaptureStart.h"
 #include "link/InfoPanel.h"
 
 #include <QAction>
@@ -11,17 +10,16 @@
 
 void Start::selectTestSettings()
 {
+    // The lists show the set-up of a module test, and the frame is read from them.
     B_Clear_Trigger_Click();
     B_Pretrigger->setCurrentIndex(0);  // "  0,0%", code 8
-    B_Sampletime->setCurrentIndex(5);  // code 5
+    B_Sampletime->setCurrentIndex(ModuleTestSetup.sampleTimeCode);
 }
 
 void Start::LA_Pattern_Click()
 {
-    st.Befehl[0] = Code_TestPattern;
-    st.Flag_Pattern = true;
     selectTestSettings();
-    B_Start_Click();
+    session.startTestPattern(captureSetup());
 }
 
 void Start::LA_Hardware_Click()
@@ -35,10 +33,8 @@ void Start::LA_Hardware_Click()
 
 void Start::B_HW_Click(int i)
 {
-    st.Befehl[0] = i == 1 ? Code_InputTestOpen : Code_InputTestGnd;
-    st.Flag_HW_Test = true;
     selectTestSettings();
-    B_Start_Click();
+    session.startInputTest(i, captureSetup());
 }
 
 void Start::LA_Info_Click()

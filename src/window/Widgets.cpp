@@ -1,4 +1,4 @@
-#include "core/Widgets.h"
+#include "window/Widgets.h"
 
 #include <QPalette>
 

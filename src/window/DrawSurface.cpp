@@ -1,4 +1,4 @@
-#include "view/DrawSurface.h"
+#include "window/DrawSurface.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // Builds the main window's controls at their places (twips, 15 per pixel),
 // with their captions, list entries, colours, fonts and initial states.
-#include "core/Start.h"
-#include "core/Widgets.h"
-#include "view/DrawSurface.h"
+#include "window/Start.h"
+#include "window/Widgets.h"
+#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -110,14 +110,9 @@ void Start::buildWindow()
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Trigger_Timer.setObjectName(QStringLiteral("Trigger_Timer"));
-    Trigger_Timer.setInterval(1);
     Timer_Hardware.setObjectName(QStringLiteral("Timer_Hardware"));
     Timer_Hardware.setInterval(100);
     Timer_Hardware.setSingleShot(true);
-    Timer_Auto.setObjectName(QStringLiteral("Timer_Auto"));
-    Timer_Auto.setInterval(250);
-    Timer_Auto.setSingleShot(true);
 }
 
 void Start::buildColumns(QWidget* central)

@@ -1,0 +1,284 @@
+#include "session/CaptureSession.h"
+
+#include "acquisition/CaptureStart.h"
+#include "acquisition/DemoData.h"
+#include "link/CaptureTransfer.h"
+#include "link/Identification.h"
+#include "link/InputTest.h"
+#include "link/LinkMessages.h"
+#include "link/PortOpening.h"
+#include "link/Protocol.h"
+#include "link/SerialComm.h"
+#include "view/EdgeSearch.h"
+
+#include <algorithm>
+
+namespace {
+
+QByteArray oneByte(uint8_t byte)
+{
+    return QByteArray(1, static_cast<char>(byte));
+}
+
+}  // namespace
+
+CaptureSession::CaptureSession(std::unique_ptr<SerialComm> serial, QObject* parent)
+    : QObject(parent)
+    , MSComm(std::move(serial))
+    , Trigger_Timer(new QTimer(this))
+    , Timer_Auto(new QTimer(this))
+{
+    Trigger_Timer->setObjectName(QStringLiteral("Trigger_Timer"));
+    Trigger_Timer->setInterval(1);
+    Timer_Auto->setObjectName(QStringLiteral("Timer_Auto"));
+    Timer_Auto->setInterval(250);
+    Timer_Auto->setSingleShot(true);
+    connect(MSComm.get(), &SerialComm::OnComm, this, &CaptureSession::MSComm_OnComm);
+    connect(Trigger_Timer, &QTimer::timeout, this, &CaptureSession::Trigger_Timer_Timer);
+    connect(Timer_Auto, &QTimer::timeout, this, &CaptureSession::Timer_Auto_Timer);
+}
+
+CaptureSession::~CaptureSession() = default;
+
+void CaptureSession::setAutoRepeat(bool on)
+{
+    repeat = on;
+    st.Trigger_Anzahl = 0;
+}
+
+void CaptureSession::Open_Port()
+{
+    if (demo)
+        return;
+    st.Port_Fehler = false;
+    // Every write below may fail (the port is open already, or missing); the
+    // open state read at the end is what counts.
+    const PortOpenSettings s = portOpenSettings(st, reply, debug);
+    MSComm->setSettings(s.settings);
+    MSComm->setCommPort(s.commPort);
+    MSComm->setInBufferSize(s.inBufferSize);
+    MSComm->setInputLen(s.inputLen);
+    MSComm->setSThreshold(s.sThreshold);
+    MSComm->setInputMode(s.inputMode);
+    MSComm->setRThreshold(s.rThreshold);
+    MSComm->setPortOpen(true);
+    if (MSComm->PortOpen()) {
+        emit lampChanged(Lamp::Green);
+    } else {
+        emit lampChanged(Lamp::Red);
+        emit message(LinkMessages::portProblem(st.Com_Port, MSComm->LastError()));
+        st.Port_Fehler = true;
+    }
+}
+
+void CaptureSession::Send_Befehl()
+{
+    if (!MSComm->PortOpen())
+        return;
+    for (uint8_t byte : st.Befehl)
+        MSComm->Output(oneByte(byte));
+}
+
+void CaptureSession::selectPort(int n)
+{
+    if (MSComm->PortOpen())
+        MSComm->setPortOpen(false);
+    st.Com_Port = static_cast<uint8_t>(n);
+}
+
+void CaptureSession::reset(const CaptureSetup& setup)
+{
+    // Byte 0 asks for the identification before the port is tried: when it
+    // cannot go out now (no port, demo mode), it stays pending and the next
+    // Start sends this request rather than the last capture's frame.
+    st.Befehl[0] = Protocol::Identify;
+    reply.Flag_Kennung = true;
+    Open_Port();
+    if (st.Port_Fehler || demo)
+        return;
+    for (int i = 0; i < Protocol::ResetByteCount; ++i)
+        MSComm->Output(oneByte(Protocol::ResetByte));
+    start(setup);
+}
+
+void CaptureSession::startTestPattern(const CaptureSetup& setup)
+{
+    st.Befehl[0] = Protocol::TestPattern;
+    reply.Flag_Pattern = true;
+    start(setup);
+}
+
+void CaptureSession::startInputTest(int which, const CaptureSetup& setup)
+{
+    st.Befehl[0] = which == 1 ? Protocol::InputTestOpen : Protocol::InputTestGround;
+    reply.Flag_HW_Test = true;
+    start(setup);
+}
+
+void CaptureSession::start(const CaptureSetup& setup)
+{
+    lastSetup = setup;
+    // Every Start begins a capture afresh: a second half still awaited from an
+    // aborted 32000-sample capture is no longer wanted.
+    reply.Flag_32k_Teil2 = false;
+    prepareStart(st, reply, setup.triggerIndexes, setup.sampleTimeCode, setup.pretriggerCode);
+    emit lampChanged(Lamp::Yellow);
+
+    if (demo) {
+        Make_Pattern(st);
+        st.Daten_Offset = demoDatenOffset(st.Sample_Anzahl);
+        emit lampChanged(Lamp::Green);
+        emit captureReady(false);
+        return;
+    }
+
+    // The new frame's reply is wanted, whatever an earlier Stop in auto mode
+    // asked to drop; bytes of an aborted reply still waiting in the open port
+    // would only be taken for the start of it.
+    if (!reply.Flag_Kennung && !reply.Flag_HW_Test) {
+        reply.Flag_Messung = false;
+        if (MSComm->PortOpen())
+            MSComm->Input();
+    }
+    Open_Port();
+    Send_Befehl();
+    st.Trigger_Zeit = 0;
+    triggerClock.start();
+    Trigger_Timer->start();
+    // A pending identification or input test neither locks nor touches the view.
+    if (reply.Flag_HW_Test || reply.Flag_Kennung)
+        return;
+    emit lampChanged(Lamp::Yellow);
+    emit captureStarted();
+}
+
+void CaptureSession::stop()
+{
+    if (MSComm->PortOpen())
+        MSComm->Output(oneByte(Protocol::StopByte));
+    if (repeat) {
+        reply.Flag_Messung = true;
+        setAutoRepeat(false);
+    }
+}
+
+void CaptureSession::shutDown()
+{
+    if (MSComm->PortOpen())
+        MSComm->setPortOpen(false);
+    Trigger_Timer->stop();
+    Timer_Auto->stop();
+}
+
+void CaptureSession::MSComm_OnComm()
+{
+    if (demo) {
+        reply.Flag_Kennung = false;
+        reply.Flag_HW_Test = false;
+        return;
+    }
+    emit busyChanged(true);
+    if (reply.Flag_Kennung)
+        identificationReceived();
+    else if (reply.Flag_HW_Test)
+        inputTestReceived();
+    else
+        captureReceived();
+    emit busyChanged(false);
+    reply.Flag_Kennung = false;
+    reply.Flag_HW_Test = false;
+}
+
+void CaptureSession::identificationReceived()
+{
+    QByteArray text;
+    if (MSComm->CommEvent() == SerialComm::CommEventReceive) {
+        text = MSComm->Input();
+    } else {
+        reportReceiveError(LinkMessages::transferError());
+        // Nothing was read: the reply is the cleared buffer Start left.
+        text = QByteArray(reinterpret_cast<const char*>(st.Sample_Daten.data()),
+                          static_cast<qsizetype>(st.Sample_Daten.size()));
+    }
+    if (debug)
+        emit message(LinkMessages::debugOn());
+    const IdentificationOutcome outcome = handleIdentificationReply(st, reply, text);
+    if (outcome.sampleTimes)
+        emit sampleTimesChanged(*outcome.sampleTimes);
+    for (const QString& line : outcome.messages)
+        emit message(line);
+    if (MSComm->PortOpen())
+        MSComm->setPortOpen(false);
+    emit identificationDone(outcome.fromModule);
+}
+
+void CaptureSession::reportReceiveError(const QString& transferErrorText)
+{
+    // A vanished device (a USB adapter pulled) is named as such in every
+    // phase; other receive errors keep the phase's own text.
+    emit message(MSComm->CommEvent() == SerialComm::CommEventDeviceLost ? LinkMessages::deviceLost(st.Com_Port)
+                                                                        : transferErrorText);
+}
+
+void CaptureSession::inputTestReceived()
+{
+    if (MSComm->CommEvent() != SerialComm::CommEventReceive) {
+        reportReceiveError(LinkMessages::transferError(MSComm->CommEvent()));
+        return;
+    }
+    const QByteArray text = MSComm->Input();
+    st.Sample_Daten.assign(text.begin(), text.end());
+    const InputTestResult result = readInputTestReply(text);
+    if (result.label != 1 && result.label != 2) {
+        emit message(LinkMessages::transferError());
+        return;
+    }
+    // The port stays open: the next Open_Port finds it so.
+    emit inputTestDone(result.label, result.text, result.ok);
+}
+
+void CaptureSession::captureReceived()
+{
+    // After Stop in auto mode the reply is not read: the cleared buffer is shown.
+    if (!reply.Flag_Messung) {
+        if (MSComm->CommEvent() != SerialComm::CommEventReceive) {
+            reportReceiveError(LinkMessages::transferError(MSComm->CommEvent()));
+            Clear_Daten(st);
+        } else if (takeCaptureTransfer(st, reply, MSComm->Input()) == CaptureTransferResult::FirstHalf) {
+            MSComm->Output(oneByte(Protocol::StopByte));
+            return;
+        } else {
+            takeTriggerEventTime();
+        }
+    }
+    if (reply.Flag_32k_Teil2)
+        return;  // a receive error while the second half is awaited: the port stays open
+    if (MSComm->PortOpen())
+        MSComm->setPortOpen(false);
+    st.Trigger_Pos = Find_Edge(st, st.Trigger_Pos, 200, 0);
+    if (repeat)
+        Timer_Auto->start();
+    emit captureReady(repeat);
+}
+
+void CaptureSession::takeTriggerEventTime()
+{
+    st.Flag_Daten = false;
+    Trigger_Timer_Timer();
+    Trigger_Timer->stop();
+    emit triggerEventTimeChanged(st.Trigger_Zeit);
+}
+
+void CaptureSession::Trigger_Timer_Timer()
+{
+    // The timer only wakes us; the count is real time in 10 ms ticks, however
+    // late or often the timer fires.
+    st.Trigger_Zeit = static_cast<int32_t>(std::min<qint64>(triggerClock.elapsed() / 10, INT32_MAX));
+}
+
+void CaptureSession::Timer_Auto_Timer()
+{
+    Timer_Auto->stop();
+    if (repeat)
+        start(lastSetup);
+}

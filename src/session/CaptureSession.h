@@ -1,0 +1,117 @@
+#pragma once
+
+#include "acquisition/TimeBase.h"
+#include "core/CaptureState.h"
+#include "link/AwaitedReply.h"
+#include "session/CaptureSetup.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class SerialComm;
+
+/// The colours of the status lamp.
+enum class Lamp { Green, Yellow, Red };
+
+/// The conversation with the module, without widgets: opening the port for the
+/// awaited reply, the reset and identification, captures with their two 32k
+/// halves, Stop, auto repeat, the module tests and the demo capture. It owns
+/// the capture state and the serial component.
+///
+/// A front end hands it the user's choices as plain values and turns its
+/// signals into what the user sees. Signals are emitted in the middle of the
+/// conversation, in the order things happen (a message box shown from a slot
+/// holds the conversation there, as a modal box does).
+class CaptureSession : public QObject {
+    Q_OBJECT
+public:
+    explicit CaptureSession(std::unique_ptr<SerialComm> serial, QObject* parent = nullptr);
+    ~CaptureSession() override;
+
+    CaptureState& state() { return st; }
+    const CaptureState& state() const { return st; }
+    SerialComm& serial() { return *MSComm; }
+    const AwaitedReply& awaited() const { return reply; }
+
+    // --- the user's choices beside the frame -------------------------------------
+    /// Demo mode: captures are made up, the port is left alone.
+    void setDemoMode(bool on) { demo = on; }
+    bool demoMode() const { return demo; }
+    /// The "Debug" entry: a shorter identification reply is awaited and announced.
+    void setDebug(bool on) { debug = on; }
+    /// "Auto": every capture is followed by the next one 250 ms later. Switching
+    /// it starts a new count of trigger events.
+    void setAutoRepeat(bool on);
+    bool autoRepeat() const { return repeat; }
+
+    // --- the conversation ----------------------------------------------------------
+    /// Opens the port with the settings of the awaited reply; reports a failure.
+    void Open_Port();
+    /// Sends the frame Befehl when the port is open.
+    void Send_Befehl();
+    /// Closes the port and takes port number `n` (1..9) for the next opening.
+    void selectPort(int n);
+    /// Resets the module and asks for its identification.
+    void reset(const CaptureSetup& setup);
+    /// Starts a capture (or the awaited identification or test) with `setup`;
+    /// in demo mode makes the demo capture at once.
+    void start(const CaptureSetup& setup);
+    /// Asks the module for its test pattern.
+    void startTestPattern(const CaptureSetup& setup = ModuleTestSetup);
+    /// Asks for the input test with all inputs open (1) or grounded (2).
+    void startInputTest(int which, const CaptureSetup& setup = ModuleTestSetup);
+    /// Stop: asks the module to end the capture. In auto mode the repeat ends
+    /// and the data of a reply still coming are not read.
+    void stop();
+    /// Closes the port and stops the timers, at the end of the program.
+    void shutDown();
+    /// The view has been redrawn: from now on a reply's data are read again.
+    void viewRedrawn() { reply.Flag_Messung = false; }
+
+signals:
+    /// A message for the user, in its order.
+    void message(const QString& text);
+    void lampChanged(Lamp colour);
+    /// A reply is being handled (true) or has been (false).
+    void busyChanged(bool busy);
+    /// The identified clock's sample times; the first one is selected.
+    void sampleTimesChanged(const QList<SampleTimeEntry>& entries);
+    /// An identification reply has been handled; `fromModule` when it named the module.
+    void identificationDone(bool fromModule);
+    /// The result of input test `label` (1 or 2) and whether it passed.
+    void inputTestDone(int label, const QString& text, bool passed);
+    /// A capture frame went out: the controls lock until the capture is ready.
+    void captureStarted();
+    /// The time from the frame to the capture's data, in 10 ms ticks.
+    void triggerEventTimeChanged(int32_t ticks);
+    /// A capture (or the demo capture) lies aligned in the state. With
+    /// `repeating`, the next capture of auto mode follows by itself.
+    void captureReady(bool repeating);
+
+private:
+    void MSComm_OnComm();
+    void identificationReceived();
+    void inputTestReceived();
+    void captureReceived();
+    void reportReceiveError(const QString& transferErrorText);
+    void takeTriggerEventTime();
+    void Trigger_Timer_Timer();
+    void Timer_Auto_Timer();
+
+    CaptureState st;
+    AwaitedReply reply;
+    std::unique_ptr<SerialComm> MSComm;
+    bool demo = false;
+    bool debug = false;
+    bool repeat = false;
+    /// The last capture's set-up, repeated in auto mode.
+    CaptureSetup lastSetup;
+    /// Real time since the last capture frame was sent; Trigger_Zeit counts it in 10 ms ticks.
+    QElapsedTimer triggerClock;
+    QTimer* Trigger_Timer;  ///< 1 ms, counting while a reply is awaited
+    QTimer* Timer_Auto;     ///< 250 ms, one shot: the next capture of auto mode
+};

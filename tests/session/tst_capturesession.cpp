@@ -1,0 +1,204 @@
+// The conversation with the module with no window in the process: on a fake
+// port for what is sent, and on the real port against the virtual module.
+#include "FakeSerialComm.h"
+#include "VirtualModuleProcess.h"
+
+#include "link/Protocol.h"
+#include "session/CaptureSession.h"
+#include "session/QtSerialComm.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCaptureSession : public QObject {
+    Q_OBJECT
+private slots:
+    void openPortForAwaitedReply_data();
+    void openPortForAwaitedReply();
+    void sendOnClosedPortSendsNothing();
+    void captureOfEachSizeWithoutWindow_data();
+    void captureOfEachSizeWithoutWindow();
+    void moduleTestsWithoutWindow();
+};
+
+namespace {
+
+/// A session on a fake port that has not been identified yet.
+struct FakeSession {
+    CaptureSession session{std::make_unique<FakeSerialComm>()};
+    FakeSerialComm& serial = static_cast<FakeSerialComm&>(session.serial());
+    QStringList messages;
+
+    FakeSession()
+    {
+        session.state().Com_Port = 1;
+        session.state().Baudrate = 500000;
+        QObject::connect(&session, &CaptureSession::message, &session,
+                         [this](const QString& text) { messages << text; });
+    }
+};
+
+/// The virtual module linked as COM1 in a folder of its own, and a session on
+/// the real serial port that talks to it.
+struct ModuleSession {
+    explicit ModuleSession(const QStringList& moduleOptions)
+        : module(folder.path())
+        , previousDirectory(QDir::currentPath())
+    {
+        QDir::setCurrent(folder.path());
+        linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions)
+                      .isEmpty();
+        session.state().Com_Port = 1;
+        session.state().Baudrate = 500000;
+        QObject::connect(&session, &CaptureSession::message, &session,
+                         [this](const QString& text) { messages << text; });
+    }
+    ~ModuleSession() { QDir::setCurrent(previousDirectory); }
+
+    /// Resets and identifies the module; true when it named itself in the one
+    /// message the identification shows, which is then forgotten.
+    bool identify()
+    {
+        QSignalSpy done(&session, &CaptureSession::identificationDone);
+        session.reset(CaptureSetup{});
+        const bool named = done.wait(10000) && done.first().first().toBool() && messages.size() == 1
+                        && messages.first().startsWith(QLatin1String(Protocol::ModuleName));
+        messages.clear();
+        return named;
+    }
+
+    QTemporaryDir folder;
+    VirtualModuleProcess module;
+    QString previousDirectory;
+    bool linked = false;
+    CaptureSession session{std::make_unique<QtSerialComm>()};
+    QStringList messages;
+};
+
+}  // namespace
+
+void TestCaptureSession::openPortForAwaitedReply_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<int>("inputMode");
+    QTest::addColumn<int>("threshold");
+    QTest::newRow("identification in text mode after 54 characters") << "reset" << false << 0 << 54;
+    QTest::newRow("identification with Debug after 30 characters") << "reset" << true << 0 << 30;
+    QTest::newRow("identification outranks an input test") << "input test after a failed reset" << false << 0 << 54;
+    QTest::newRow("input test in binary mode after 3 bytes") << "input test" << false << 1 << 3;
+    QTest::newRow("capture data after one transfer") << "capture" << false << 1 << 8192;
+}
+
+void TestCaptureSession::openPortForAwaitedReply()
+{
+    QFETCH(QString, phase);
+    QFETCH(bool, debug);
+    QFETCH(int, inputMode);
+    QFETCH(int, threshold);
+
+    FakeSession f;
+    f.session.state().Transfer_Laenge = 8192;
+    f.session.state().Puffer_Groesse = 8400;
+    f.session.setDebug(debug);
+    if (phase == QLatin1String("reset")) {
+        f.session.reset(CaptureSetup{});
+    } else if (phase == QLatin1String("input test after a failed reset")) {
+        f.serial.failOpen(QStringLiteral("busy"));
+        f.session.reset(CaptureSetup{});
+        QVERIFY(f.session.awaited().Flag_Kennung);
+        f.serial.failOpen(QString());
+        f.messages.clear();
+        f.session.startInputTest(1);
+    } else if (phase == QLatin1String("input test")) {
+        f.session.startInputTest(1);
+    } else {
+        f.session.start(CaptureSetup{});
+    }
+    QVERIFY(f.serial.PortOpen());
+    QCOMPARE(f.serial.inputMode(), inputMode);
+    QCOMPARE(f.serial.rThreshold(), threshold);
+    QCOMPARE(f.serial.inBufferSize(), 8400);
+    QCOMPARE(f.serial.settings(), QStringLiteral("500000,n,8,1"));
+    QVERIFY(!f.session.state().Port_Fehler);
+    QVERIFY(f.messages.isEmpty());
+}
+
+void TestCaptureSession::sendOnClosedPortSendsNothing()
+{
+    FakeSession f;
+    f.session.state().Befehl = {Protocol::Capture, 255, 255, 0, 8, 0, 0};
+    f.session.Send_Befehl();
+    QVERIFY(f.serial.written().isEmpty());
+    QVERIFY(f.messages.isEmpty());
+}
+
+void TestCaptureSession::captureOfEachSizeWithoutWindow_data()
+{
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("4k") << QStringLiteral("4k") << 4000;
+    QTest::newRow("8k") << QStringLiteral("8k") << 8000;
+    QTest::newRow("16k") << QStringLiteral("16k") << 16000;
+    QTest::newRow("32k in two halves") << QStringLiteral("32k") << 32000;
+}
+
+void TestCaptureSession::captureOfEachSizeWithoutWindow()
+{
+    QFETCH(QString, memory);
+    QFETCH(int, samples);
+
+    ModuleSession m({QStringLiteral("--memory"), memory});
+    QVERIFY2(m.linked, qPrintable(m.module.errorText()));
+    QVERIFY(m.identify());
+    QCOMPARE(m.session.state().Sample_Anzahl, samples);
+
+    CaptureSetup setup;
+    setup.triggerIndexes[5] = 1;  // channel 5 high: the slow counter's lowest bit rising
+    setup.pretriggerCode = 4;     // 50 %
+    QSignalSpy started(&m.session, &CaptureSession::captureStarted);
+    QSignalSpy ready(&m.session, &CaptureSession::captureReady);
+    m.session.start(setup);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(ready.wait(20000));
+    QCOMPARE(ready.first().first().toBool(), false);
+    QVERIFY(m.messages.isEmpty());
+    QVERIFY(!m.session.serial().PortOpen());
+
+    const CaptureState& st = m.session.state();
+    QVERIFY(st.Flag_Daten);
+    QCOMPARE(int(st.Trigger_Pos), samples / 2);
+    QVERIFY(*st.sampleAt(st.Trigger_Pos) & 0x20);
+    QVERIFY(!(*st.sampleAt(st.Trigger_Pos - 1) & 0x20));
+    QVERIFY(st.sampleAt(samples - 1).has_value());
+}
+
+void TestCaptureSession::moduleTestsWithoutWindow()
+{
+    ModuleSession m({QStringLiteral("--memory"), QStringLiteral("4k"), QStringLiteral("--fail-input-test"),
+                     QStringLiteral("3")});
+    QVERIFY2(m.linked, qPrintable(m.module.errorText()));
+    QVERIFY(m.identify());
+
+    QSignalSpy inputTests(&m.session, &CaptureSession::inputTestDone);
+    m.session.startInputTest(1);
+    QVERIFY(inputTests.wait(10000));
+    QCOMPARE(inputTests.first().at(0).toInt(), 1);
+    QCOMPARE(inputTests.first().at(2).toBool(), false);  // input 3 reads wrong
+    m.session.startInputTest(2);
+    QVERIFY(inputTests.wait(10000));
+    QCOMPARE(inputTests.at(1).at(0).toInt(), 2);
+
+    QSignalSpy ready(&m.session, &CaptureSession::captureReady);
+    m.session.startTestPattern();
+    QVERIFY(ready.wait(20000));
+    QVERIFY(m.session.state().Flag_Daten);
+    QVERIFY(!m.session.awaited().Flag_Pattern);
+    QCOMPARE(m.session.state().Befehl[0], uint8_t(Protocol::TestPattern));
+    QVERIFY(m.messages.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCaptureSession)
+#include "tst_capturesession.moc"

@@ -5,9 +5,7 @@
 #include "link/LinkMessages.h"
 #include "link/Protocol.h"
 
-namespace {
-
-void applyMemory(CaptureState& state, const ModuleMemory& memory)
+void applyModuleMemory(CaptureState& state, const ModuleMemory& memory)
 {
     state.Sample_Anzahl = memory.Sample_Anzahl;
     state.Puffer_Groesse = memory.Puffer_Groesse;
@@ -21,8 +19,6 @@ void applyMemory(CaptureState& state, const ModuleMemory& memory)
     if (memory.Flag_32k)
         state.Sample_Daten2.assign(bufferLength, 0);
 }
-
-}  // namespace
 
 Identification parseIdentification(const QByteArray& reply)
 {
@@ -67,9 +63,9 @@ IdentificationOutcome handleIdentificationReply(CaptureState& state, AwaitedRepl
     awaited.Flag_32k_Teil2 = false;
     state.Daten_Offset = 20;
     if (identification.memory) {
-        applyMemory(state, *identification.memory);
+        applyModuleMemory(state, *identification.memory);
     } else {
-        applyMemory(state, unrecognisedModuleMemory());
+        applyModuleMemory(state, unrecognisedModuleMemory());
         outcome.messages.append(LinkMessages::memoryNotSupported());
     }
     return outcome;

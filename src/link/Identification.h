@@ -30,6 +30,10 @@ struct Identification {
     std::optional<ModuleMemory> memory;        ///< nothing when no memory text is found
 };
 
+/// Takes the sizes of `memory` into the state and makes Sample_Daten (and
+/// Sample_Daten2 for 32k) Puffer_Groesse + 1 zero bytes.
+void applyModuleMemory(CaptureState& state, const ModuleMemory& memory);
+
 /// Reads the reply without changing anything.
 Identification parseIdentification(const QByteArray& reply);
 

@@ -216,8 +216,12 @@ void CaptureSession::reportReceiveError(const QString& transferErrorText)
 {
     // A vanished device (a USB adapter pulled) is named as such in every
     // phase; other receive errors keep the phase's own text.
-    emit message(MSComm->CommEvent() == SerialComm::CommEventDeviceLost ? LinkMessages::deviceLost(st.Com_Port)
-                                                                        : transferErrorText);
+    if (MSComm->CommEvent() == SerialComm::CommEventDeviceLost) {
+        emit deviceLost();
+        emit message(LinkMessages::deviceLost(st.Com_Port));
+    } else {
+        emit message(transferErrorText);
+    }
 }
 
 void CaptureSession::inputTestReceived()

@@ -88,6 +88,8 @@ signals:
     void captureStarted();
     /// The time from the frame to the capture's data, in 10 ms ticks.
     void triggerEventTimeChanged(int32_t ticks);
+    /// The port's device went away while a reply was awaited.
+    void deviceLost();
     /// A capture (or the demo capture) lies aligned in the state. With
     /// `repeating`, the next capture of auto mode follows by itself.
     void captureReady(bool repeating);

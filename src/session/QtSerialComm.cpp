@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <sys/file.h>
+
 QtSerialComm::QtSerialComm(QObject* parent)
     : SerialComm(parent)
 {
@@ -74,14 +76,27 @@ void QtSerialComm::setPortOpen(bool open)
         m_port.close();
         return;
     }
-    m_port.setPortName(portDevice(m_commPort));
+    m_port.setPortName(devicePath());
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_lastError = m_port.errorString();
+        return;
+    }
+    // Two programs on one module would take each other's replies. The lock
+    // holds between programs that ask for it (a second Quennix, picocom), also
+    // for root, whom the terminal's own exclusive mode lets through.
+    if (::flock(m_port.handle(), LOCK_EX | LOCK_NB) != 0) {
+        m_lastError = tr("Port wird von einem anderen Programm benutzt");
+        m_port.close();
         return;
     }
     applySettings();
     // Like a UART that was closed, the port starts without anything older.
     m_port.clear();
+}
+
+QString QtSerialComm::devicePath() const
+{
+    return m_devicePath.isEmpty() ? portDevice(m_commPort) : m_devicePath;
 }
 
 bool QtSerialComm::PortOpen() const
@@ -107,6 +122,7 @@ QByteArray QtSerialComm::Input()
 void QtSerialComm::readAvailable()
 {
     m_received += m_port.readAll();
+    emit bytesArrived(m_received.size());
     raiseIfThresholdReached();
 }
 

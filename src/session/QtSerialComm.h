@@ -17,6 +17,10 @@ public:
 
     void setSettings(const QString& settings) override;
     void setCommPort(int port) override;
+    /// Opens this device instead of the one of the port number; empty: by number.
+    void setDevicePath(const QString& path) { m_devicePath = path; }
+    /// The device the next opening opens.
+    QString devicePath() const;
     void setInBufferSize(int) override {}  // Qt's buffer grows as needed
     void setInputLen(int) override {}      // Input always returns everything
     void setSThreshold(int) override {}    // no event on an empty send buffer
@@ -29,6 +33,10 @@ public:
     QByteArray Input() override;
     int CommEvent() const override { return m_commEvent; }
 
+signals:
+    /// Bytes have arrived; `pending` of them wait to be taken.
+    void bytesArrived(qsizetype pending);
+
 private:
     void readAvailable();
     void portError(QSerialPort::SerialPortError error);
@@ -40,6 +48,7 @@ private:
     QByteArray m_received;
     QString m_settings = QStringLiteral("9600,n,8,1");
     QString m_lastError;
+    QString m_devicePath;
     int m_commPort = 1;
     int m_threshold = 0;
     int m_commEvent = 0;

@@ -1,0 +1,170 @@
+#include "cli/Commands.h"
+
+#include "acquisition/CaptureStart.h"
+#include "cli/CliArguments.h"
+#include "cli/LoadedCapture.h"
+#include "cli/ModuleConversation.h"
+#include "decode/SpiDecoder.h"
+#include "files/CaptureFile.h"
+#include "view/ViewWindow.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+const QString portOption = QStringLiteral("--port");
+const QString baudOption = QStringLiteral("--baud");
+const QString timeoutOption = QStringLiteral("--timeout");
+
+int timeoutOf(const CliArguments& arguments)
+{
+    return arguments.number(timeoutOption, 1, 86400, 5);
+}
+
+/// "HXXXXXXL": channel 7 first, as the trigger lists stand from top to bottom.
+std::array<int, 8> triggerIndexesOf(const QString& pattern)
+{
+    if (pattern.size() != 8)
+        throw UsageError(QStringLiteral("--trigger erwartet 8 Zeichen H, L oder X (Kanal 7 zuerst), nicht \"%1\".")
+                             .arg(pattern));
+    std::array<int, 8> indexes{};
+    for (int i = 0; i < 8; ++i) {
+        const QChar c = pattern.at(i).toUpper();
+        const int channel = 7 - i;
+        if (c == u'X')
+            indexes[channel] = Trigger_X;
+        else if (c == u'H')
+            indexes[channel] = Trigger_H;
+        else if (c == u'L')
+            indexes[channel] = Trigger_L;
+        else
+            throw UsageError(QStringLiteral("--trigger erwartet nur H, L oder X, nicht \"%1\".").arg(pattern));
+    }
+    return indexes;
+}
+
+/// "aufnahme.qnd" and 2 give "aufnahme-2.qnd".
+QString numberedPath(const QString& path, int number)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    return path.left(path.size() - suffix.size()) + QStringLiteral("-%1").arg(number) + suffix;
+}
+
+int identify(const CliArguments& arguments, QTextStream& out)
+{
+    arguments.allowOnly({portOption, baudOption, timeoutOption});
+    ModuleConversation module(choosePort(arguments), timeoutOf(arguments));
+    module.identify();
+    const CaptureState& st = module.session().state();
+    out << "Takt: " << (st.Takt_Zeit[0] == 20 ? "50MHz" : "80MHz") << '\n';
+    out << "Speicher: " << st.Sample_Anzahl / 1000 << "kB\n";
+    out << "Samples: " << st.Sample_Anzahl << '\n';
+    out << "Hardware: " << st.HW_Version << '\n';
+    out << "Firmware: " << st.SW_Version << '\n';
+    return 0;
+}
+
+int capture(const CliArguments& arguments, QTextStream& out)
+{
+    arguments.allowOnly({portOption, baudOption, timeoutOption, QStringLiteral("--trigger"),
+                         QStringLiteral("--sampletime"), QStringLiteral("--pretrigger"), QStringLiteral("-o"),
+                         QStringLiteral("--count")});
+    CaptureSetup setup;
+    setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
+    const int sampleTimeCode = arguments.number(QStringLiteral("--sampletime"), 0, 15);
+    setup.sampleTimeCode = static_cast<uint8_t>(sampleTimeCode);
+    setup.pretriggerCode = static_cast<uint8_t>(arguments.number(QStringLiteral("--pretrigger"), 1, 8));
+    const QString output = arguments.text(QStringLiteral("-o"));
+    const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
+
+    ModuleConversation module(choosePort(arguments), timeoutOf(arguments));
+    module.showProgress(::isatty(STDERR_FILENO) == 1);
+    module.identify();
+    CaptureState& st = module.session().state();
+    const int offered = st.Takt_Zeit[15] > 0 ? 16 : 15;
+    if (sampleTimeCode >= offered)
+        throw UsageError(QStringLiteral("Das Modul bietet die Abtastzeit-Codes 0 bis %1, nicht %2.")
+                             .arg(offered - 1)
+                             .arg(sampleTimeCode));
+
+    // The profile the window has after start-up, with the chosen entries.
+    ProfileData profile = ProfileData::atStartup();
+    profile.sampleTimeIndex = sampleTimeCode;
+    profile.pretriggerIndex = 8 - setup.pretriggerCode;
+    profile.triggerIndex = setup.triggerIndexes;
+
+    module.capture(setup, count, [&](int number) {
+        // The view the window shows after a capture, as its file stores it.
+        Update_View_Window(st);
+        const QString path = count == 1 ? output : numberedPath(output, number);
+        if (!saveCaptureFile(path, profile, st))
+            throw CommandFailure(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden!").arg(path));
+        out << path << '\n';
+        out.flush();
+    });
+    return 0;
+}
+
+SpiStartMark startMarkOf(const QString& text)
+{
+    if (text == QLatin1String("T"))
+        return SpiStartMark::Trigger;
+    if (text == QLatin1String("M1"))
+        return SpiStartMark::Marker1;
+    if (text == QLatin1String("M2"))
+        return SpiStartMark::Marker2;
+    throw UsageError(QStringLiteral("--from erwartet T, M1 oder M2, nicht \"%1\".").arg(text));
+}
+
+int decode(const CliArguments& arguments, QTextStream& out)
+{
+    const QStringList words = arguments.positional();
+    if (words.size() != 2 || words[0] != QLatin1String("spi"))
+        throw UsageError(QStringLiteral("Aufruf: quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N "
+                                        "--from T|M1|M2"));
+    arguments.allowOnly({QStringLiteral("--sck"), QStringLiteral("--mosi"), QStringLiteral("--miso"),
+                         QStringLiteral("--from"), QStringLiteral("--memory"), QStringLiteral("--clock")});
+    SpiRequest request;
+    request.start = startMarkOf(arguments.text(QStringLiteral("--from")));
+    request.masks.sck = spiChannelMask(arguments.number(QStringLiteral("--sck"), 0, 7));
+    request.masks.mosi = spiChannelMask(arguments.number(QStringLiteral("--mosi"), 0, 7));
+    request.masks.miso = spiChannelMask(arguments.number(QStringLiteral("--miso"), 0, 7));
+    const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
+    // The dialog shows the masks first; the last box holds the byte or why there is none.
+    out << decodeSpi(loaded.state, request).constLast() << '\n';
+    return 0;
+}
+
+}  // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Aufruf:\n"
+        "  quennix-cli identify [--port N|PFAD] [--baud B] [--timeout S]\n"
+        "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o DATEI.qnd\n"
+        "              [--count N] [--port N|PFAD] [--baud B] [--timeout S]\n"
+        "  quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2\n"
+        "              [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
+        "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im Arbeitsordner.\n");
+}
+
+int runCommand(const QStringList& argumentList, QTextStream& out)
+{
+    const CliArguments arguments = CliArguments::parse(argumentList);
+    const QString command = arguments.command();
+    if (command == QLatin1String("identify") || command == QLatin1String("capture")) {
+        if (!arguments.positional().isEmpty())
+            throw UsageError(QStringLiteral("Unerwartet: %1").arg(arguments.positional().join(u' ')));
+        return command == QLatin1String("identify") ? identify(arguments, out)
+                                                    : capture(arguments, out);
+    }
+    if (command == QLatin1String("decode"))
+        return decode(arguments, out);
+    throw UsageError(command.isEmpty() ? QStringLiteral("Kein Befehl angegeben.")
+                                       : QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/CaptureState.h"
+#include "files/ProfileFile.h"
+
+#include <QString>
+
+class CliArguments;
+
+/// A capture file read as the window's "Laden" reads it, for a command that
+/// needs no module. A file does not say which module made it: the memory size
+/// follows from its number of sample lines (`--memory 4k|8k|16k|32k`
+/// overrides), the clock is `--clock 50|80` (80 when not given).
+struct LoadedCapture {
+    CaptureState state;
+    ProfileData profile;
+};
+
+/// Throws UsageError for bad options, CommandFailure when the file cannot be read.
+LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments);

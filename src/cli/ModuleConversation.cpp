@@ -1,0 +1,143 @@
+#include "cli/ModuleConversation.h"
+
+#include "cli/CliArguments.h"
+#include "link/Protocol.h"
+#include "session/QtSerialComm.h"
+
+#include <QEventLoop>
+
+#include <atomic>
+#include <QTimer>
+
+#include <cstdio>
+
+ModuleConversation::ModuleConversation(const PortChoice& port, int timeoutSeconds)
+    : m_port(port)
+    , m_timeoutSeconds(timeoutSeconds)
+    , m_serial(new QtSerialComm)
+    , m_session(std::unique_ptr<SerialComm>(m_serial))
+{
+    m_serial->setDevicePath(port.device);
+    m_session.state().Com_Port = port.comPort;
+    m_session.state().Baudrate = port.baudrate;
+
+    connect(&m_session, &CaptureSession::message, this, [this](const QString& text) {
+        // The identification shows the module's reply; the command prints it its own way.
+        if (m_session.awaited().Flag_Kennung && text.contains(QLatin1String(Protocol::ModuleName)))
+            return;
+        if (m_outcome == Outcome::Failed)
+            return;  // said in the user's words instead
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    connect(&m_session, &CaptureSession::lampChanged, this, [this](Lamp colour) {
+        if (colour == Lamp::Red)
+            fail(portProblem(m_port.device));
+    });
+    connect(&m_session, &CaptureSession::deviceLost, this, [this] {
+        fail(QStringLiteral("Das Modul an %1 ist nicht mehr erreichbar (Verbindung unterbrochen).").arg(m_port.device));
+    });
+    connect(m_serial, &QtSerialComm::bytesArrived, this, [this](qsizetype pending) {
+        if (m_progress && !m_session.awaited().Flag_Kennung)
+            std::fprintf(stderr, "\rEmpfangen: %lld Bytes ", static_cast<long long>(pending));
+    });
+}
+
+void ModuleConversation::fail(const QString& text)
+{
+    if (m_outcome != Outcome::Pending)
+        return;
+    m_failure = text;
+    m_outcome = Outcome::Failed;
+}
+
+namespace {
+std::atomic<bool> interruptRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void ModuleConversation::requestInterrupt()
+{
+    interruptRequested = true;
+}
+
+void ModuleConversation::waitForStep(const QString& what)
+{
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, [this] {
+        if (m_outcome == Outcome::Pending)
+            m_outcome = Outcome::TimedOut;
+    });
+    // The outcome is set by slots, an interrupt by a signal handler; look at both often.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (interruptRequested && m_outcome == Outcome::Pending)
+            m_outcome = Outcome::Interrupted;
+        if (m_outcome != Outcome::Pending)
+            loop.quit();
+    });
+    limit.start(m_timeoutSeconds * 1000);
+    poll.start(10);
+    if (m_outcome == Outcome::Pending)
+        loop.exec();
+    if (m_progress)
+        std::fprintf(stderr, "\n");
+
+    const Outcome outcome = std::exchange(m_outcome, Outcome::Pending);
+    if (outcome == Outcome::Done)
+        return;
+    // Whatever ended the wait, the module stops and the port is released.
+    m_session.stop();
+    m_session.shutDown();
+    switch (outcome) {
+    case Outcome::TimedOut:
+        throw CommandFailure(QStringLiteral("Keine Antwort vom Modul an %1 innerhalb von %2 s (%3).")
+                                 .arg(m_port.device)
+                                 .arg(m_timeoutSeconds)
+                                 .arg(what));
+    case Outcome::Interrupted:
+        throw CommandFailure(QStringLiteral("Abgebrochen (%1).").arg(what));
+    default:
+        throw CommandFailure(m_failure);
+    }
+}
+
+void ModuleConversation::identify()
+{
+    bool fromModule = false;
+    const QMetaObject::Connection done = connect(&m_session, &CaptureSession::identificationDone, this,
+                                                 [this, &fromModule](bool named) {
+                                                     fromModule = named;
+                                                     if (m_outcome == Outcome::Pending)
+                                                         m_outcome = Outcome::Done;
+                                                 });
+    m_session.reset(CaptureSetup{});
+    waitForStep(QStringLiteral("Kennung"));
+    disconnect(done);
+    if (!fromModule)
+        throw CommandFailure(QStringLiteral("Die Antwort an %1 kommt nicht vom Modul (kein \"%2\" darin).")
+                                 .arg(m_port.device, QString::fromLatin1(Protocol::ModuleName).trimmed()));
+}
+
+void ModuleConversation::capture(const CaptureSetup& setup, int count, const std::function<void(int)>& ready)
+{
+    int started = 0;
+    const QMetaObject::Connection onStart = connect(&m_session, &CaptureSession::captureStarted, this, [&] {
+        // The last capture of the run is not followed by another.
+        if (++started == count)
+            m_session.setAutoRepeat(false);
+    });
+    const QMetaObject::Connection onReady = connect(&m_session, &CaptureSession::captureReady, this, [this] {
+        if (m_outcome == Outcome::Pending)
+            m_outcome = Outcome::Done;
+    });
+    m_session.setAutoRepeat(count > 1);
+    m_session.start(setup);
+    for (int i = 1; i <= count; ++i) {
+        waitForStep(QStringLiteral("Aufzeichnung %1").arg(i));
+        ready(i);
+    }
+    disconnect(onStart);
+    disconnect(onReady);
+}

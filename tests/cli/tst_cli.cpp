@@ -1,0 +1,306 @@
+// quennix-cli against the virtual module over a pseudo-terminal, with no
+// display; its capture files compared with the window's.
+#include "RecordingDialogs.h"
+#include "VirtualModuleProcess.h"
+
+#include "decode/SpiDecoder.h"
+#include "link/Protocol.h"
+#include "session/CaptureSession.h"
+#include "session/QtSerialComm.h"
+#include "window/Start.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/file.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+/// The environment of a machine without a display.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+/// The virtual module linked as COM1 in a folder that is also the working
+/// directory of every run of quennix-cli.
+struct CliFixture {
+    explicit CliFixture(const QStringList& moduleOptions)
+        : module(folder.path())
+    {
+        linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions)
+                      .isEmpty();
+    }
+
+    void startCli(QProcess& process, const QStringList& arguments) const
+    {
+        process.setWorkingDirectory(folder.path());
+        process.setProcessEnvironment(withoutDisplay());
+        process.start(qEnvironmentVariable("QUENNIX_CLI"), arguments);
+    }
+
+    CliRun run(const QStringList& arguments) const
+    {
+        QProcess process;
+        startCli(process, arguments);
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    VirtualModuleProcess module;
+    bool linked = false;
+};
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The main window on the real port in `folder`, identified.
+struct WindowOnModule {
+    explicit WindowOnModule(const QString& folder)
+        : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+        window = std::make_unique<Start>(session, dialogs);
+    }
+    ~WindowOnModule()
+    {
+        window.reset();
+        QDir::setCurrent(previous);
+    }
+    template <typename T>
+    T* child(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+
+    QString previous;
+    CaptureSession session{std::make_unique<QtSerialComm>()};
+    RecordingDialogs dialogs;
+    std::unique_ptr<Start> window;
+};
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void identifyPrintsTheModule_data();
+    void identifyPrintsTheModule();
+    void captureFileEqualsTheWindowsSave_data();
+    void captureFileEqualsTheWindowsSave();
+    void countRepeatsAsAutoMode();
+    void decodeSpiReadsTheFileAsTheWindowDoes();
+    void failuresAreSaidClearly_data();
+    void failuresAreSaidClearly();
+    void portInUseByAnotherProgram();
+    void terminationStopsTheCapture();
+};
+
+void TestCli::identifyPrintsTheModule_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("80 MHz, 32k") << QStringList{"--clock", "80", "--memory", "32k", "--hw", "1.2", "--sw", "2.3"}
+                                 << "Takt: 80MHz\nSpeicher: 32kB\nSamples: 32000\nHardware: 1.2\nFirmware: 2.3\n";
+    QTest::newRow("50 MHz, 4k") << QStringList{"--clock", "50", "--memory", "4k", "--hw", "1.0", "--sw", "1.9"}
+                                << "Takt: 50MHz\nSpeicher: 4kB\nSamples: 4000\nHardware: 1.0\nFirmware: 1.9\n";
+}
+
+void TestCli::identifyPrintsTheModule()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    CliFixture f(options);
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run({QStringLiteral("identify")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expected);
+    // The settings file belongs to the window: the command line never makes it.
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Quennix.ini"))));
+}
+
+void TestCli::captureFileEqualsTheWindowsSave_data()
+{
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<QString>("trigger");     // channel 7 first
+    QTest::addColumn<int>("sampleTime");
+    QTest::addColumn<int>("pretrigger");      // code: 8 = 0 %, 1 = 87,5 %
+    QTest::newRow("4k, channel 5 high, 50 %") << "4k" << "XXHXXXXX" << 3 << 4;
+    QTest::newRow("32k in two halves, channel 4 low, 12,5 %") << "32k" << "XXXLXXXX" << 15 << 7;
+}
+
+void TestCli::captureFileEqualsTheWindowsSave()
+{
+    QFETCH(QString, memory);
+    QFETCH(QString, trigger);
+    QFETCH(int, sampleTime);
+    QFETCH(int, pretrigger);
+
+    CliFixture f({QStringLiteral("--memory"), memory});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run({"capture", "--trigger", trigger, "--sampletime", QString::number(sampleTime),
+                              "--pretrigger", QString::number(pretrigger), "-o", f.path("cli.qnd")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    // The same capture made in the window and saved there.
+    WindowOnModule w(f.folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), 10000);
+    w.dialogs.messages.clear();
+    for (int i = 0; i < 8; ++i)
+        w.child<QComboBox>(QStringLiteral("T_Kanal(%1)").arg(7 - i))->setCurrentIndex(QStringLiteral("XHL").indexOf(trigger[i]));
+    w.child<QComboBox>(QStringLiteral("B_Sampletime"))->setCurrentIndex(sampleTime);
+    w.child<QComboBox>(QStringLiteral("B_Pretrigger"))->setCurrentIndex(8 - pretrigger);
+    auto* start = w.child<QPushButton>(QStringLiteral("B_Start"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
+    QVERIFY(w.dialogs.messages.isEmpty());
+    w.dialogs.fileAnswers << f.path(QStringLiteral("window.qnd"));
+    w.child<QAction>(QStringLiteral("LA_Save"))->trigger();
+
+    const QByteArray saved = contentsOf(f.path(QStringLiteral("window.qnd")));
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(contentsOf(f.path(QStringLiteral("cli.qnd"))), saved);
+}
+
+void TestCli::countRepeatsAsAutoMode()
+{
+    CliFixture f({QStringLiteral("--memory"), QStringLiteral("32k")});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run({"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o",
+                              f.path("run.qnd"), "--count", "3"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(QFile::exists(f.path(QStringLiteral("run-%1.qnd").arg(i))));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("run.qnd"))));
+    // Reset and identify, then three capture frames, each followed by "*" for its second half.
+    const QByteArray frame("\x0b\xff\xff\x00\x08\x00\x00*", 8);
+    QCOMPARE(f.module.receivedBytes().mid(Protocol::ResetByteCount + int(Protocol::FrameLength)), frame + frame + frame);
+}
+
+void TestCli::decodeSpiReadsTheFileAsTheWindowDoes()
+{
+    CliFixture f({QStringLiteral("--memory"), QStringLiteral("16k")});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    QCOMPARE(f.run({"capture", "--trigger", "XXXXXHXX", "--sampletime", "4", "--pretrigger", "6", "-o",
+                    f.path("spi.qnd")})
+                 .exitCode,
+             0);
+
+    // The window, identified by the 16k module that made the file, loads it.
+    WindowOnModule w(f.folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), 10000);
+    w.dialogs.fileAnswers << f.path(QStringLiteral("spi.qnd"));
+    w.child<QAction>(QStringLiteral("LA_Load"))->trigger();
+    SpiRequest request;
+    request.masks = {spiChannelMask(2), spiChannelMask(1), spiChannelMask(0)};
+    const QString shown = decodeSpi(w.session.state(), request).constLast();
+    QVERIFY2(shown.startsWith(QStringLiteral("In: ")), qPrintable(shown));
+
+    f.module.stop();  // decoding a file needs no port
+    const CliRun run = f.run({"decode", "spi", f.path("spi.qnd"), "--sck", "2", "--mosi", "1", "--miso", "0",
+                              "--from", "T"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, shown + QStringLiteral("\n"));
+}
+
+void TestCli::failuresAreSaidClearly_data()
+{
+    QTest::addColumn<QStringList>("moduleOptions");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QStringList capture{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o",
+                              "x.qnd", "--timeout", "1"};
+    QTest::newRow("a port that does not exist") << QStringList{} << QStringList{"identify", "--port", "nowhere"} << 1
+                                                << "Die Schnittstelle nowhere gibt es nicht";
+    QTest::newRow("a reply not from the module") << QStringList{"--garbage"} << QStringList{"identify"} << 1
+                                                 << "kommt nicht vom Modul";
+    QTest::newRow("no capture within the time-out") << QStringList{"--no-reply"} << capture << 1
+                                                    << "innerhalb von 1 s (Aufzeichnung 1)";
+    QTest::newRow("the module vanishes") << QStringList{"--vanish-after", "100"} << capture << 1
+                                         << "ist nicht mehr erreichbar";
+    QTest::newRow("a sample-time code the 50 MHz module lacks")
+        << QStringList{"--clock", "50"}
+        << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "15", "--pretrigger", "8", "-o", "x.qnd"}
+        << 2 << "Abtastzeit-Codes 0 bis 14";
+    QTest::newRow("a trigger pattern of 7 characters") << QStringList{} << QStringList{"capture", "--trigger", "XXXXXXX"}
+                                                       << 2 << "8 Zeichen";
+    QTest::newRow("an unknown command") << QStringList{} << QStringList{"record"} << 2 << "Unbekannter Befehl";
+}
+
+void TestCli::failuresAreSaidClearly()
+{
+    QFETCH(QStringList, moduleOptions);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    CliFixture f(moduleOptions);
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run(arguments);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("x.qnd"))));
+}
+
+void TestCli::portInUseByAnotherProgram()
+{
+    CliFixture f({});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    // Another program holds the terminal and its lock, as picocom does.
+    QFile other(f.module.slavePath());
+    QVERIFY(other.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+    QCOMPARE(::flock(other.handle(), LOCK_EX | LOCK_NB), 0);
+    const CliRun run = f.run({QStringLiteral("identify")});
+    QVERIFY2(run.err.contains(QStringLiteral("von einem anderen Programm benutzt")), qPrintable(run.err));
+    QCOMPARE(run.exitCode, 1);
+}
+
+void TestCli::terminationStopsTheCapture()
+{
+    CliFixture f({QStringLiteral("--no-reply"), QStringLiteral("--memory"), QStringLiteral("4k")});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    QProcess cli;
+    f.startCli(cli, {"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o",
+                     f.path("x.qnd"), "--timeout", "60"});
+    const int frameEnd = Protocol::ResetByteCount + 2 * int(Protocol::FrameLength);
+    QTRY_VERIFY_WITH_TIMEOUT(f.module.receivedBytes().size() >= frameEnd, 20000);
+    cli.terminate();
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Abgebrochen")));
+    QTRY_COMPARE(f.module.receivedBytes().mid(frameEnd), QByteArray(1, char(Protocol::StopByte)));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("x.qnd"))));
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,110 @@
+// The command line of quennix-cli: its words, options and the port it chooses.
+#include "cli/CliArguments.h"
+#include "cli/PortChoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCliArguments : public QObject {
+    Q_OBJECT
+private slots:
+    void wordsAndOptions();
+    void unusableCommandLines_data();
+    void unusableCommandLines();
+    void portChoice_data();
+    void portChoice();
+    void portProblems();
+};
+
+void TestCliArguments::wordsAndOptions()
+{
+    const CliArguments a = CliArguments::parse(
+        {"decode", "spi", "a.qnd", "--sck", "2", "--lsb-first", "-o", "-"}, {QStringLiteral("--lsb-first")});
+    QCOMPARE(a.command(), QStringLiteral("decode"));
+    QCOMPARE(a.positional(), (QStringList{"spi", "a.qnd"}));
+    QCOMPARE(a.number(QStringLiteral("--sck"), 0, 7), 2);
+    QVERIFY(a.has(QStringLiteral("--lsb-first")));
+    QCOMPARE(a.text(QStringLiteral("-o")), QStringLiteral("-"));
+    QCOMPARE(a.number(QStringLiteral("--count"), 1, 9, 4), 4);
+}
+
+void TestCliArguments::unusableCommandLines_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("check");  // what is asked of the parsed line
+    QTest::newRow("an option without its value") << QStringList{"capture", "--count"} << "";
+    QTest::newRow("an option given twice") << QStringList{"identify", "--port", "1", "--port", "2"} << "";
+    QTest::newRow("a number out of range") << QStringList{"capture", "--pretrigger", "9"} << "--pretrigger";
+    QTest::newRow("no number") << QStringList{"capture", "--pretrigger", "x"} << "--pretrigger";
+    QTest::newRow("a missing option") << QStringList{"capture"} << "--pretrigger";
+    QTest::newRow("a port number outside 1 to 9") << QStringList{"identify", "--port", "10"} << "port";
+    QTest::newRow("an option of another command") << QStringList{"identify", "--count", "2"} << "allowed";
+}
+
+void TestCliArguments::unusableCommandLines()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, check);
+    QVERIFY_THROWS_EXCEPTION(UsageError, {
+        const CliArguments a = CliArguments::parse(words);
+        if (check == QLatin1String("port"))
+            choosePort(a);
+        else if (check == QLatin1String("allowed"))
+            a.allowOnly({QStringLiteral("--port")});
+        else if (!check.isEmpty())
+            a.number(check, 1, 8);
+    });
+}
+
+void TestCliArguments::portChoice_data()
+{
+    QTest::addColumn<QByteArray>("settingsFile");  // empty: none
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("baud");
+    QTest::newRow("no settings file: COM1 rule at 500000") << QByteArray() << QStringList{} << "/dev/ttyS0" << 500000;
+    QTest::newRow("the settings file's port and rate") << QByteArray("3\r\n115200\r\n") << QStringList{}
+                                                       << "/dev/ttyS2" << 115200;
+    QTest::newRow("--port and --baud win") << QByteArray("3\r\n115200\r\n")
+                                           << QStringList{"--port", "2", "--baud", "9600"} << "/dev/ttyS1" << 9600;
+    QTest::newRow("a path is opened as it is") << QByteArray() << QStringList{"--port", "/dev/ttyUSB0"}
+                                               << "/dev/ttyUSB0" << 500000;
+}
+
+void TestCliArguments::portChoice()
+{
+    QFETCH(QByteArray, settingsFile);
+    QFETCH(QStringList, words);
+    QFETCH(QString, device);
+    QFETCH(int, baud);
+
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    if (!settingsFile.isEmpty()) {
+        QFile ini(QStringLiteral("Quennix.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settingsFile);
+    }
+    const PortChoice choice = choosePort(CliArguments::parse(QStringList{"identify"} + words));
+    // The settings file is only read, never made.
+    QCOMPARE(QFile::exists(QStringLiteral("Quennix.ini")), !settingsFile.isEmpty());
+    QDir::setCurrent(previous);
+    QCOMPARE(choice.device, device);
+    QCOMPARE(choice.baudrate, baud);
+}
+
+void TestCliArguments::portProblems()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("COM4"));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("unplugged")), missing));
+    QVERIFY(portProblem(missing).contains(QStringLiteral("gibt es nicht")));
+    QVERIFY(portProblem(missing).contains(missing));
+    QVERIFY(portProblem(QStringLiteral("/dev/null")).contains(QStringLiteral("anderen Programm")));
+}
+
+QTEST_GUILESS_MAIN(TestCliArguments)
+#include "tst_cliarguments.moc"

@@ -3,6 +3,8 @@
 #include "core/CaptureState.h"
 #include "files/ProfileFile.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -68,14 +70,22 @@ int64_t sampleRateHz(int64_t samplePeriodPs)
     return (picosecondsPerSecond + samplePeriodPs / 2) / samplePeriodPs;
 }
 
+char* writeExactDecimal(char* out, int64_t value, int64_t divisor)
+{
+    out = std::to_chars(out, out + 20, value / divisor).ptr;
+    int64_t fraction = value % divisor;
+    if (fraction != 0)
+        *out++ = '.';
+    // Digit by digit from the tenths on, until nothing is left: no trailing zeros.
+    for (int64_t digit = divisor / 10; fraction != 0; digit /= 10) {
+        *out++ = static_cast<char>('0' + fraction / digit);
+        fraction %= digit;
+    }
+    return out;
+}
+
 QByteArray exactDecimal(int64_t value, int64_t divisor)
 {
-    QByteArray text = QByteArray::number(static_cast<qlonglong>(value / divisor));
-    // Adding the divisor keeps the leading zeros of the fraction: 5 % 1000 → "1005" → "005".
-    QByteArray fraction = QByteArray::number(static_cast<qlonglong>(value % divisor + divisor)).mid(1);
-    while (fraction.endsWith('0'))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        text += '.' + fraction;
-    return text;
+    std::array<char, 40> text;
+    return QByteArray(text.data(), writeExactDecimal(text.data(), value, divisor) - text.data());
 }

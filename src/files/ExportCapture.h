@@ -60,3 +60,7 @@ int64_t sampleRateHz(int64_t samplePeriodPs);
 /// zeros: (12500, 1000) gives "12.5", (2000, 1000) gives "2". `divisor` is a
 /// power of ten; `value` is not negative.
 QByteArray exactDecimal(int64_t value, int64_t divisor);
+
+/// Writes `exactDecimal(value, divisor)` to `out`, which has room for 40
+/// characters, and returns the end of what it wrote.
+char* writeExactDecimal(char* out, int64_t value, int64_t divisor);

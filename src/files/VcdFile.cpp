@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -23,7 +24,10 @@ void appendSection(QByteArray& out, const char* keyword, const QByteArray& text)
 
 void appendTime(QByteArray& out, int64_t ticks)
 {
-    out += '#' + QByteArray::number(static_cast<qlonglong>(ticks)) + '\n';
+    std::array<char, 24> line{'#'};
+    char* end = std::to_chars(line.data() + 1, line.data() + line.size() - 1, ticks).ptr;
+    *end++ = '\n';
+    out.append(line.data(), end - line.data());
 }
 
 void appendValue(QByteArray& out, bool high, char id)
@@ -90,6 +94,8 @@ QByteArray vcdFile(const ExportCapture& capture, const QDateTime& written)
 
     if (capture.samples.empty())
         return out;
+    // A time and one change per sample is room enough for most captures.
+    out.reserve(out.size() + static_cast<qsizetype>(capture.samples.size()) * 12);
     appendTime(out, 0);
     out += "$dumpvars\n";
     for (size_t k = 0; k < channelCount; ++k)

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev qt6-base-dev-tools
   libbenchmark-dev
+  libzip-dev
+  sigrok-cli gtkwave
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation
 )

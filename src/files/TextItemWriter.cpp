@@ -1,9 +1,9 @@
 #include "files/TextItemWriter.h"
 
+#include "files/CheckedSave.h"
 #include "files/Windows1252.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 TextItemWriter::TextItemWriter(QIODevice& device) : m_device(device) {}
 
@@ -30,15 +30,9 @@ void TextItemWriter::writeLine(const QByteArray& item)
 
 bool saveTextItems(const QString& path, const std::function<void(TextItemWriter&)>& writeItems)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    TextItemWriter writer(file);
-    writeItems(writer);
-    // commit() does not notice when flushing its buffer fails (a full disk, a
-    // size limit) and would put the cut file in place: flush and check first.
-    // On failure the destructor discards the new file.
-    if (!writer.ok() || !file.flush())
-        return false;
-    return file.commit();
+    return saveChecked(path, [&writeItems](QIODevice& device) {
+        TextItemWriter writer(device);
+        writeItems(writer);
+        return writer.ok();
+    });
 }

@@ -5,8 +5,9 @@
 #include "acquisition/DemoData.h"
 #include "core/UserDialogs.h"
 #include "files/CaptureFile.h"
-#include "window/KanalNamen.h"
+#include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
+#include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
 
 #include <QCheckBox>
@@ -16,11 +17,6 @@
 namespace {
 const QString captureFilter = QStringLiteral("Quennix Dateien (*.qnd)");
 const QString profileFilter = QStringLiteral("Quennix Projekte (*.qnp)");
-
-QString notSaved(const QString& path)
-{
-    return QStringLiteral("Die Datei %1 konnte nicht gespeichert werden!").arg(path);
-}
 }  // namespace
 
 ProfileData Start::currentProfile() const
@@ -72,7 +68,7 @@ void Start::LA_Save_Click()
     if (path.isEmpty())
         return;
     if (!saveCaptureFile(path, currentProfile(), st))
-        dialogs.message(notSaved(path));
+        dialogs.message(notSavedMessage(path));
 }
 
 void Start::LA_Load_Click()
@@ -116,7 +112,7 @@ void Start::Projekt_Speichern_Click()
     if (path.isEmpty())
         return;
     if (!saveProfileFile(path, currentProfile()))
-        dialogs.message(notSaved(path));
+        dialogs.message(notSavedMessage(path));
 }
 
 void Start::Name_Kanal_Click()

@@ -9,7 +9,7 @@ public:
 
     void start(int sample)
     {
-        cutShort(sample - 1);
+        endByte(sample - 1);
         event(sample, m_inTransfer ? I2cEvent::RepeatedStart : I2cEvent::Start);
         m_inTransfer = true;
         m_addressNext = true;
@@ -19,7 +19,7 @@ public:
     {
         if (!m_inTransfer)
             return;
-        cutShort(sample - 1);
+        endByte(sample - 1);
         event(sample, I2cEvent::Stop);
         m_inTransfer = false;
     }
@@ -52,10 +52,17 @@ public:
         m_words.push_back(m_byte);
     }
 
-    /// A byte begun and not read whole ends as incomplete at `lastSample`.
-    void cutShort(int lastSample)
+    /// The capture ends: a byte begun and not read whole is incomplete.
+    void cutShort(int lastSample) { endByte(lastSample, 1); }
+
+private:
+    /// A byte of at least `fewestBits` bits and not read whole ends as
+    /// incomplete at `lastSample`. A start or stop condition begins with a
+    /// clock pulse (SCL rises before SDA changes), so one bit before it is no
+    /// byte yet.
+    void endByte(int lastSample, int fewestBits = 2)
     {
-        if (m_byte.bits > 0 && m_byte.bits < 8) {
+        if (m_byte.bits >= fewestBits && m_byte.bits < 8) {
             m_byte.event = m_addressNext ? I2cEvent::Address : I2cEvent::Data;
             m_byte.read = m_read;
             m_byte.last = lastSample;
@@ -65,7 +72,6 @@ public:
         m_byte = {};
     }
 
-private:
     void event(int sample, I2cEvent kind)
     {
         DecodedWord word;

@@ -15,7 +15,8 @@ struct I2cOptions {
 /// `read`), data bytes (with the transfer's direction in `read`), the ACK or
 /// NACK after each byte, and stop (SDA rises while SCL is high). Bits are read
 /// at the first sample after SCL rises, most significant first; a rise of SCL
-/// wins over a change of SDA at the same sample. A byte cut short by a start,
-/// a stop or the capture's end is marked incomplete. Before the first start
-/// the bus is not followed.
+/// wins over a change of SDA at the same sample. A byte cut short by the
+/// capture's end, or by a start or stop after two or more of its bits, is
+/// marked incomplete (the single clock pulse a start or stop condition begins
+/// with is no bit). Before the first start the bus is not followed.
 std::vector<DecodedWord> decodeI2c(const DecodeCapture& capture, const I2cOptions& options);

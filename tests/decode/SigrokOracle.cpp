@@ -27,7 +27,8 @@ SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate
     sigrok.start(program, {QStringLiteral("-I"),
                            QStringLiteral("binary:numchannels=8:samplerate=%1").arg(sampleRate),
                            QStringLiteral("-i"), file.fileName(), QStringLiteral("-P"), decoder,
-                           QStringLiteral("-A"), decoderId + QLatin1Char('=') + annotations,
+                           QStringLiteral("-A"),
+                           annotations.isEmpty() ? decoderId : decoderId + QLatin1Char('=') + annotations,
                            QStringLiteral("--protocol-decoder-samplenum")});
     const bool finished = sigrok.waitForFinished(120'000);
     const QString errors = QString::fromUtf8(sigrok.readAllStandardError());

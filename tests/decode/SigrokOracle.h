@@ -22,6 +22,7 @@ struct SigrokResult {
 /// Runs sigrok-cli's protocol decoder `decoder` (as for -P, e.g.
 /// "spi:clk=2:mosi=1") over `samples`, fed as raw binary of eight channels at
 /// `sampleRate` Hz, and returns the annotations of the classes `annotations`
-/// (as for -A after "id=", e.g. "mosi-data"), in the order sigrok gave them.
+/// (as for -A after "id=", e.g. "mosi-data"; all when empty), in the order
+/// sigrok gave them.
 SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate, const QString& decoder,
                           const QString& annotations);

@@ -12,7 +12,6 @@ public:
     /// Both lines held for `samples`.
     void hold(bool scl, bool sda, uint64_t samples)
     {
-        m_scl = scl;
         m_sda = sda;
         m_levels.insert(m_levels.end(), samples, I2cLines{scl, sda});
     }
@@ -26,11 +25,12 @@ public:
         hold(true, bit, 2 * quarter);
     }
 
-    void start()
+    /// A start from the idle bus, or a repeated one after a byte (SCL high).
+    void start(bool repeated)
     {
         constexpr uint64_t quarter = I2cBitSamples / 4;
         // A repeated start first lets SDA go high while SCL is low.
-        if (!m_scl) {
+        if (repeated) {
             hold(false, m_sda, quarter);
             hold(false, true, quarter);
         }
@@ -51,7 +51,6 @@ public:
 
 private:
     std::vector<I2cLines> m_levels;
-    bool m_scl = true;
     bool m_sda = true;
 };
 
@@ -65,8 +64,8 @@ const std::vector<I2cLines>& i2cCycle()
             case I2cStep::Start:
                 if (!inTransfer)
                     bus.hold(true, true, I2cIdleSamples);
+                bus.start(inTransfer);
                 inTransfer = true;
-                bus.start();
                 break;
             case I2cStep::Byte:
                 for (int bit = 7; bit >= 0; --bit)

@@ -21,10 +21,14 @@ QString hexText(unsigned value, int digits)
     return QLatin1Char('$') + QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
-std::vector<uint8_t> alignedSamples(const CaptureState& state)
+AlignedCapture alignedCapture(const CaptureState& state)
 {
-    std::vector<uint8_t> samples(static_cast<size_t>(std::max<int>(state.Sample_Anzahl, 0)));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = state.sampleAt(static_cast<int>(i)).value_or(0);
-    return samples;
+    AlignedCapture capture;
+    capture.samples.resize(static_cast<size_t>(std::max<int>(state.Sample_Anzahl, 0)));
+    for (size_t i = 0; i < capture.samples.size(); ++i)
+        capture.samples[i] = state.sampleAt(static_cast<int>(i)).value_or(0);
+    const uint8_t code = state.Befehl[3];
+    capture.samplePeriodNs = code < state.Takt_Zeit.size() ? state.Takt_Zeit[code] : 0;
+    capture.triggerIndex = state.Trigger_Pos;
+    return capture;
 }

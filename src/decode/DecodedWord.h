@@ -56,6 +56,17 @@ struct DecodeCapture {
     int size() const { return static_cast<int>(samples.size()); }
 };
 
-/// The samples 0 … Sample_Anzahl − 1 of the capture in `state`; a sample the
-/// buffer lacks reads 0, as the view draws it.
-std::vector<uint8_t> alignedSamples(const CaptureState& state);
+/// A capture taken out of the capture state for decoding; it owns its samples.
+struct AlignedCapture {
+    std::vector<uint8_t> samples;
+    double samplePeriodNs = 0;
+    int triggerIndex = 0;
+
+    DecodeCapture view() const { return {samples, samplePeriodNs, triggerIndex}; }
+};
+
+/// The samples 0 … Sample_Anzahl − 1 of the capture in `state` (a sample the
+/// buffer lacks reads 0, as the view draws it), the sample period of the last
+/// capture's sample-time code (byte 3 of Befehl, looked up in Takt_Zeit) and
+/// Trigger_Pos.
+AlignedCapture alignedCapture(const CaptureState& state);

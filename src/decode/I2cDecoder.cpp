@@ -92,6 +92,8 @@ private:
 std::vector<DecodedWord> decodeI2c(const DecodeCapture& capture, const I2cOptions& options)
 {
     std::vector<DecodedWord> words;
+    if (options.scl < 0 || options.scl > 7 || options.sda < 0 || options.sda > 7)
+        return words;
     I2cReader reader(words);
     for (int i = 1; i < capture.size(); ++i) {
         const bool scl = capture.level(i, options.scl);

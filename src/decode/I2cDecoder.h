@@ -4,7 +4,7 @@
 
 #include <vector>
 
-/// The channels (0 … 7) of an I²C bus.
+/// The channels (0 … 7) of an I²C bus (by default the virtual module's with --i2c).
 struct I2cOptions {
     int scl = 4;
     int sda = 5;

@@ -50,7 +50,8 @@ private:
 std::vector<DecodedWord> decodeSpiBus(const DecodeCapture& capture, const SpiBusOptions& options)
 {
     std::vector<DecodedWord> words;
-    if (capture.size() == 0 || options.sck < 0)
+    if (capture.size() == 0 || options.sck < 0 || options.sck > 7 || options.mosi > 7 || options.miso > 7
+        || options.cs > 7)
         return words;
 
     // Modes 0 and 3 sample on the rising edge, 1 and 2 on the falling one.

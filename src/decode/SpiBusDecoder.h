@@ -4,8 +4,8 @@
 
 #include <vector>
 
-/// How an SPI bus is wired and clocked. Channels are 0 … 7; a data line
-/// without a channel (−1) reads low.
+/// How an SPI bus is wired and clocked (by default the virtual module's bus).
+/// Channels are 0 … 7; a data line without a channel (−1) reads low.
 struct SpiBusOptions {
     int sck = 2;
     int mosi = 1;
@@ -19,5 +19,6 @@ struct SpiBusOptions {
 /// first sample after each sampling edge of the mode (rising in modes 0 and 3,
 /// falling in 1 and 2) as the bus carried them. With a CS channel only edges
 /// while CS is low count and each fall of CS starts a new word; a word cut
-/// short by CS rising or by the capture's end is marked incomplete.
+/// short by CS rising or by the capture's end is marked incomplete. Without a
+/// clock channel, or with a channel above 7, there are no words.
 std::vector<DecodedWord> decodeSpiBus(const DecodeCapture& capture, const SpiBusOptions& options);

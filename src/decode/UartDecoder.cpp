@@ -102,7 +102,9 @@ private:
 std::vector<DecodedWord> decodeUart(const DecodeCapture& capture, const UartOptions& options)
 {
     std::vector<DecodedWord> words;
-    if (!(capture.samplePeriodNs > 0) || options.baud <= 0)
+    const bool framingValid = options.rx >= 0 && options.rx < 8 && options.dataBits >= 5 && options.dataBits <= 9
+                              && options.stopBits >= 1 && options.stopBits <= 2;
+    if (!framingValid || !(capture.samplePeriodNs > 0) || options.baud <= 0)
         return words;
     const UartReader reader(capture, options);
     for (int start = reader.nextStartEdge(0); start < capture.size();) {

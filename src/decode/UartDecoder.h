@@ -6,7 +6,7 @@
 
 enum class UartParity { None, Even, Odd };
 
-/// How a serial line is framed.
+/// How a serial line is framed (by default the virtual module's line).
 struct UartOptions {
     int rx = 3;  ///< channel 0 … 7
     int baud = 9600;
@@ -24,5 +24,6 @@ struct UartOptions {
 /// A stop bit read at the start bit's level is a framing error, a wrong parity
 /// bit a parity error; a frame the capture ends in is incomplete. After a frame
 /// the next one is searched from the middle of its last stop bit on. Without a
-/// sample period or baud rate there are no words.
+/// sample period or baud rate, or with options outside their ranges, there are
+/// no words.
 std::vector<DecodedWord> decodeUart(const DecodeCapture& capture, const UartOptions& options);

@@ -119,6 +119,10 @@ void TestSpiBusDecoder::decodesTheWordsSent_data()
     QTest::newRow("without a CS channel the bytes of a transfer are read all the same")
         << spiTransfer(selectedBus(3), twoBytes) << moduleBus(3) << sent;
     QTest::newRow("an empty capture has no words") << std::vector<uint8_t>{} << moduleBus(0) << QStringList{};
+    QTest::newRow("no words without a clock channel")
+        << moduleSignals(0, SpiSlotSamples) << SpiBusOptions{-1, 1, 0, -1, 0, false} << QStringList{};
+    QTest::newRow("a line without a channel reads low")
+        << moduleSignals(0, SpiSlotSamples) << SpiBusOptions{2, -1, 0, -1, 0, false} << QStringList{"4-60 00/3C"};
 }
 
 void TestSpiBusDecoder::decodesTheWordsSent()

@@ -113,7 +113,8 @@ private slots:
     void decodesTheFramesSent();
     void agreesWithSigrok_data();
     void agreesWithSigrok();
-    void noWordsWithoutSampleTimeOrBaudRate();
+    void noWordsFromUnusableSettings_data();
+    void noWordsFromUnusableSettings();
 };
 
 void TestUartDecoder::decodesTheFramesSent_data()
@@ -239,13 +240,25 @@ void TestUartDecoder::agreesWithSigrok()
     }
 }
 
-void TestUartDecoder::noWordsWithoutSampleTimeOrBaudRate()
+void TestUartDecoder::noWordsFromUnusableSettings_data()
 {
-    UartOptions options = framing(8, UartParity::None, 1);
-    const std::vector<uint8_t> samples = uartLine(options, twoCharacters, bitSamples);
-    QVERIFY(decodeUart({samples, 0, 0}, options).empty());
-    options.baud = 0;
-    QVERIFY(decodeUart({samples, samplePeriodNs, 0}, options).empty());
+    QTest::addColumn<double>("periodNs");
+    QTest::addColumn<UartOptions>("options");
+    QTest::newRow("no sample time") << 0.0 << framing(8, UartParity::None, 1);
+    QTest::newRow("no baud rate") << samplePeriodNs << UartOptions{3, 0};
+    QTest::newRow("four data bits") << samplePeriodNs << framing(4, UartParity::None, 1);
+    QTest::newRow("ten data bits") << samplePeriodNs << framing(10, UartParity::None, 1);
+    QTest::newRow("three stop bits") << samplePeriodNs << framing(8, UartParity::None, 3);
+    QTest::newRow("no channel") << samplePeriodNs << UartOptions{-1, fixtureBaud};
+}
+
+void TestUartDecoder::noWordsFromUnusableSettings()
+{
+    QFETCH(double, periodNs);
+    QFETCH(UartOptions, options);
+
+    const std::vector<uint8_t> samples = uartLine(framing(8, UartParity::None, 1), twoCharacters, bitSamples);
+    QVERIFY(decodeUart({samples, periodNs, 0}, options).empty());
 }
 
 QTEST_APPLESS_MAIN(TestUartDecoder)

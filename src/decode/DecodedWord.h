@@ -11,7 +11,7 @@ struct CaptureState;
 
 /// What is wrong with a decoded word.
 enum class WordError : uint8_t {
-    Framing = 1,     ///< "Rahmenfehler": a UART stop bit read low
+    Framing = 1,     ///< "Rahmenfehler": a UART stop bit read at the start bit's level
     Parity = 2,      ///< "Paritätsfehler": the UART parity bit does not match
     Incomplete = 4,  ///< "unvollständig": cut short by CS rising, a start or stop, or the capture's end
 };
@@ -31,8 +31,12 @@ enum class I2cEvent : uint8_t { None, Start, RepeatedStart, Address, Data, Ack, 
 /// One word found on a bus. An incomplete word holds only the bits read so far
 /// and is never to be shown as a value.
 struct DecodedWord {
-    int first = 0;  ///< sample index where it begins: UART the start edge, SPI and I²C the first bit's sampling edge
-    int last = 0;   ///< sample index of the last sample read for it (inclusive)
+    /// Sample index where it begins: UART the start edge, SPI and I²C bytes the
+    /// first bit's sampling edge, an I²C condition or ACK its own sample.
+    int first = 0;
+    /// Sample index of the last sample read for it (inclusive); for a word cut
+    /// short, the last sample before the cut.
+    int last = 0;
     /// SPI: the MOSI byte; UART: the data bits; I²C: the 7-bit address or the data byte.
     uint16_t value = 0;
     uint16_t misoValue = 0;  ///< SPI: the MISO byte

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-base-dev-tools
   libbenchmark-dev
   libzip-dev
-  sigrok-cli gtkwave
+  sigrok-cli gtkwave  # oracles: they read our exports and decode the same samples
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation
 )

@@ -1,6 +1,8 @@
 #include "decode/SpiDecoder.h"
 
 #include "core/CaptureState.h"
+#include "decode/DecodedWord.h"
+#include "view/Bin.h"
 
 #include <optional>
 
@@ -61,31 +63,47 @@ private:
 
 }  // namespace
 
-QString decodeSpiByte(const CaptureState& state, int start, const SpiMasks& masks)
+QString spiByteText(uint8_t in, uint8_t out, SpiNumberFormat format)
+{
+    const auto text = [format](uint8_t value) {
+        switch (format) {
+        case SpiNumberFormat::Hex:
+            return hexText(value, 2);
+        case SpiNumberFormat::Decimal:
+            return QString::number(value);
+        case SpiNumberFormat::Binary:
+            break;
+        }
+        return Bin(value);
+    };
+    return QStringLiteral("In: ") + text(in) + QStringLiteral(" Out: ") + text(out);
+}
+
+QString decodeSpiByte(const CaptureState& state, int start, const SpiMasks& masks, SpiNumberFormat format)
 {
     if (masks.sck == 0)
         return QStringLiteral("Kein SCK-Kanal gewählt!");
 
     const QString tooShort = QStringLiteral("Ende der Aufzeichnung vor acht SCK-Takten erreicht!");
     SampleWalk walk(state, start);
-    QString in;
-    QString out;
+    uint8_t in = 0;
+    uint8_t out = 0;
     for (int bit = 0; bit < 8; ++bit) {
         if (!walk.skipWhile(masks.sck, false))
             return tooShort;
-        in += walk.high(masks.miso) ? QLatin1Char('1') : QLatin1Char('0');
+        in = static_cast<uint8_t>(in << 1 | walk.high(masks.miso));
         if (!walk.skipWhile(masks.sck, true))
             return tooShort;
         // MOSI is shown inverted: a high line gives "0".
-        out += walk.high(masks.mosi) ? QLatin1Char('0') : QLatin1Char('1');
+        out = static_cast<uint8_t>(out << 1 | !walk.high(masks.mosi));
     }
-    return QStringLiteral("In: ") + in + QStringLiteral(" Out: ") + out;
+    return spiByteText(in, out, format);
 }
 
 QStringList decodeSpi(const CaptureState& state, const SpiRequest& request)
 {
     QStringList messages{spiMaskMessage(request.masks)};
     if (request.mode == 0)
-        messages << decodeSpiByte(state, spiStartPosition(state, request.start), request.masks);
+        messages << decodeSpiByte(state, spiStartPosition(state, request.start), request.masks, request.format);
     return messages;
 }

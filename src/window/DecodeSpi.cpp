@@ -115,6 +115,7 @@ void Decode_SPI::B_SPI_Decode_Click()
     request.start = static_cast<SpiStartMark>(B_Startmarker->currentData().toInt());
     request.mode = B_SPI_Mode->currentData().toInt();
     request.masks = {chosenMask(B_SPI_SCK), chosenMask(B_SPI_MOSI), chosenMask(B_SPI_MISO)};
+    request.format = static_cast<SpiNumberFormat>(B_SPI_Darstellung->currentData().toInt());
     for (const QString& text : decodeSpi(m_state, request))
         m_dialogs.message(text);
 }

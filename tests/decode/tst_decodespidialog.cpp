@@ -58,6 +58,8 @@ private slots:
     void modesOtherThan0ShowOnlyTheMasks_data();
     void modesOtherThan0ShowOnlyTheMasks();
     void endeHidesTheDialog();
+    void decodeWritesTheByteInTheChosenForm_data();
+    void decodeWritesTheByteInTheChosenForm();
 };
 
 void TestDecodeSpiDialog::controlsAsLaidOut_data()
@@ -240,6 +242,35 @@ void TestDecodeSpiDialog::endeHidesTheDialog()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(closed.count(), 1);
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Binär") << "Binär" << "In: 10100101 Out: 01011010";
+    QTest::newRow("Hex") << "Hex" << "In: $A5 Out: $5A";
+    QTest::newRow("Dezimal") << "Dezimal" << "In: 165 Out: 90";
+}
+
+void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, result);
+
+    // MOSI is shown inverted: the line carries 10100101 for "Out: 01011010".
+    const CaptureState state = spiCapture(spiByte(QStringLiteral("10100101"), QStringLiteral("10100101")));
+    RecordingDialogs dialogs;
+    Decode_SPI dialog(state, dialogs);
+    dialog.openWith(allShown, names);
+    const auto list = [&](const char* name) { return dialog.findChild<QComboBox*>(QLatin1String(name)); };
+    choose(list("B_SPI_SCK"), names[sckChannel]);
+    choose(list("B_SPI_MOSI"), names[mosiChannel]);
+    choose(list("B_SPI_MISO"), names[misoChannel]);
+    choose(list("B_SPI_Darstellung"), form);
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("B_SPI_Decode")), Qt::LeftButton);
+    QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
 }
 
 QTEST_MAIN(TestDecodeSpiDialog)

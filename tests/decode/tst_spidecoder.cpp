@@ -6,6 +6,7 @@
 Q_DECLARE_METATYPE(CaptureState)
 Q_DECLARE_METATYPE(SpiMasks)
 Q_DECLARE_METATYPE(SpiStartMark)
+Q_DECLARE_METATYPE(SpiNumberFormat)
 
 namespace {
 
@@ -32,6 +33,8 @@ private slots:
     void messagesOfOneClick();
     void startPositionOfEachMark_data();
     void startPositionOfEachMark();
+    void byteInEachForm_data();
+    void byteInEachForm();
 };
 
 void TestSpiDecoder::decodesOneByte_data()
@@ -128,6 +131,29 @@ void TestSpiDecoder::startPositionOfEachMark()
     state.Marker1_Pos = 200;
     state.Marker2_Pos = 300;
     QCOMPARE(spiStartPosition(state, mark), position);
+}
+
+void TestSpiDecoder::byteInEachForm_data()
+{
+    QTest::addColumn<SpiNumberFormat>("format");
+    QTest::addColumn<QString>("result");
+
+    // MISO 10110010 as read, MOSI 11100100 shown inverted as 00011011: the
+    // other forms write the numbers these digits stand for.
+    QTest::newRow("Binär: the digits") << SpiNumberFormat::Binary << QStringLiteral("In: 10110010 Out: 00011011");
+    QTest::newRow("Hex: $ and two digits") << SpiNumberFormat::Hex << QStringLiteral("In: $B2 Out: $1B");
+    QTest::newRow("Dezimal: without leading zeros") << SpiNumberFormat::Decimal << QStringLiteral("In: 178 Out: 27");
+}
+
+void TestSpiDecoder::byteInEachForm()
+{
+    QFETCH(SpiNumberFormat, format);
+    QFETCH(QString, result);
+
+    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    SpiRequest request{SpiStartMark::Trigger, 0, allLines};
+    request.format = format;
+    QCOMPARE(decodeSpi(state, request), (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
 }
 
 QTEST_APPLESS_MAIN(TestSpiDecoder)

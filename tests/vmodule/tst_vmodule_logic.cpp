@@ -1,6 +1,7 @@
 #include "BytePacer.h"
 #include "CaptureBuilder.h"
 #include "CommandFrame.h"
+#include "I2cBus.h"
 #include "ModuleOptions.h"
 #include "ModuleSession.h"
 #include "SyntheticSignals.h"
@@ -242,6 +243,22 @@ private slots:
         const ParsedOptions parsed = parseModuleOptions(list);
         QVERIFY(!parsed.options);
         QVERIFY(!parsed.error.empty());
+    }
+
+    void theI2cOptionPutsTheBusOnChannels4And5()
+    {
+        // All channels don't care, no pretrigger: the capture begins at sample number 0.
+        Session module({"--memory", "4k", "--i2c"});
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        const QByteArray transfer = module.take();
+        QCOMPARE(transfer.size(), 4096);
+        for (int i = 0; i < 4000; ++i) {
+            const auto sample = uint8_t(transfer[TransferHeaderBytes + i]);
+            const I2cLines bus = i2cLines(uint64_t(i));
+            QCOMPARE(sample & 0xCF, syntheticSample(uint64_t(i)) & 0xCF);
+            QCOMPARE(bool(sample & 0x10), bus.scl);
+            QCOMPARE(bool(sample & 0x20), bus.sda);
+        }
     }
 
     void stopWhileACaptureIsSentDropsTheRest()

@@ -12,10 +12,10 @@ int triggerIndex(int samples, uint8_t pretriggerCode)
     return (8 - code) * samples / 8;
 }
 
-std::optional<uint64_t> findTrigger(uint8_t pattern, uint8_t mask, int triggerIndex)
+std::optional<uint64_t> findTrigger(uint8_t pattern, uint8_t mask, int triggerIndex, bool i2cBus)
 {
     const auto meets = [&](uint64_t sampleNumber) {
-        return meetsTrigger(syntheticSample(sampleNumber), pattern, mask);
+        return meetsTrigger(syntheticSample(sampleNumber, i2cBus), pattern, mask);
     };
     const auto first = static_cast<uint64_t>(triggerIndex);
     if (mask == 0xFF && pattern == 0xFF)
@@ -29,12 +29,12 @@ std::optional<uint64_t> findTrigger(uint8_t pattern, uint8_t mask, int triggerIn
     return std::nullopt;
 }
 
-std::vector<uint8_t> captureSamples(uint64_t trigger, int triggerIndex, int samples)
+std::vector<uint8_t> captureSamples(uint64_t trigger, int triggerIndex, int samples, bool i2cBus)
 {
     std::vector<uint8_t> capture(static_cast<size_t>(samples));
     const uint64_t start = trigger - static_cast<uint64_t>(triggerIndex);
     for (size_t i = 0; i < capture.size(); ++i)
-        capture[i] = syntheticSample(start + i);
+        capture[i] = syntheticSample(start + i, i2cBus);
     return capture;
 }
 

@@ -28,12 +28,13 @@ int triggerIndex(int samples, uint8_t pretriggerCode);
 /// meets the condition while the sample before it does not. When every sample
 /// meets the condition, that is the sample at `triggerIndex` itself. Nothing
 /// when the condition is never met (the search ends after two rounds of the
-/// synthetic signals, which show every sample value in each round).
-std::optional<uint64_t> findTrigger(uint8_t pattern, uint8_t mask, int triggerIndex);
+/// synthetic signals, which show every sample value in each round). `i2cBus`
+/// chooses the signals with the I²C bus (SyntheticSignals.h).
+std::optional<uint64_t> findTrigger(uint8_t pattern, uint8_t mask, int triggerIndex, bool i2cBus = false);
 
 /// The `samples` synthetic samples of a capture whose trigger, sample number
 /// `trigger`, lies at index `triggerIndex`.
-std::vector<uint8_t> captureSamples(uint64_t trigger, int triggerIndex, int samples);
+std::vector<uint8_t> captureSamples(uint64_t trigger, int triggerIndex, int samples, bool i2cBus = false);
 
 /// The module's test pattern: an up-counter, sample i holding (i + 1) mod 256,
 /// so that the first sample differs from the zero header before it.

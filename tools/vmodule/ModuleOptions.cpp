@@ -99,6 +99,7 @@ ParsedOptions parseModuleOptions(const std::vector<std::string>& arguments)
     const std::map<std::string, bool*> switches{
         {"--garbage", &options.garbage},
         {"--no-reply", &options.noReply},
+        {"--i2c", &options.i2cBus},
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -123,7 +124,7 @@ std::string usageText()
 {
     return "usage: quennix-vmodule [--link NAME] [--clock 50|80] [--memory 4k|8k|16k|32k]\n"
            "                       [--hw X.Y] [--sw X.Y] [--baud N] [--log FILE]\n"
-           "                       [--trigger-delay-ms N] [--fail-input-test BIT]\n"
+           "                       [--trigger-delay-ms N] [--fail-input-test BIT] [--i2c]\n"
            "                       [--garbage] [--short-reply N] [--vanish-after N] [--no-reply]\n";
 }
 

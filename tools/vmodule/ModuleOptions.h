@@ -30,6 +30,7 @@ struct ModuleOptions {
     long baud = 500000;              ///< --baud: pace of the bytes sent, 10 bits per byte
     std::string logPath;             ///< --log: file every received byte is appended to; empty for none
     long triggerDelayMs = 0;         ///< --trigger-delay-ms: wait before a capture triggers
+    bool i2cBus = false;             ///< --i2c: an I²C bus on channels 4 (SCL) and 5 (SDA)
 
     // Faults to inject.
     std::optional<int> failingInput;        ///< --fail-input-test: this input (0..7) reads wrong

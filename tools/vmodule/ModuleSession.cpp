@@ -69,8 +69,9 @@ void ModuleSession::advance(Clock::time_point now)
         startCapture(testPatternSamples(samples));
         return;
     }
-    if (const std::optional<uint64_t> trigger = findTrigger(m_captureFrame[1], m_captureFrame[2], index))
-        startCapture(captureSamples(*trigger, index, samples));
+    const bool i2c = m_options.i2cBus;
+    if (const std::optional<uint64_t> trigger = findTrigger(m_captureFrame[1], m_captureFrame[2], index, i2c))
+        startCapture(captureSamples(*trigger, index, samples, i2c));
     else
         m_triggerTime.reset();  // never met: wait for "*"
 }

@@ -1,5 +1,7 @@
 #include "SyntheticSignals.h"
 
+#include "I2cBus.h"
+
 namespace vmodule {
 
 namespace {
@@ -45,13 +47,17 @@ bool uartLine(uint64_t sampleNumber)
 
 }  // namespace
 
-uint8_t syntheticSample(uint64_t sampleNumber)
+uint8_t syntheticSample(uint64_t sampleNumber, bool i2cBus)
 {
     const SpiLines spi = spiLines(sampleNumber);
     const bool clock = (sampleNumber / ClockHalfPeriodSamples) & 1;
     const uint64_t counter = (sampleNumber / CounterStepSamples) & 7;
-    return static_cast<uint8_t>(spi.miso | spi.mosi << 1 | spi.sck << 2 | uartLine(sampleNumber) << 3
-                                | clock << 4 | counter << 5);
+    const auto sample = static_cast<uint8_t>(spi.miso | spi.mosi << 1 | spi.sck << 2 | uartLine(sampleNumber) << 3
+                                             | clock << 4 | counter << 5);
+    if (!i2cBus)
+        return sample;
+    const I2cLines i2c = i2cLines(sampleNumber);
+    return static_cast<uint8_t>((sample & ~0x30) | i2c.scl << 4 | i2c.sda << 5);
 }
 
 }  // namespace vmodule

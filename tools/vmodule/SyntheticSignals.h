@@ -25,13 +25,16 @@ namespace vmodule {
 /// - Channel 4, a clock: toggles every `ClockHalfPeriodSamples` samples.
 /// - Channels 5-7, a slow three-bit counter that counts up every
 ///   `CounterStepSamples` samples (channel 5 its lowest bit).
+/// - With `i2cBus` (the option --i2c), channels 4 and 5 carry an I²C bus
+///   instead of the clock and the counter's lowest bit: SCL on channel 4, SDA on
+///   channel 5, with the transfers of `I2cScript` (I2cBus.h).
 ///
 /// Within every counter step the serial start bit and the stop bit each span a
 /// whole SPI byte, during which the SPI lines show every combination with the
 /// clock high and low; so every one of the 256 sample values occurs within
 /// every `SignalCycleSamples` samples, and every trigger pattern of H, L and X
-/// is met within that bound.
-uint8_t syntheticSample(uint64_t sampleNumber);
+/// is met within that bound (for the signals without the I²C bus).
+uint8_t syntheticSample(uint64_t sampleNumber, bool i2cBus = false);
 
 inline constexpr uint64_t ClockHalfPeriodSamples = 2;
 inline constexpr uint64_t SpiBitSamples = 8;

@@ -1,0 +1,26 @@
+#include "decode/BusDecoding.h"
+
+namespace {
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+}  // namespace
+
+DecodeProtocol protocolOf(const BusOptions& options)
+{
+    return std::visit(Overloaded{[](const SpiBusOptions&) { return DecodeProtocol::Spi; },
+                                 [](const UartOptions&) { return DecodeProtocol::Uart; },
+                                 [](const I2cOptions&) { return DecodeProtocol::I2c; }},
+                      options);
+}
+
+std::vector<DecodedWord> decodeBus(const DecodeCapture& capture, const BusOptions& options)
+{
+    return std::visit(Overloaded{[&](const SpiBusOptions& spi) { return decodeSpiBus(capture, spi); },
+                                 [&](const UartOptions& uart) { return decodeUart(capture, uart); },
+                                 [&](const I2cOptions& i2c) { return decodeI2c(capture, i2c); }},
+                      options);
+}

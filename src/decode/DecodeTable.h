@@ -1,0 +1,56 @@
+#pragma once
+
+#include "decode/DecodedWord.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+#include <QStringList>
+
+#include <vector>
+
+enum class DecodeProtocol { Spi, Uart, I2c };
+
+/// The column titles of a protocol's table: "Sample", "Zeit", then SPI "MOSI",
+/// "MISO"; UART "Wert", "Zeichen"; I²C "Ereignis", "Wert"; last "Fehler".
+QStringList decodeTableHeader(DecodeProtocol protocol);
+
+/// One word as a row of texts under decodeTableHeader: its first sample index,
+/// its time from the trigger in the readouts' units and format ("-1,250 µs";
+/// empty without a sample period), values in hex ("$A5"), the UART character
+/// when printable, the I²C event, the error marks. An incomplete word shows no
+/// value.
+QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture,
+                           const QLocale& locale);
+
+/// The header and rows as CSV: comma-separated, a field with a comma, a quote
+/// or a line break in double quotes, one line per row ending in "\n".
+QString csvText(const QStringList& header, const QList<QStringList>& rows);
+
+/// The decoded words of one capture as a table of texts, for a list view and
+/// for export; each row remembers where its word begins.
+class DecodeTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    /// Shows `words`, decoded from `capture` by the decoder of `protocol`.
+    void setWords(DecodeProtocol protocol, const std::vector<DecodedWord>& words, const DecodeCapture& capture,
+                  const QLocale& locale);
+    /// Empties the table (its columns stay).
+    void clear();
+
+    /// Sample index of the first sample of the word in `row`.
+    int firstSample(int row) const { return m_firstSamples.at(row); }
+    /// The whole table as CSV, header line first.
+    QString csv() const { return csvText(m_header, m_rows); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_header;
+    QList<QStringList> m_rows;
+    QList<int> m_firstSamples;
+};

@@ -1,0 +1,108 @@
+#include "decode/I2cDecoder.h"
+
+namespace {
+
+/// Follows one transfer after another: start, address, data, ACKs, stop.
+class I2cReader {
+public:
+    explicit I2cReader(std::vector<DecodedWord>& words) : m_words(words) {}
+
+    void start(int sample)
+    {
+        endByte(sample - 1);
+        event(sample, m_inTransfer ? I2cEvent::RepeatedStart : I2cEvent::Start);
+        m_inTransfer = true;
+        m_addressNext = true;
+    }
+
+    void stop(int sample)
+    {
+        if (!m_inTransfer)
+            return;
+        endByte(sample - 1);
+        event(sample, I2cEvent::Stop);
+        m_inTransfer = false;
+    }
+
+    /// SDA read at a rise of SCL: eight bits of a byte, then the ACK bit.
+    void bit(int sample, bool sda)
+    {
+        if (!m_inTransfer)
+            return;
+        if (m_byte.bits == 8) {
+            event(sample, sda ? I2cEvent::Nack : I2cEvent::Ack);
+            m_byte = {};
+            return;
+        }
+        if (m_byte.bits == 0)
+            m_byte.first = sample;
+        m_byte.value = static_cast<uint16_t>(m_byte.value << 1 | sda);
+        m_byte.last = sample;
+        if (++m_byte.bits < 8)
+            return;
+        if (m_addressNext) {
+            m_read = m_byte.value & 1;
+            m_byte.value >>= 1;
+            m_byte.event = I2cEvent::Address;
+            m_addressNext = false;
+        } else {
+            m_byte.event = I2cEvent::Data;
+        }
+        m_byte.read = m_read;
+        m_words.push_back(m_byte);
+    }
+
+    /// The capture ends: a byte begun and not read whole is incomplete.
+    void cutShort(int lastSample) { endByte(lastSample, 1); }
+
+private:
+    /// A byte of at least `fewestBits` bits and not read whole ends as
+    /// incomplete at `lastSample`. A start or stop condition begins with a
+    /// clock pulse (SCL rises before SDA changes), so one bit before it is no
+    /// byte yet.
+    void endByte(int lastSample, int fewestBits = 2)
+    {
+        if (m_byte.bits >= fewestBits && m_byte.bits < 8) {
+            m_byte.event = m_addressNext ? I2cEvent::Address : I2cEvent::Data;
+            m_byte.read = m_read;
+            m_byte.last = lastSample;
+            m_byte.errors = WordError::Incomplete;
+            m_words.push_back(m_byte);
+        }
+        m_byte = {};
+    }
+
+    void event(int sample, I2cEvent kind)
+    {
+        DecodedWord word;
+        word.first = word.last = sample;
+        word.event = kind;
+        m_words.push_back(word);
+    }
+
+    std::vector<DecodedWord>& m_words;
+    DecodedWord m_byte;  ///< the byte being read; after its eighth bit, until its ACK
+    bool m_inTransfer = false;
+    bool m_addressNext = false;
+    bool m_read = false;
+};
+
+}  // namespace
+
+std::vector<DecodedWord> decodeI2c(const DecodeCapture& capture, const I2cOptions& options)
+{
+    std::vector<DecodedWord> words;
+    if (options.scl < 0 || options.scl > 7 || options.sda < 0 || options.sda > 7)
+        return words;
+    I2cReader reader(words);
+    for (int i = 1; i < capture.size(); ++i) {
+        const bool scl = capture.level(i, options.scl);
+        const bool sda = capture.level(i, options.sda);
+        if (scl && !capture.level(i - 1, options.scl))
+            reader.bit(i, sda);
+        else if (scl && sda != capture.level(i - 1, options.sda))
+            sda ? reader.stop(i) : reader.start(i);
+    }
+    reader.cutShort(capture.size() - 1);
+    return words;
+}

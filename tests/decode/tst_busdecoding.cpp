@@ -1,0 +1,78 @@
+#include "BusSignals.h"
+#include "core/CaptureState.h"
+#include "decode/BusDecoding.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(BusOptions)
+Q_DECLARE_METATYPE(DecodeProtocol)
+
+/// From the capture state to the words of the chosen decoder.
+class TestBusDecoding : public QObject {
+    Q_OBJECT
+private slots:
+    void alignedCaptureStartsAtTheOffset();
+    void missingSamplesAndUnknownTimesReadAsZero();
+    void optionsChooseTheDecoder_data();
+    void optionsChooseTheDecoder();
+};
+
+void TestBusDecoding::alignedCaptureStartsAtTheOffset()
+{
+    CaptureState state;
+    state.Sample_Daten = {9, 9, 1, 2, 3, 4, 9};
+    state.Daten_Offset = 2;
+    state.Sample_Anzahl = 4;
+    state.Trigger_Pos = 1;
+    state.Befehl[3] = 2;
+    state.Takt_Zeit[2] = 12.5;
+
+    const AlignedCapture capture = alignedCapture(state);
+    QCOMPARE(capture.samples, (std::vector<uint8_t>{1, 2, 3, 4}));
+    QCOMPARE(capture.samplePeriodNs, 12.5);
+    QCOMPARE(capture.triggerIndex, 1);
+}
+
+void TestBusDecoding::missingSamplesAndUnknownTimesReadAsZero()
+{
+    CaptureState state;
+    state.Sample_Daten = {1, 2};
+    state.Sample_Anzahl = 4;
+    state.Befehl[3] = 200;
+
+    const AlignedCapture capture = alignedCapture(state);
+    QCOMPARE(capture.samples, (std::vector<uint8_t>{1, 2, 0, 0}));
+    QCOMPARE(capture.samplePeriodNs, 0.0);
+}
+
+void TestBusDecoding::optionsChooseTheDecoder_data()
+{
+    QTest::addColumn<BusOptions>("options");
+    QTest::addColumn<DecodeProtocol>("protocol");
+    QTest::newRow("SPI") << BusOptions{SpiBusOptions{}} << DecodeProtocol::Spi;
+    QTest::newRow("UART") << BusOptions{UartOptions{3, 10'417}} << DecodeProtocol::Uart;
+    QTest::newRow("I²C") << BusOptions{I2cOptions{4, 5}} << DecodeProtocol::I2c;
+}
+
+void TestBusDecoding::optionsChooseTheDecoder()
+{
+    QFETCH(BusOptions, options);
+    QFETCH(DecodeProtocol, protocol);
+
+    const std::vector<uint8_t> samples = moduleSignals(0, 4000, true);
+    const DecodeCapture capture{samples, 1000, 0};
+    std::vector<DecodedWord> expected;
+    if (const auto* spi = std::get_if<SpiBusOptions>(&options))
+        expected = decodeSpiBus(capture, *spi);
+    else if (const auto* uart = std::get_if<UartOptions>(&options))
+        expected = decodeUart(capture, *uart);
+    else
+        expected = decodeI2c(capture, std::get<I2cOptions>(options));
+
+    QCOMPARE(protocolOf(options), protocol);
+    QVERIFY(!expected.empty());
+    QVERIFY(decodeBus(capture, options) == expected);
+}
+
+QTEST_APPLESS_MAIN(TestBusDecoding)
+#include "tst_busdecoding.moc"

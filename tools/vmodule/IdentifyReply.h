@@ -2,12 +2,14 @@
 
 #include "ModuleOptions.h"
 
+#include "link/Protocol.h"
+
 #include <string>
 
 namespace vmodule {
 
 /// Length of the identify reply; the program reads exactly this many characters.
-inline constexpr size_t IdentifyReplyLength = 54;
+inline constexpr size_t IdentifyReplyLength = Protocol::IdentifyReplyLength;
 
 /// What the module answers the identify frame with: 54 characters ending in
 /// CR LF, the hardware version at characters 25-27 and the firmware version at

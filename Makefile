@@ -6,7 +6,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps run test clean
+.PHONY: all build deps run test soak clean
 
 all: build
 
@@ -26,6 +26,12 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
+
+# Auto mode for SOAK_CAPTURES captures (default 2000) against the virtual
+# module at 500000 baud with 32000 samples; not part of `make test`.
+soak: deps
+	@$(MAKE) --no-print-directory build
+	$(BUILD_DIR)/tests/soak/quennix-soak
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -118,8 +118,8 @@ void StartWindowTest::controls()
     QFETCH(bool, visible);
 
     WindowFixture f;
-    f.start().show();
-    auto* control = f.child<QWidget>(name);
+    f.window->show();
+    auto* control = f.ui.child<QWidget>(name);
     QVERIFY2(control, qPrintable(name));
     QVERIFY(control->inherits(kind.toLatin1()));
     QCOMPARE(captionOf(control), caption);
@@ -153,7 +153,7 @@ void StartWindowTest::listEntries()
     QFETCH(QString, name);
     QFETCH(QStringList, entries);
     WindowFixture f;
-    auto* list = f.child<QComboBox>(name);
+    auto* list = f.ui.child<QComboBox>(name);
     QVERIFY(list);
     QCOMPARE(entriesOf(list), entries);
     QCOMPARE(list->currentIndex(), 0);
@@ -180,7 +180,7 @@ void StartWindowTest::places()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     WindowFixture f;
-    auto* control = f.child<QWidget>(name);
+    auto* control = f.ui.child<QWidget>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
 }
@@ -205,7 +205,7 @@ void StartWindowTest::markColours()
     QFETCH(QString, name);
     QFETCH(QColor, background);
     WindowFixture f;
-    auto* box = f.child<QLineEdit>(name);
+    auto* box = f.ui.child<QLineEdit>(name);
     QVERIFY(box);
     QCOMPARE(box->palette().color(QPalette::Base), background);
 }
@@ -215,7 +215,7 @@ void StartWindowTest::menuTree()
     WindowFixture f;
     QStringList tree;
     for (int i = 0; i < 6; ++i) {
-        auto* menu = f.child<QMenu>(QStringLiteral("LA_Menue(%1)").arg(i));
+        auto* menu = f.ui.child<QMenu>(QStringLiteral("LA_Menue(%1)").arg(i));
         QVERIFY(menu);
         tree << menu->title();
         for (QAction* a : menu->actions())
@@ -229,10 +229,10 @@ void StartWindowTest::menuTree()
                                 "Analyse", "  SPI",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
-    for (QAction* a : f.child<QMenu>(QStringLiteral("LA_Interface"))->actions())
+    for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())
         ports << a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     QCOMPARE(ports, (QStringList{"Com 1 [x]", "Com 2", "Com 3", "Com 4", "Com 5", "Com 6", "Com 7", "Com 8", "Com 9"}));
-    QVERIFY(f.child<QAction>(QStringLiteral("Debug_Einstellungen"))->isCheckable());
+    QVERIFY(f.ui.child<QAction>(QStringLiteral("Debug_Einstellungen"))->isCheckable());
 }
 
 void StartWindowTest::stateAtStart()
@@ -248,16 +248,18 @@ void StartWindowTest::stateAtStart()
     const AwaitedReply& awaited = f.session.awaited();
     QVERIFY(!st.Flag_Anzeige && !st.Flag_Daten && !awaited.Flag_Kennung && !awaited.Flag_HW_Test
             && !awaited.Flag_Pattern);
-    QVERIFY(f.start().Timer_Hardware.isActive());
+    QTimer* startUpTimer = f.ui.timer(QStringLiteral("Timer_Hardware"));
+    QVERIFY(startUpTimer->isActive());
     QVERIFY(!f.sessionTimer("Trigger_Timer")->isActive());
     QVERIFY(!f.sessionTimer("Timer_Auto")->isActive());
-    QCOMPARE(f.start().Timer_Hardware.interval(), 100);
-    QVERIFY(f.start().Timer_Hardware.isSingleShot());
+    QCOMPARE(startUpTimer->interval(), 100);
+    QVERIFY(startUpTimer->isSingleShot());
     QCOMPARE(f.sessionTimer("Timer_Auto")->interval(), 250);
-    QVERIFY(f.start().kanalNamen && !f.start().kanalNamen->isVisible());
-    QCOMPARE(f.start().kanalNamen->projektName(), QStringLiteral("Profil"));
+    auto* kanalNamen = WindowControls::topLevel<Kanal_Namen>(QStringLiteral("Kanal_Namen"));
+    QVERIFY(!kanalNamen->isVisible());
+    QCOMPARE(kanalNamen->projektName(), QStringLiteral("Profil"));
     // The window's client area below the menu bar.
-    QCOMPARE(f.start().centralWidget()->size(), QSize(px(14175), px(10230)));
+    QCOMPARE(f.window->centralWidget()->size(), QSize(px(14175), px(10230)));
 }
 
 void StartWindowTest::settingsFile_data()
@@ -298,7 +300,7 @@ void StartWindowTest::settingsFile()
 
     WindowFixture f(file);
     for (int n = 1; n <= 9; ++n)
-        QCOMPARE(f.child<QAction>(QStringLiteral("Com(%1)").arg(n))->isChecked(), n == port);
+        QCOMPARE(f.ui.child<QAction>(QStringLiteral("Com(%1)").arg(n))->isChecked(), n == port);
     // 100 ms later the module on that port is reset and identified.
     QTRY_VERIFY(f.serial.PortOpen());
     QCOMPARE(f.serial.commPort(), port);
@@ -318,7 +320,7 @@ void StartWindowTest::openFailure()
     QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")});
     QVERIFY(f.st().Port_Fehler);
     QVERIFY(f.session.awaited().Flag_Kennung);
-    QCOMPARE(f.start().Status->background(), QColor(255, 0, 0));
+    QCOMPARE(f.ui.surface(QStringLiteral("Status"))->background(), QColor(255, 0, 0));
     QVERIFY(f.serial.written().isEmpty());
 }
 
@@ -328,10 +330,10 @@ void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
     WindowFixture f;
     QTRY_VERIFY(f.serial.PortOpen());
     f.serial.clearRecords();
-    f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
+    f.ui.trigger(QStringLiteral("Com(2)"));
     QVERIFY(!f.serial.PortOpen());
-    QVERIFY(f.child<QAction>(QStringLiteral("Com(2)"))->isChecked());
-    QVERIFY(!f.child<QAction>(QStringLiteral("Com(1)"))->isChecked());
+    QVERIFY(f.ui.child<QAction>(QStringLiteral("Com(2)"))->isChecked());
+    QVERIFY(!f.ui.child<QAction>(QStringLiteral("Com(1)"))->isChecked());
     QTRY_VERIFY(f.serial.PortOpen());
     QCOMPARE(f.serial.commPort(), 2);
     // Nine reset bytes, then the identify frame with the window's set-up.
@@ -355,30 +357,30 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
     QFETCH(bool, demoMode);
     WindowFixture f;
     f.identify4k();
-    f.start().B_Start->click();  // a capture: byte 0 becomes the capture code
+    f.ui.click(QStringLiteral("B_Start"));  // a capture: byte 0 becomes the capture code
     QCOMPARE(f.st().Befehl[0], uint8_t(11));
-    f.start().B_Stop->click();
+    f.ui.click(QStringLiteral("B_Stop"));
 
     // The reset after the port choice cannot send anything now.
     if (demoMode)
-        f.start().Demo_Mode->trigger();
+        f.ui.trigger(QStringLiteral("Demo_Mode"));
     else
         f.serial.failOpen(QStringLiteral("No such file or directory"));
-    f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
-    QTRY_VERIFY(!f.start().Timer_Hardware.isActive());
+    f.ui.trigger(QStringLiteral("Com(2)"));
+    QTRY_VERIFY(!f.ui.timer(QStringLiteral("Timer_Hardware"))->isActive());
     QVERIFY(f.session.awaited().Flag_Kennung);
 
     if (demoMode)
-        f.start().Demo_Mode->trigger();
+        f.ui.trigger(QStringLiteral("Demo_Mode"));
     else
         f.serial.failOpen({});
     f.serial.clearRecords();
-    f.start().B_Start->click();
+    f.ui.click(QStringLiteral("B_Start"));
     // The identify frame goes out (bytes 1 and 2 as the capture left them), in
     // text mode, and the window stays unlocked.
     QCOMPARE(f.serial.written(), QByteArray("\x00\xff\xff\x00\x08\x00\x00", 7));
     QCOMPARE(f.serial.inputMode(), 0);
-    QVERIFY(f.start().B_Start->isEnabled());
+    QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
 }
 
 void StartWindowTest::receiveErrorInEachPhase_data()
@@ -407,10 +409,12 @@ void StartWindowTest::receiveErrorInEachPhase()
         QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
     } else {
         f.identify4k();
-        if (phase == QLatin1String("input test"))
-            f.start().B_HW[1]->click();
-        else
-            f.start().B_Start->click();
+        if (phase == QLatin1String("input test")) {
+            f.ui.trigger(QStringLiteral("LA_Hardware"));
+            f.ui.click(QStringLiteral("B_HW(1)"));
+        } else {
+            f.ui.click(QStringLiteral("B_Start"));
+        }
         QVERIFY(f.serial.PortOpen());  // no reply is scripted: the module stays silent
     }
 
@@ -418,19 +422,20 @@ void StartWindowTest::receiveErrorInEachPhase()
     QTRY_COMPARE(f.dialogs.messages, QStringList{message});
     QVERIFY(!f.session.awaited().Flag_Kennung);
     QVERIFY(!f.session.awaited().Flag_HW_Test);
-    QVERIFY(f.start().B_Start->isEnabled());
+    QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
 }
 
 void StartWindowTest::closingEndsEverything()
 {
     WindowFixture f;
-    f.start().show();
+    f.window->show();
     QTRY_VERIFY(f.serial.PortOpen());
-    f.child<QAction>(QStringLiteral("Name_Kanal"))->trigger();
-    QVERIFY(f.start().kanalNamen->isVisible());
-    f.child<QAction>(QStringLiteral("LA_Exit"))->trigger();
-    QVERIFY(!f.start().isVisible());
-    QVERIFY(!f.start().kanalNamen->isVisible());
+    f.ui.trigger(QStringLiteral("Name_Kanal"));
+    auto* kanalNamen = WindowControls::topLevel<Kanal_Namen>(QStringLiteral("Kanal_Namen"));
+    QVERIFY(kanalNamen->isVisible());
+    f.ui.trigger(QStringLiteral("LA_Exit"));
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(!kanalNamen->isVisible());
     QVERIFY(!f.serial.PortOpen());
 }
 
@@ -445,36 +450,37 @@ void StartWindowTest::lockingEmptiesReadoutsAndDisables()
 {
     QFETCH(bool, autoMode);
     WindowFixture f;
-    Start& w = f.start();
-    w.Timer_Hardware.stop();
+    f.identify4k();  // then the module stays silent: the capture runs until Stop
+    if (autoMode)
+        f.ui.click(QStringLiteral("B_Auto"));
+    QCOMPARE(f.ui.checkBox(QStringLiteral("B_Auto"))->isChecked(), autoMode);
     const QStringList boxes{"C_1_Dez", "C_1_Hex", "C_1_Bin", "C_2_Dez", "C_2_Hex", "C_2_Bin", "C_1_Pos", "C_2_Pos",
                             "Takte", "Delta", "Frequenz", "T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"};
     for (const QString& name : boxes)
-        f.child<QLineEdit>(name)->setText(QStringLiteral("1"));
-    w.B_Auto->setChecked(autoMode);
+        f.ui.box(name)->setText(QStringLiteral("1"));
 
-    w.Lock_Controls();
+    f.ui.click(QStringLiteral("B_Start"));
     for (const QString& name : boxes) {
         const bool keeps = autoMode && QStringList{"T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"}.contains(name);
-        QCOMPARE(f.child<QLineEdit>(name)->text().isEmpty(), !keeps);
+        QCOMPARE(f.ui.box(name)->text().isEmpty(), !keeps);
     }
     const QStringList locked{"Kanal(0)", "Kanal(7)", "T_Kanal(3)", "B_Pretrigger", "B_Sampletime", "B_Rev", "B_For",
                              "B_Zoom0", "B_Zoom1", "B_ZoomX", "B_Clear_Trigger", "B_Kanal_alle", "C_1_Pos", "C_2_Pos",
                              "B_Start"};
     for (const QString& name : locked)
-        QVERIFY2(!f.child<QWidget>(name)->isEnabled(), qPrintable(name));
-    QVERIFY(w.B_Stop->isEnabled());
-    QVERIFY(w.B_Auto->isEnabled());  // the user may end an auto run by unchecking it
-    QVERIFY(w.T_Pos->isEnabled());
-    QVERIFY(w.LA_Load->isEnabled() && w.Projekt_Laden->isEnabled());
+        QVERIFY2(!f.ui.widget(name)->isEnabled(), qPrintable(name));
+    QVERIFY(f.ui.button(QStringLiteral("B_Stop"))->isEnabled());
+    QVERIFY(f.ui.checkBox(QStringLiteral("B_Auto"))->isEnabled());  // the user may end an auto run by unchecking it
+    QVERIFY(f.ui.box(QStringLiteral("T_Pos"))->isEnabled());
+    QVERIFY(f.ui.action(QStringLiteral("LA_Load"))->isEnabled() && f.ui.action(QStringLiteral("Projekt_Laden"))->isEnabled());
 
-    w.Unlock_Controls();
+    f.ui.click(QStringLiteral("B_Stop"));
     for (const QString& name : locked)
-        QVERIFY2(f.child<QWidget>(name)->isEnabled(), qPrintable(name));
-    QVERIFY(!w.B_Stop->isEnabled());
+        QVERIFY2(f.ui.widget(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!f.ui.button(QStringLiteral("B_Stop"))->isEnabled());
     // These two stay disabled throughout.
-    QVERIFY(!w.B_Triggertime_Wert->isEnabled());
-    QVERIFY(!w.B_Triggertime->isEnabled());
+    QVERIFY(!f.ui.box(QStringLiteral("B_Triggertime_Wert"))->isEnabled());
+    QVERIFY(!f.ui.list(QStringLiteral("B_Triggertime"))->isEnabled());
 }
 
 QTEST_MAIN(StartWindowTest)

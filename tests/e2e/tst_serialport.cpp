@@ -3,6 +3,7 @@
 // device; then the main window's start-up identification end to end.
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
+#include "WindowControls.h"
 
 #include "window/Start.h"
 #include "session/CaptureSession.h"
@@ -140,10 +141,10 @@ void SerialPortTest::startUpIdentifiesTheModule()
     QTRY_COMPARE(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7));
     QTRY_COMPARE(dialogs.messages.size(), 1);
     QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Quennix ")), qPrintable(dialogs.messages[0]));
-    QCOMPARE(window.state().Sample_Anzahl, samples);
-    QCOMPARE(window.state().HW_Version, QStringLiteral("1.2"));
-    QCOMPARE(window.state().SW_Version, QStringLiteral("2.0"));
-    QCOMPARE(window.B_Sampletime->count(), sampleTimes);
+    QCOMPARE(session.state().Sample_Anzahl, samples);
+    QCOMPARE(session.state().HW_Version, QStringLiteral("1.2"));
+    QCOMPARE(session.state().SW_Version, QStringLiteral("2.0"));
+    QCOMPARE(WindowControls(window).list("B_Sampletime")->count(), sampleTimes);
     QVERIFY(!session.serial().PortOpen());
 }
 

@@ -41,7 +41,7 @@ QStringList entriesOf(QComboBox* list)
 
 }  // namespace
 
-class StartWindowTest : public QObject {
+class TestStartWindow : public QObject {
     Q_OBJECT
 private slots:
     void controls_data();
@@ -53,6 +53,7 @@ private slots:
     void markColours_data();
     void markColours();
     void menuTree();
+    void namesAreUnique();
     void stateAtStart();
     void settingsFile_data();
     void settingsFile();
@@ -67,7 +68,7 @@ private slots:
     void lockingEmptiesReadoutsAndDisables();
 };
 
-void StartWindowTest::controls_data()
+void TestStartWindow::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -109,7 +110,7 @@ void StartWindowTest::controls_data()
     row("Line5", "QFrame", QString(), true, true);
 }
 
-void StartWindowTest::controls()
+void TestStartWindow::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
@@ -127,7 +128,7 @@ void StartWindowTest::controls()
     QCOMPARE(control->isVisible(), visible);
 }
 
-void StartWindowTest::listEntries_data()
+void TestStartWindow::listEntries_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("entries");
@@ -148,7 +149,7 @@ void StartWindowTest::listEntries_data()
         << QStringList{QStringLiteral(" \u00B5s=1"), " ms=2", " s=3", " m=4", " h=5", "  =6"};
 }
 
-void StartWindowTest::listEntries()
+void TestStartWindow::listEntries()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, entries);
@@ -159,7 +160,7 @@ void StartWindowTest::listEntries()
     QCOMPARE(list->currentIndex(), 0);
 }
 
-void StartWindowTest::places_data()
+void TestStartWindow::places_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
@@ -175,7 +176,7 @@ void StartWindowTest::places_data()
     QTest::newRow("the delta frame") << QStringLiteral("F_Delta_Daten") << QRect(4320, 9480, 7815, 735);
 }
 
-void StartWindowTest::places()
+void TestStartWindow::places()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
@@ -185,7 +186,7 @@ void StartWindowTest::places()
     QCOMPARE(control->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
 }
 
-void StartWindowTest::markColours_data()
+void TestStartWindow::markColours_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("background");
@@ -200,7 +201,7 @@ void StartWindowTest::markColours_data()
     QTest::newRow("frequency") << QStringLiteral("Frequenz") << QColor(64, 64, 64);
 }
 
-void StartWindowTest::markColours()
+void TestStartWindow::markColours()
 {
     QFETCH(QString, name);
     QFETCH(QColor, background);
@@ -210,7 +211,7 @@ void StartWindowTest::markColours()
     QCOMPARE(box->palette().color(QPalette::Base), background);
 }
 
-void StartWindowTest::menuTree()
+void TestStartWindow::menuTree()
 {
     WindowFixture f;
     QStringList tree;
@@ -235,7 +236,23 @@ void StartWindowTest::menuTree()
     QVERIFY(f.ui.child<QAction>(QStringLiteral("Debug_Einstellungen"))->isCheckable());
 }
 
-void StartWindowTest::stateAtStart()
+void TestStartWindow::namesAreUnique()
+{
+    // Controls, menu entries and timers are found by their names: no two share one.
+    WindowFixture f;
+    QStringList names;
+    for (const QObject* child : f.window->findChildren<QObject*>()) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
+            names << child->objectName();
+    }
+    QStringList repeated = names;
+    repeated.removeDuplicates();
+    for (const QString& name : std::as_const(repeated))
+        names.removeOne(name);
+    QCOMPARE(names, QStringList());
+}
+
+void TestStartWindow::stateAtStart()
 {
     WindowFixture f;
     const CaptureState& st = f.st();
@@ -262,7 +279,7 @@ void StartWindowTest::stateAtStart()
     QCOMPARE(f.window->centralWidget()->size(), QSize(px(14175), px(10230)));
 }
 
-void StartWindowTest::settingsFile_data()
+void TestStartWindow::settingsFile_data()
 {
     QTest::addColumn<std::optional<QByteArray>>("file");
     QTest::addColumn<int>("port");
@@ -291,7 +308,7 @@ void StartWindowTest::settingsFile_data()
         << QByteArray("4\r\n99999999999\r\n");
 }
 
-void StartWindowTest::settingsFile()
+void TestStartWindow::settingsFile()
 {
     QFETCH(std::optional<QByteArray>, file);
     QFETCH(int, port);
@@ -312,7 +329,7 @@ void StartWindowTest::settingsFile()
 
 
 
-void StartWindowTest::openFailure()
+void TestStartWindow::openFailure()
 {
     WindowFixture f;
     f.serial.failOpen(QStringLiteral("No such file or directory"));
@@ -325,7 +342,7 @@ void StartWindowTest::openFailure()
 }
 
 
-void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
+void TestStartWindow::portChoiceClosesAndIdentifiesAgain()
 {
     WindowFixture f;
     QTRY_VERIFY(f.serial.PortOpen());
@@ -344,7 +361,7 @@ void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
     QCOMPARE(ini.readAll(), QByteArray("1\r\n500000\r\n"));
 }
 
-void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart_data()
+void TestStartWindow::pendingIdentificationGoesOutWithTheNextStart_data()
 {
     QTest::addColumn<bool>("demoMode");  // else the port cannot be opened
 
@@ -352,7 +369,7 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart_data()
     QTest::newRow("a port that cannot be opened") << false;
 }
 
-void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
+void TestStartWindow::pendingIdentificationGoesOutWithTheNextStart()
 {
     QFETCH(bool, demoMode);
     WindowFixture f;
@@ -383,7 +400,7 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
     QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
 }
 
-void StartWindowTest::receiveErrorInEachPhase_data()
+void TestStartWindow::receiveErrorInEachPhase_data()
 {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("commEvent");
@@ -399,7 +416,7 @@ void StartWindowTest::receiveErrorInEachPhase_data()
     QTest::newRow("capture, device gone") << "capture" << int(SerialComm::CommEventDeviceLost) << lost;
 }
 
-void StartWindowTest::receiveErrorInEachPhase()
+void TestStartWindow::receiveErrorInEachPhase()
 {
     QFETCH(QString, phase);
     QFETCH(int, commEvent);
@@ -425,7 +442,7 @@ void StartWindowTest::receiveErrorInEachPhase()
     QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
 }
 
-void StartWindowTest::closingEndsEverything()
+void TestStartWindow::closingEndsEverything()
 {
     WindowFixture f;
     f.window->show();
@@ -439,14 +456,14 @@ void StartWindowTest::closingEndsEverything()
     QVERIFY(!f.serial.PortOpen());
 }
 
-void StartWindowTest::lockingEmptiesReadoutsAndDisables_data()
+void TestStartWindow::lockingEmptiesReadoutsAndDisables_data()
 {
     QTest::addColumn<bool>("autoMode");
     QTest::newRow("a single capture empties every readout") << false;
     QTest::newRow("auto mode keeps the trigger readouts of the last capture") << true;
 }
 
-void StartWindowTest::lockingEmptiesReadoutsAndDisables()
+void TestStartWindow::lockingEmptiesReadoutsAndDisables()
 {
     QFETCH(bool, autoMode);
     WindowFixture f;
@@ -483,5 +500,5 @@ void StartWindowTest::lockingEmptiesReadoutsAndDisables()
     QVERIFY(!f.ui.list(QStringLiteral("B_Triggertime"))->isEnabled());
 }
 
-QTEST_MAIN(StartWindowTest)
+QTEST_MAIN(TestStartWindow)
 #include "tst_startwindow.moc"

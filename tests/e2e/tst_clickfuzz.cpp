@@ -447,14 +447,14 @@ private:
 
 }  // namespace
 
-class ClickFuzzTest : public QObject {
+class TestClickFuzz : public QObject {
     Q_OBJECT
 private slots:
     void anySequenceOfActionsKeepsTheWindowSound_data();
     void anySequenceOfActionsKeepsTheWindowSound();
 };
 
-void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
+void TestClickFuzz::anySequenceOfActionsKeepsTheWindowSound_data()
 {
     QTest::addColumn<QByteArray>("identificationText");
     QTest::addColumn<int>("samples");
@@ -471,7 +471,7 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
     QTest::newRow("no module identified yet") << QByteArray() << 0 << seed;
 }
 
-void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
+void TestClickFuzz::anySequenceOfActionsKeepsTheWindowSound()
 {
     QFETCH(QByteArray, identificationText);
     QFETCH(int, samples);
@@ -492,5 +492,5 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
     fuzzer.run(2500);
 }
 
-QTEST_MAIN(ClickFuzzTest)
+QTEST_MAIN(TestClickFuzz)
 #include "tst_clickfuzz.moc"

@@ -24,7 +24,7 @@ QRgb colourAt(const DrawSurface& surface, double x, double y)
 
 }  // namespace
 
-class DemoCaptureTest : public QObject {
+class TestDemoCapture : public QObject {
     Q_OBJECT
 private slots:
     void demoCaptureMarkerAndZoom();
@@ -33,7 +33,7 @@ private slots:
     void annotationsEndAtTheLastLabelIndex();
 };
 
-void DemoCaptureTest::demoCaptureMarkerAndZoom()
+void TestDemoCapture::demoCaptureMarkerAndZoom()
 {
     WindowFixture f;
     f.window->show();
@@ -80,7 +80,7 @@ void DemoCaptureTest::demoCaptureMarkerAndZoom()
     QCOMPARE(ui.box("C_1_Pos")->text(), QString::number(m1));
 }
 
-void DemoCaptureTest::traceColoursAtDeepZoom()
+void TestDemoCapture::traceColoursAtDeepZoom()
 {
     WindowFixture f;
     f.identify4k();
@@ -106,7 +106,7 @@ void DemoCaptureTest::traceColoursAtDeepZoom()
     QVERIFY(!ui.label("Kanaltext(7)")->isVisible());
 }
 
-void DemoCaptureTest::demoModeLeavesBufferAndView()
+void TestDemoCapture::demoModeLeavesBufferAndView()
 {
     WindowFixture f;
     f.identify4k();
@@ -121,7 +121,7 @@ void DemoCaptureTest::demoModeLeavesBufferAndView()
     QCOMPARE(ui.surface("Samplebox")->picture(), picture);
 }
 
-void DemoCaptureTest::annotationsEndAtTheLastLabelIndex()
+void TestDemoCapture::annotationsEndAtTheLastLabelIndex()
 {
     WindowFixture f;
     f.identify4k();
@@ -146,5 +146,5 @@ void DemoCaptureTest::annotationsEndAtTheLastLabelIndex()
              3);  // the template and the two placed labels
 }
 
-QTEST_MAIN(DemoCaptureTest)
+QTEST_MAIN(TestDemoCapture)
 #include "tst_democapture.moc"

@@ -60,7 +60,7 @@ Kanal_Namen& kanalNamenDialog()
 
 }  // namespace
 
-class FileSessionTest : public QObject {
+class TestFileSession : public QObject {
     Q_OBJECT
 private slots:
     void channelNamesThroughTheDialog();
@@ -71,7 +71,7 @@ private slots:
     void spiDecoderReadsTheModulesByte();
 };
 
-void FileSessionTest::channelNamesThroughTheDialog()
+void TestFileSession::channelNamesThroughTheDialog()
 {
     WindowFixture f;
     const WindowControls& ui = f.ui;
@@ -107,7 +107,7 @@ void FileSessionTest::channelNamesThroughTheDialog()
                                       "Kanal 7"}));
 }
 
-void FileSessionTest::profileRoundTripThroughTheMenus()
+void TestFileSession::profileRoundTripThroughTheMenus()
 {
     WindowFixture f;
     const WindowControls& ui = f.ui;
@@ -156,7 +156,7 @@ void FileSessionTest::profileRoundTripThroughTheMenus()
     QCOMPARE(contentsOf(second), saved);
 }
 
-void FileSessionTest::cancelledProfileLoadEmptiesTheView()
+void TestFileSession::cancelledProfileLoadEmptiesTheView()
 {
     WindowFixture f;
     const WindowControls& ui = f.ui;
@@ -180,7 +180,7 @@ void FileSessionTest::cancelledProfileLoadEmptiesTheView()
     QVERIFY(ui.box("C_1_Pos")->text().isEmpty());
 }
 
-void FileSessionTest::failedSaveIsReported()
+void TestFileSession::failedSaveIsReported()
 {
     WindowFixture f;
     f.ui.timer("Timer_Hardware")->stop();
@@ -192,7 +192,7 @@ void FileSessionTest::failedSaveIsReported()
     QVERIFY(!QFile::exists(path));
 }
 
-void FileSessionTest::captureSurvivesARestart()
+void TestFileSession::captureSurvivesARestart()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
@@ -242,7 +242,7 @@ void FileSessionTest::captureSurvivesARestart()
     QDir::setCurrent(previous);
 }
 
-void FileSessionTest::spiDecoderReadsTheModulesByte()
+void TestFileSession::spiDecoderReadsTheModulesByte()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
@@ -303,5 +303,5 @@ void FileSessionTest::spiDecoderReadsTheModulesByte()
     QDir::setCurrent(previous);
 }
 
-QTEST_MAIN(FileSessionTest)
+QTEST_MAIN(TestFileSession)
 #include "tst_filesession.moc"

@@ -80,7 +80,7 @@ private:
 };
 }  // namespace
 
-class ModuleCaptureTest : public QObject {
+class TestModuleCapture : public QObject {
     Q_OBJECT
 private slots:
     void captureOfEachSizeIsAligned_data();
@@ -97,7 +97,7 @@ private slots:
     void vanishingModuleDuringCapture();
 };
 
-void ModuleCaptureTest::captureOfEachSizeIsAligned_data()
+void TestModuleCapture::captureOfEachSizeIsAligned_data()
 {
     QTest::addColumn<QString>("memory");
     QTest::addColumn<int>("samples");
@@ -108,7 +108,7 @@ void ModuleCaptureTest::captureOfEachSizeIsAligned_data()
     QTest::newRow("32k in two halves, 50 %") << QStringLiteral("32k") << 32000 << 4;
 }
 
-void ModuleCaptureTest::captureOfEachSizeIsAligned()
+void TestModuleCapture::captureOfEachSizeIsAligned()
 {
     QFETCH(QString, memory);
     QFETCH(int, samples);
@@ -147,7 +147,7 @@ void ModuleCaptureTest::captureOfEachSizeIsAligned()
     QVERIFY(!s.serial.PortOpen());
 }
 
-void ModuleCaptureTest::stopWhileTheModuleWaits()
+void TestModuleCapture::stopWhileTheModuleWaits()
 {
     Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("600000")});
     QVERIFY(s.linked);
@@ -163,7 +163,7 @@ void ModuleCaptureTest::stopWhileTheModuleWaits()
     QVERIFY(s.serial.PortOpen());
 }
 
-void ModuleCaptureTest::autoRepeatCountsCaptures()
+void TestModuleCapture::autoRepeatCountsCaptures()
 {
     Session s({});
     QVERIFY(s.linked);
@@ -190,7 +190,7 @@ void ModuleCaptureTest::autoRepeatCountsCaptures()
     QVERIFY(!s.ui.box("T_Dez")->text().isEmpty());
 }
 
-void ModuleCaptureTest::startByHandAfterStoppingAutoMode()
+void TestModuleCapture::startByHandAfterStoppingAutoMode()
 {
     Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("300")});
     QVERIFY(s.linked);
@@ -208,7 +208,7 @@ void ModuleCaptureTest::startByHandAfterStoppingAutoMode()
     QVERIFY(!s.ui.box("T_Dez")->text().isEmpty());
 }
 
-void ModuleCaptureTest::testPattern()
+void TestModuleCapture::testPattern()
 {
     Session s({QStringLiteral("--clock"), QStringLiteral("50")});
     QVERIFY(s.linked);
@@ -225,7 +225,7 @@ void ModuleCaptureTest::testPattern()
     QVERIFY(!s.session.awaited().Flag_Pattern);
 }
 
-void ModuleCaptureTest::inputTests_data()
+void TestModuleCapture::inputTests_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("test");
@@ -241,7 +241,7 @@ void ModuleCaptureTest::inputTests_data()
         << red;
 }
 
-void ModuleCaptureTest::inputTests()
+void TestModuleCapture::inputTests()
 {
     QFETCH(QStringList, options);
     QFETCH(int, test);
@@ -266,7 +266,7 @@ void ModuleCaptureTest::inputTests()
     QVERIFY(!s.shown("F_Hardware"));
 }
 
-void ModuleCaptureTest::infoPanel_data()
+void TestModuleCapture::infoPanel_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("line5");
@@ -277,7 +277,7 @@ void ModuleCaptureTest::infoPanel_data()
         << QStringList{"--garbage"} << QStringLiteral("Kein AVR-Quennix-Modul erkannt") << QString();
 }
 
-void ModuleCaptureTest::infoPanel()
+void TestModuleCapture::infoPanel()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, line5);
@@ -297,7 +297,7 @@ void ModuleCaptureTest::infoPanel()
     QVERIFY(!s.shown("F_Info"));
 }
 
-void ModuleCaptureTest::replyWithoutModuleNameIsIgnored()
+void TestModuleCapture::replyWithoutModuleNameIsIgnored()
 {
     Session s({QStringLiteral("--garbage")});
     QVERIFY(s.linked);
@@ -309,7 +309,7 @@ void ModuleCaptureTest::replyWithoutModuleNameIsIgnored()
     QCOMPARE(s.ui.list("B_Sampletime")->count(), 16);
 }
 
-void ModuleCaptureTest::vanishingModuleDuringCapture()
+void TestModuleCapture::vanishingModuleDuringCapture()
 {
     Session s({QStringLiteral("--vanish-after"), QStringLiteral("1000")});
     QVERIFY(s.linked);
@@ -331,5 +331,5 @@ void ModuleCaptureTest::vanishingModuleDuringCapture()
     QVERIFY(s.idle());
 }
 
-QTEST_MAIN(ModuleCaptureTest)
+QTEST_MAIN(TestModuleCapture)
 #include "tst_modulecapture.moc"

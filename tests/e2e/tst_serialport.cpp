@@ -17,7 +17,7 @@
 #include <QTest>
 
 /// Runs each test in a folder of its own, where COM1 links to the module.
-class SerialPortTest : public QObject {
+class TestSerialPort : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -36,20 +36,20 @@ private:
     QString previousDirectory;
 };
 
-void SerialPortTest::init()
+void TestSerialPort::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     previousDirectory = QDir::currentPath();
     QDir::setCurrent(folder->path());
 }
 
-void SerialPortTest::cleanup()
+void TestSerialPort::cleanup()
 {
     QDir::setCurrent(previousDirectory);
     folder.reset();
 }
 
-void SerialPortTest::openPort(QtSerialComm& comm, int threshold)
+void TestSerialPort::openPort(QtSerialComm& comm, int threshold)
 {
     comm.setSettings(QStringLiteral("500000,n,8,1"));
     comm.setCommPort(1);
@@ -58,7 +58,7 @@ void SerialPortTest::openPort(QtSerialComm& comm, int threshold)
     comm.setPortOpen(true);
 }
 
-void SerialPortTest::framesGoOutByteForByte()
+void TestSerialPort::framesGoOutByteForByte()
 {
     VirtualModuleProcess module(folder->path());
     QVERIFY2(!module.start({QStringLiteral("--no-reply")}).isEmpty(), qPrintable(module.errorText()));
@@ -75,7 +75,7 @@ void SerialPortTest::framesGoOutByteForByte()
     QCOMPARE(module.receivedBytes(), frame);
 }
 
-void SerialPortTest::receiveEventAtThreshold()
+void TestSerialPort::receiveEventAtThreshold()
 {
     VirtualModuleProcess module(folder->path());
     QVERIFY(!module.start().isEmpty());
@@ -90,7 +90,7 @@ void SerialPortTest::receiveEventAtThreshold()
     QCOMPARE(comm.Input(), QByteArray());
 }
 
-void SerialPortTest::missingPortFails()
+void TestSerialPort::missingPortFails()
 {
     // A link to an adapter that is not plugged in: the link is the user's
     // choice, so no other port (such as /dev/ttyS0) is opened in its place.
@@ -102,7 +102,7 @@ void SerialPortTest::missingPortFails()
     QVERIFY(!comm.LastError().isEmpty());
 }
 
-void SerialPortTest::vanishedDeviceRaisesAnError()
+void TestSerialPort::vanishedDeviceRaisesAnError()
 {
     VirtualModuleProcess module(folder->path());
     QVERIFY(!module.start({QStringLiteral("--no-reply")}).isEmpty());
@@ -116,7 +116,7 @@ void SerialPortTest::vanishedDeviceRaisesAnError()
     QVERIFY(!comm.PortOpen());
 }
 
-void SerialPortTest::startUpIdentifiesTheModule_data()
+void TestSerialPort::startUpIdentifiesTheModule_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("samples");
@@ -125,7 +125,7 @@ void SerialPortTest::startUpIdentifiesTheModule_data()
     QTest::newRow("50 MHz, 32k") << QStringList{"--clock", "50", "--memory", "32k"} << 32000 << 15;
 }
 
-void SerialPortTest::startUpIdentifiesTheModule()
+void TestSerialPort::startUpIdentifiesTheModule()
 {
     QFETCH(QStringList, options);
     QFETCH(int, samples);
@@ -148,5 +148,5 @@ void SerialPortTest::startUpIdentifiesTheModule()
     QVERIFY(!session.serial().PortOpen());
 }
 
-QTEST_MAIN(SerialPortTest)
+QTEST_MAIN(TestSerialPort)
 #include "tst_serialport.moc"

@@ -134,8 +134,8 @@ void Start::buildColumns(QWidget* central)
     B_Clear_Trigger = button(F_Trigger, QStringLiteral("B_Clear_Trigger"), QStringLiteral("X"), 120, 6360, 615, 375);
     B_Kanal_alle = button(F_Kanal, QStringLiteral("B_Kanal_alle"), QStringLiteral("CLR"), 120, 6360, 615, 375);
 
-    auto* F_Samplesetup = frame(central, QStringLiteral("F_Samplesetup"), QStringLiteral(" Samplesetup"), 120, 8880, 4095,
-                          1215);
+    auto* F_Samplesetup = frame(central, QStringLiteral("F_Samplesetup"), QStringLiteral(" Samplesetup"), 120, 8880,
+                                4095, 1215);
     B_Pretrigger = list(F_Samplesetup, QStringLiteral("B_Pretrigger"), 480, 480, 1455, 360,
                         {QStringLiteral("  0,0%"), QStringLiteral(" 12,5%"), QStringLiteral(" 25,0%"),
                          QStringLiteral(" 37,5%"), QStringLiteral(" 50,0%"), QStringLiteral(" 62,5%"),
@@ -222,12 +222,14 @@ void Start::buildLowerPanel(QWidget* central)
     F_Form->setFont(widgets::font(12, true));
     F_Form->setFlat(true);
 
-    auto* F_Triggermode = frame(F_Form, QStringLiteral("F_Triggermode"), QStringLiteral("Triggermode"), 120, 7200, 4095, 1695);
-    auto* B_Triggercount = valueBox(F_Triggermode, QStringLiteral("B_Triggercount"), 480, 360, 975, 330, Qt::white, Qt::black);
+    auto* F_Triggermode =
+        frame(F_Form, QStringLiteral("F_Triggermode"), QStringLiteral("Triggermode"), 120, 7200, 4095, 1695);
+    auto* B_Triggercount =
+        valueBox(F_Triggermode, QStringLiteral("B_Triggercount"), 480, 360, 975, 330, Qt::white, Qt::black);
     B_Triggercount->setText(QStringLiteral("0"));
     B_Triggercount->setEnabled(false);
-    auto* T_Triggercount = label(F_Triggermode, QStringLiteral("T_Triggercount"), QStringLiteral("Trigger ignorieren"), 1680,
-                           360, 2055, 375);
+    auto* T_Triggercount = label(F_Triggermode, QStringLiteral("T_Triggercount"), QStringLiteral("Trigger ignorieren"),
+                                 1680, 360, 2055, 375);
     B_Triggertime_Wert = valueBox(F_Triggermode, QStringLiteral("B_Triggertime_Wert"), 480, 960, 975, 330, Qt::white,
                                   Qt::black);
     B_Triggertime_Wert->setText(QStringLiteral("0"));
@@ -237,8 +239,8 @@ void Start::buildLowerPanel(QWidget* central)
                           QStringLiteral(" h"), QStringLiteral("  ")},
                          {1, 2, 3, 4, 5, 6});
     B_Triggertime->setEnabled(false);
-    auto* T_Triggertime = label(F_Triggermode, QStringLiteral("T_Triggertime"), QStringLiteral("Wartezeit"), 2640, 960, 1215,
-                          375);
+    auto* T_Triggertime = label(F_Triggermode, QStringLiteral("T_Triggertime"), QStringLiteral("Wartezeit"), 2640, 960,
+                                1215, 375);
 
     auto* F_Position = frame(F_Form, QStringLiteral("F_Position"), QStringLiteral("Position"), 4320, 7200, 1815, 735);
     B_Rev = button(F_Position, QStringLiteral("B_Rev"), QStringLiteral("<"), 120, 240, 735, 375, 12);
@@ -331,15 +333,15 @@ void Start::buildLowerPanel(QWidget* central)
 
     F_Trigger_Daten = frame(F_Form, QStringLiteral("F_Trigger_Daten"), QStringLiteral("Triggerevent"), 4320, 9480, 7815,
                             735);
-    auto* Label3 = label(F_Trigger_Daten, QStringLiteral("Label3"), QStringLiteral("Zeit seit letztem Trigger"), 360, 240,
-                   2775, 375);
+    auto* Label3 = label(F_Trigger_Daten, QStringLiteral("Label3"), QStringLiteral("Zeit seit letztem Trigger"), 360,
+                         240, 2775, 375);
     B_Trigger_Time = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Time"), 3000, 240, 855, 315, silver, Qt::black);
     B_Trigger_Masseinheit = label(F_Trigger_Daten, QStringLiteral("B_Trigger_Masseinheit"), QStringLiteral("ms"), 3960,
                                   240, 615, 375);
     B_Trigger_Anzahl = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Anzahl"), 4920, 240, 855, 315, Qt::white,
                                 Qt::black);
-    auto* T_Trigger_Anzahl = label(F_Trigger_Daten, QStringLiteral("T_Trigger_Anzahl"), QStringLiteral("Triggeranzahl"), 5880,
-                             240, 1575, 375);
+    auto* T_Trigger_Anzahl = label(F_Trigger_Daten, QStringLiteral("T_Trigger_Anzahl"), QStringLiteral("Triggeranzahl"),
+                                   5880, 240, 1575, 375);
     B_Trigger_Time->setAccessibleName(Label3->text());
     B_Trigger_Anzahl->setAccessibleName(T_Trigger_Anzahl->text());
     B_Triggercount->setAccessibleName(T_Triggercount->text());

@@ -469,14 +469,14 @@ void TestStartWindow::lockingEmptiesReadoutsAndDisables()
     WindowFixture f;
     f.identify4k();  // then the module stays silent: the capture runs until Stop
     if (autoMode)
-        f.ui.click(QStringLiteral("B_Auto"));
-    QCOMPARE(f.ui.checkBox(QStringLiteral("B_Auto"))->isChecked(), autoMode);
+        f.ui.click("B_Auto");
+    QCOMPARE(f.ui.checkBox("B_Auto")->isChecked(), autoMode);
     const QStringList boxes{"C_1_Dez", "C_1_Hex", "C_1_Bin", "C_2_Dez", "C_2_Hex", "C_2_Bin", "C_1_Pos", "C_2_Pos",
                             "Takte", "Delta", "Frequenz", "T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"};
     for (const QString& name : boxes)
         f.ui.box(name)->setText(QStringLiteral("1"));
 
-    f.ui.click(QStringLiteral("B_Start"));
+    f.ui.click("B_Start");
     for (const QString& name : boxes) {
         const bool keeps = autoMode && QStringList{"T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"}.contains(name);
         QCOMPARE(f.ui.box(name)->text().isEmpty(), !keeps);
@@ -486,18 +486,18 @@ void TestStartWindow::lockingEmptiesReadoutsAndDisables()
                              "B_Start"};
     for (const QString& name : locked)
         QVERIFY2(!f.ui.widget(name)->isEnabled(), qPrintable(name));
-    QVERIFY(f.ui.button(QStringLiteral("B_Stop"))->isEnabled());
-    QVERIFY(f.ui.checkBox(QStringLiteral("B_Auto"))->isEnabled());  // the user may end an auto run by unchecking it
-    QVERIFY(f.ui.box(QStringLiteral("T_Pos"))->isEnabled());
-    QVERIFY(f.ui.action(QStringLiteral("LA_Load"))->isEnabled() && f.ui.action(QStringLiteral("Projekt_Laden"))->isEnabled());
+    QVERIFY(f.ui.button("B_Stop")->isEnabled());
+    QVERIFY(f.ui.checkBox("B_Auto")->isEnabled());  // the user may end an auto run by unchecking it
+    QVERIFY(f.ui.box("T_Pos")->isEnabled());
+    QVERIFY(f.ui.action("LA_Load")->isEnabled() && f.ui.action("Projekt_Laden")->isEnabled());
 
-    f.ui.click(QStringLiteral("B_Stop"));
+    f.ui.click("B_Stop");
     for (const QString& name : locked)
         QVERIFY2(f.ui.widget(name)->isEnabled(), qPrintable(name));
-    QVERIFY(!f.ui.button(QStringLiteral("B_Stop"))->isEnabled());
+    QVERIFY(!f.ui.button("B_Stop")->isEnabled());
     // These two stay disabled throughout.
-    QVERIFY(!f.ui.box(QStringLiteral("B_Triggertime_Wert"))->isEnabled());
-    QVERIFY(!f.ui.list(QStringLiteral("B_Triggertime"))->isEnabled());
+    QVERIFY(!f.ui.box("B_Triggertime_Wert")->isEnabled());
+    QVERIFY(!f.ui.list("B_Triggertime")->isEnabled());
 }
 
 QTEST_MAIN(TestStartWindow)

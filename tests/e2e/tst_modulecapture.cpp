@@ -75,7 +75,8 @@ private:
     bool link(const QStringList& moduleOptions)
     {
         QDir::setCurrent(folder.path());
-        return !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions).isEmpty();
+        const QStringList options = QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions;
+        return !module.start(options).isEmpty();
     }
 };
 }  // namespace

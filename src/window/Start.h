@@ -17,7 +17,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class UserDialogs;
 class Kanal_Namen;
@@ -28,7 +27,8 @@ struct ProfileListSizes;
 /// The main window: every control, menu entry and timer of the program, and
 /// the handlers that connect them to the capture logic. Controls carry the
 /// names the rest of the program knows them by, also as objectName; an array
-/// element `Kanal(3)` is the object "Kanal(3)".
+/// element `Kanal(3)` is the object "Kanal(3)". Nothing outside reaches a
+/// control but through the window's events.
 ///
 /// The conversation with the module is the capture session's: the window hands
 /// it the user's choices and shows what it reports. The handlers live in one
@@ -42,22 +42,43 @@ public:
     Start(CaptureSession& session, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~Start() override;
 
-    CaptureState& state() { return st; }
-    const CaptureState& state() const { return st; }
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // --- construction (StartLayout, Start) ----------------------------------------
+    void buildWindow();
+    void buildColumns(QWidget* central);
+    void buildTraceArea(QWidget* central);
+    void buildLowerPanel(QWidget* central);
+    void buildMenus();
+    void connectHandlers();
+    void Form_Load();
 
     // --- link ---------------------------------------------------------------------
+    void connectSession();
     void Com_Click(int n);
     void Laden_Einstellungen_Click();
     void Speichern_Einstellungen_Click();
     void LA_Reset_Click();
+    void showInputTest(int label, const QString& text, bool passed);
+    void captureStarted();
+    void showTriggerEventTime(int32_t ticks);
+    void captureReady(bool repeating);
+    void setStatusColour(const QColor& colour);
+
+    // --- module tests -------------------------------------------------------------
+    void selectTestSettings();
     void LA_Pattern_Click();
     void LA_Hardware_Click();
     void B_HW_Click(int i);
     void LA_Info_Click();
 
     // --- acquisition --------------------------------------------------------------
-    void Set_Timing_50();
-    void Set_Timing_80();
+    void applySampleTimes(const QList<struct SampleTimeEntry>& entries);
+    /// The set-up the controls show, for the next frame.
+    CaptureSetup captureSetup() const;
     void B_Start_Click();
     void B_Stop_Click();
     void B_Auto_Click();
@@ -70,6 +91,9 @@ public:
     void Set_Marker(int old_Marker, int new_Marker, int Nummer);
     void Decode_Daten(double X, double Y);
     void Show_Messwerte();
+    void focusSamplebox();
+    void samplebox_MouseDown(int button, double X, double Y);
+    void slider_MouseDown(int button, double X);
     void Kanal_Click(int n);
     void B_Zoom0_Click();
     void B_Zoom1_Click();
@@ -79,39 +103,45 @@ public:
     void B_Kanal_alle_Click();
 
     // --- files ---------------------------------------------------------------------
+    ProfileData currentProfile() const;
+    ProfileListSizes profileListSizes() const;
+    void applyProfile(const ProfileData& profile);
+    void showKanalnamenOfShownChannels();
     void LA_Save_Click();
     void LA_Load_Click();
     void Projekt_Laden_Click();
     void Projekt_Speichern_Click();
     void Name_Kanal_Click();
+    void Kanal_Namen_OK();
 
     // --- decode --------------------------------------------------------------------
     void LA_SPI_Click();
 
-    // --- core ---------------------------------------------------------------------
+    // --- control locking -----------------------------------------------------------
     void Lock_Controls();
     void Unlock_Controls();
 
-    // --- controls (named as the program knows them) ---------------------------------
+    CaptureSession& session;
+    CaptureState& st;  ///< the session's
+    UserDialogs& dialogs;
+
+    // --- controls the handlers use (named as the program knows them) ----------------
+    // The frames, captions and menus that no handler touches exist only as
+    // children of the window (see StartLayout).
     // trigger and channel columns
-    QGroupBox* F_Trigger;
-    QGroupBox* F_Kanal;
     std::array<QComboBox*, 8> T_Kanal;
     std::array<QCheckBox*, 8> Kanal;
     QPushButton* B_Clear_Trigger;
     QPushButton* B_Kanal_alle;
     // sample setup
-    QGroupBox* F_Samplesetup;
     QComboBox* B_Pretrigger;
     QComboBox* B_Sampletime;
     // trace area
-    QGroupBox* F_Samplebox;
     DrawSurface* Samplebox;
     DrawSurface* Slider;
     QLabel* Demotext;
     std::array<QLabel*, 8> Kanaltext;
-    std::array<QFrame*, 8> Lines;  ///< Line1 … Line8
-    QLabel* Decodewert0;           ///< Decodewert(0), the template of the annotation labels
+    QLabel* Decodewert0;  ///< Decodewert(0), the template of the annotation labels
     QFrame* F_Hardware;
     QLabel* HW_Text;
     std::array<QPushButton*, 3> B_HW{};  ///< B_HW(1), B_HW(2); index 0 unused
@@ -121,65 +151,47 @@ public:
     QLabel* Infobox;
     QPushButton* B_Info_Close;
     // lower panel
-    QGroupBox* F_Form;
-    QGroupBox* F_Triggermode;
-    QLineEdit* B_Triggercount;
-    QLabel* T_Triggercount;
     QLineEdit* B_Triggertime_Wert;
     QComboBox* B_Triggertime;
-    QLabel* T_Triggertime;
-    QGroupBox* F_Position;
     QPushButton* B_Rev;
     QPushButton* B_For;
-    QGroupBox* F_Cursor;
     QLineEdit* C_1_Pos;
     QLineEdit* T_Pos;
     QLineEdit* C_2_Pos;
-    QGroupBox* F_Zoom;
     QPushButton* B_Zoom0;
     QPushButton* B_ZoomX;
     QPushButton* B_Zoom1;
-    QGroupBox* F_Status;
     DrawSurface* Status;
-    QGroupBox* F_C1_Daten;
     QLineEdit* C_1_Dez;
     QLineEdit* C_1_Hex;
     QLineEdit* C_1_Bin;
-    QGroupBox* F_T_Daten;
     QLineEdit* T_Dez;
     QLineEdit* T_Hex;
     QLineEdit* T_Bin;
-    QGroupBox* F_C2_Daten;
     QLineEdit* C_2_Dez;
     QLineEdit* C_2_Hex;
     QLineEdit* C_2_Bin;
-    QGroupBox* F_Aktion;
     QCheckBox* B_Auto;
     QPushButton* B_Start;
     QPushButton* B_Stop;
     QGroupBox* F_Delta_Daten;
     QLineEdit* Position;
     QLineEdit* Takte;
-    QLabel* T_Takte;
     QLineEdit* Delta;
     QLabel* Delta_Einheit;
     QLineEdit* Frequenz;
     QLabel* Frequenz_Einheit;
     QGroupBox* F_Trigger_Daten;
-    QLabel* Label3;
     QLineEdit* B_Trigger_Time;
     QLabel* B_Trigger_Masseinheit;
     QLineEdit* B_Trigger_Anzahl;
-    QLabel* T_Trigger_Anzahl;
-    // menus
-    std::array<QMenu*, 6> LA_Menue;
+    // menu entries
     QAction* LA_Load;
     QAction* LA_Save;
     QAction* LA_Exit;
     QAction* Name_Kanal;
     QAction* Projekt_Laden;
     QAction* Projekt_Speichern;
-    QMenu* LA_Interface;
     std::array<QAction*, 10> Com{};  ///< Com(1) … Com(9); index 0 unused
     QAction* Debug_Einstellungen;
     QAction* Laden_Einstellungen;
@@ -190,45 +202,9 @@ public:
     QAction* LA_SPI;
     QAction* Demo_Mode;
     QAction* LA_Info;
-    // timers (the session has the other two)
-    QTimer Timer_Hardware;
+    // the start-up timer (the session has the other two), a child of the window like the controls
+    QTimer Timer_Hardware{this};
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildWindow();
-    void buildColumns(QWidget* central);
-    void buildTraceArea(QWidget* central);
-    void buildLowerPanel(QWidget* central);
-    void buildMenus();
-    void connectHandlers();
-    void Form_Load();
-    void setStatusColour(const QColor& colour);
-    void applySampleTimes(const QList<struct SampleTimeEntry>& entries);
-    /// The set-up the controls show, for the next frame.
-    CaptureSetup captureSetup() const;
-    void connectSession();
-    void captureStarted();
-    void captureReady(bool repeating);
-    void showInputTest(int label, const QString& text, bool passed);
-    void showTriggerEventTime(int32_t ticks);
-    void focusSamplebox();
-    void samplebox_MouseDown(int button, double X, double Y);
-    void slider_MouseDown(int button, double X);
-    void selectTestSettings();
-    ProfileData currentProfile() const;
-    ProfileListSizes profileListSizes() const;
-    void applyProfile(const ProfileData& profile);
-    void showKanalnamenOfShownChannels();
-    void Kanal_Namen_OK();
-
-    CaptureSession& session;
-    CaptureState& st;  ///< the session's
-    UserDialogs& dialogs;
-
-public:
     /// The channel-name dialog; it exists, hidden, from start-up and holds the
     /// profile name and the channel names.
     std::unique_ptr<Kanal_Namen> kanalNamen;

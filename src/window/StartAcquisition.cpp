@@ -19,16 +19,6 @@ void Start::applySampleTimes(const QList<SampleTimeEntry>& entries)
     B_Sampletime->setCurrentIndex(0);
 }
 
-void Start::Set_Timing_50()
-{
-    applySampleTimes(::Set_Timing_50(st));
-}
-
-void Start::Set_Timing_80()
-{
-    applySampleTimes(::Set_Timing_80(st));
-}
-
 CaptureSetup Start::captureSetup() const
 {
     CaptureSetup setup;

@@ -117,8 +117,8 @@ void Start::buildWindow()
 
 void Start::buildColumns(QWidget* central)
 {
-    F_Trigger = frame(central, QStringLiteral("F_Trigger"), QStringLiteral("Trigger"), 120, 120, 855, 6855);
-    F_Kanal = frame(central, QStringLiteral("F_Kanal"), QStringLiteral("Kanal"), 1200, 120, 855, 6855);
+    auto* F_Trigger = frame(central, QStringLiteral("F_Trigger"), QStringLiteral("Trigger"), 120, 120, 855, 6855);
+    auto* F_Kanal = frame(central, QStringLiteral("F_Kanal"), QStringLiteral("Kanal"), 1200, 120, 855, 6855);
     for (int n = 0; n < 8; ++n) {
         const int top = 600 + 720 * (7 - n);
         // The item data play no part; the first list carries 0, 1, 2 as it always did.
@@ -134,8 +134,8 @@ void Start::buildColumns(QWidget* central)
     B_Clear_Trigger = button(F_Trigger, QStringLiteral("B_Clear_Trigger"), QStringLiteral("X"), 120, 6360, 615, 375);
     B_Kanal_alle = button(F_Kanal, QStringLiteral("B_Kanal_alle"), QStringLiteral("CLR"), 120, 6360, 615, 375);
 
-    F_Samplesetup = frame(central, QStringLiteral("F_Samplesetup"), QStringLiteral(" Samplesetup"), 120, 8880, 4095,
-                          1215);
+    auto* F_Samplesetup = frame(central, QStringLiteral("F_Samplesetup"), QStringLiteral(" Samplesetup"), 120, 8880,
+                                4095, 1215);
     B_Pretrigger = list(F_Samplesetup, QStringLiteral("B_Pretrigger"), 480, 480, 1455, 360,
                         {QStringLiteral("  0,0%"), QStringLiteral(" 12,5%"), QStringLiteral(" 25,0%"),
                          QStringLiteral(" 37,5%"), QStringLiteral(" 50,0%"), QStringLiteral(" 62,5%"),
@@ -155,7 +155,7 @@ void Start::buildColumns(QWidget* central)
 
 void Start::buildTraceArea(QWidget* central)
 {
-    F_Samplebox = frame(central, QStringLiteral("F_Samplebox"), QStringLiteral("Sample"), 2160, 120, 11775, 6855);
+    auto* F_Samplebox = frame(central, QStringLiteral("F_Samplebox"), QStringLiteral("Sample"), 2160, 120, 11775, 6855);
 
     Samplebox = make<DrawSurface>(F_Samplebox, QStringLiteral("Samplebox"), 120, 360, 11535, 6015);
     Samplebox->setBackground(Qt::black);
@@ -179,9 +179,9 @@ void Start::buildTraceArea(QWidget* central)
     // The lower borders of the eight channel rows, 720 twips apart.
     const std::array<int, 8> lineY{720, 1440, 2160, 2880, 4320, 3600, 5040, 5760};
     for (int i = 0; i < 8; ++i) {
-        Lines[i] = make<QFrame>(Samplebox, QStringLiteral("Line%1").arg(i + 1), 0, lineY[i], 11520, 15);
-        Lines[i]->setFixedHeight(1);
-        widgets::colour(Lines[i], grey, grey);
+        auto* line = make<QFrame>(Samplebox, QStringLiteral("Line%1").arg(i + 1), 0, lineY[i], 11520, 15);
+        line->setFixedHeight(1);
+        widgets::colour(line, grey, grey);
     }
 
     Decodewert0 = label(Samplebox, QStringLiteral("Decodewert(0)"), QString(), 3000, 4680, 735, 255, 8.25, false);
@@ -218,16 +218,18 @@ void Start::buildTraceArea(QWidget* central)
 
 void Start::buildLowerPanel(QWidget* central)
 {
-    F_Form = make<QGroupBox>(central, QStringLiteral("F_Form"), 0, -120, 14175, 10335);
+    auto* F_Form = make<QGroupBox>(central, QStringLiteral("F_Form"), 0, -120, 14175, 10335);
     F_Form->setFont(widgets::font(12, true));
     F_Form->setFlat(true);
 
-    F_Triggermode = frame(F_Form, QStringLiteral("F_Triggermode"), QStringLiteral("Triggermode"), 120, 7200, 4095, 1695);
-    B_Triggercount = valueBox(F_Triggermode, QStringLiteral("B_Triggercount"), 480, 360, 975, 330, Qt::white, Qt::black);
+    auto* F_Triggermode =
+        frame(F_Form, QStringLiteral("F_Triggermode"), QStringLiteral("Triggermode"), 120, 7200, 4095, 1695);
+    auto* B_Triggercount =
+        valueBox(F_Triggermode, QStringLiteral("B_Triggercount"), 480, 360, 975, 330, Qt::white, Qt::black);
     B_Triggercount->setText(QStringLiteral("0"));
     B_Triggercount->setEnabled(false);
-    T_Triggercount = label(F_Triggermode, QStringLiteral("T_Triggercount"), QStringLiteral("Trigger ignorieren"), 1680,
-                           360, 2055, 375);
+    auto* T_Triggercount = label(F_Triggermode, QStringLiteral("T_Triggercount"), QStringLiteral("Trigger ignorieren"),
+                                 1680, 360, 2055, 375);
     B_Triggertime_Wert = valueBox(F_Triggermode, QStringLiteral("B_Triggertime_Wert"), 480, 960, 975, 330, Qt::white,
                                   Qt::black);
     B_Triggertime_Wert->setText(QStringLiteral("0"));
@@ -237,16 +239,16 @@ void Start::buildLowerPanel(QWidget* central)
                           QStringLiteral(" h"), QStringLiteral("  ")},
                          {1, 2, 3, 4, 5, 6});
     B_Triggertime->setEnabled(false);
-    T_Triggertime = label(F_Triggermode, QStringLiteral("T_Triggertime"), QStringLiteral("Wartezeit"), 2640, 960, 1215,
-                          375);
+    auto* T_Triggertime = label(F_Triggermode, QStringLiteral("T_Triggertime"), QStringLiteral("Wartezeit"), 2640, 960,
+                                1215, 375);
 
-    F_Position = frame(F_Form, QStringLiteral("F_Position"), QStringLiteral("Position"), 4320, 7200, 1815, 735);
+    auto* F_Position = frame(F_Form, QStringLiteral("F_Position"), QStringLiteral("Position"), 4320, 7200, 1815, 735);
     B_Rev = button(F_Position, QStringLiteral("B_Rev"), QStringLiteral("<"), 120, 240, 735, 375, 12);
     B_For = button(F_Position, QStringLiteral("B_For"), QStringLiteral(">"), 960, 240, 735, 375, 12);
     B_Rev->setAccessibleName(QStringLiteral("Zurück"));
     B_For->setAccessibleName(QStringLiteral("Vor"));
 
-    F_Cursor = frame(F_Form, QStringLiteral("F_Cursor"), QStringLiteral("Marker"), 6240, 7200, 3975, 735);
+    auto* F_Cursor = frame(F_Form, QStringLiteral("F_Cursor"), QStringLiteral("Marker"), 6240, 7200, 3975, 735);
     C_1_Pos = valueBox(F_Cursor, QStringLiteral("C_1_Pos"), 120, 240, 1215, 375, darkGreen, Qt::white);
     T_Pos = valueBox(F_Cursor, QStringLiteral("T_Pos"), 1440, 240, 1215, 375, darkRed, Qt::white);
     C_2_Pos = valueBox(F_Cursor, QStringLiteral("C_2_Pos"), 2760, 240, 1095, 315, teal, Qt::white);
@@ -254,7 +256,7 @@ void Start::buildLowerPanel(QWidget* central)
     T_Pos->setAccessibleName(QStringLiteral("Position Trigger"));
     C_2_Pos->setAccessibleName(QStringLiteral("Position Marker 2"));
 
-    F_Zoom = frame(F_Form, QStringLiteral("F_Zoom"), QStringLiteral("Zoom"), 10320, 7200, 2535, 735);
+    auto* F_Zoom = frame(F_Form, QStringLiteral("F_Zoom"), QStringLiteral("Zoom"), 10320, 7200, 2535, 735);
     B_Zoom0 = button(F_Zoom, QStringLiteral("B_Zoom0"), QStringLiteral("-"), 120, 240, 735, 375, 12);
     B_ZoomX = button(F_Zoom, QStringLiteral("B_ZoomX"), QStringLiteral("||"), 960, 240, 615, 375, 12);
     B_Zoom1 = button(F_Zoom, QStringLiteral("B_Zoom1"), QStringLiteral("+"), 1680, 240, 735, 375, 12);
@@ -262,7 +264,7 @@ void Start::buildLowerPanel(QWidget* central)
     B_ZoomX->setAccessibleName(QStringLiteral("Zoom auf Marker"));
     B_Zoom1->setAccessibleName(QStringLiteral("Zoom größer"));
 
-    F_Status = frame(F_Form, QStringLiteral("F_Status"), QStringLiteral("Status"), 12960, 7200, 975, 735);
+    auto* F_Status = frame(F_Form, QStringLiteral("F_Status"), QStringLiteral("Status"), 12960, 7200, 975, 735);
     Status = make<DrawSurface>(F_Status, QStringLiteral("Status"), 240, 360, 495, 135);
     Status->setAccessibleName(QStringLiteral("Status"));
     setStatusColour(QColor(0, 255, 0));
@@ -280,6 +282,9 @@ void Start::buildLowerPanel(QWidget* central)
         int binIndex;
         QColor colour;
     };
+    QGroupBox* F_C1_Daten = nullptr;
+    QGroupBox* F_T_Daten = nullptr;
+    QGroupBox* F_C2_Daten = nullptr;
     const ValueFrame valueFrames[] = {
         {F_C1_Daten, "F_C1_Daten", "Marker 1", 4320, C_1_Dez, C_1_Hex, C_1_Bin, "C_1_", "T_C1_", 1, darkGreen},
         {F_T_Daten, "F_T_Daten", "Trigger", 6960, T_Dez, T_Hex, T_Bin, "T_", "T_T_", 0, darkRed},
@@ -306,7 +311,7 @@ void Start::buildLowerPanel(QWidget* central)
     inactive.setColor(QPalette::Window, palette().color(QPalette::Inactive, QPalette::Mid));
     F_T_Daten->setPalette(inactive);
 
-    F_Aktion = frame(F_Form, QStringLiteral("F_Aktion"), QStringLiteral("Aktion"), 12240, 8040, 1695, 2175);
+    auto* F_Aktion = frame(F_Form, QStringLiteral("F_Aktion"), QStringLiteral("Aktion"), 12240, 8040, 1695, 2175);
     B_Auto = make<QCheckBox>(F_Aktion, QStringLiteral("B_Auto"), 360, 240, 855, 360, QStringLiteral("Auto"));
     B_Auto->setFont(widgets::font(9.75, true));
     B_Auto->setLayoutDirection(Qt::RightToLeft);  // the box on the right of its caption
@@ -317,7 +322,7 @@ void Start::buildLowerPanel(QWidget* central)
     F_Delta_Daten = frame(F_Form, QStringLiteral("F_Delta_Daten"), QStringLiteral("Delta"), 4320, 9480, 7815, 735);
     Position = valueBox(F_Delta_Daten, QStringLiteral("Position"), 360, 240, 855, 315, silver, Qt::black);
     Takte = valueBox(F_Delta_Daten, QStringLiteral("Takte"), 1920, 240, 855, 315, Qt::white, Qt::black);
-    T_Takte = label(F_Delta_Daten, QStringLiteral("T_Takte"), QStringLiteral("Takte"), 2880, 240, 615, 375);
+    label(F_Delta_Daten, QStringLiteral("T_Takte"), QStringLiteral("Takte"), 2880, 240, 615, 375);
     Delta = valueBox(F_Delta_Daten, QStringLiteral("Delta"), 3960, 240, 1095, 315, QColor(255, 255, 0), Qt::black);
     Delta_Einheit = label(F_Delta_Daten, QStringLiteral("Delta_Einheit"), QStringLiteral("ns"), 5160, 240, 375, 375);
     Frequenz = valueBox(F_Delta_Daten, QStringLiteral("Frequenz"), 5880, 240, 1095, 315, darkGrey, Qt::white);
@@ -328,15 +333,15 @@ void Start::buildLowerPanel(QWidget* central)
 
     F_Trigger_Daten = frame(F_Form, QStringLiteral("F_Trigger_Daten"), QStringLiteral("Triggerevent"), 4320, 9480, 7815,
                             735);
-    Label3 = label(F_Trigger_Daten, QStringLiteral("Label3"), QStringLiteral("Zeit seit letztem Trigger"), 360, 240,
-                   2775, 375);
+    auto* Label3 = label(F_Trigger_Daten, QStringLiteral("Label3"), QStringLiteral("Zeit seit letztem Trigger"), 360,
+                         240, 2775, 375);
     B_Trigger_Time = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Time"), 3000, 240, 855, 315, silver, Qt::black);
     B_Trigger_Masseinheit = label(F_Trigger_Daten, QStringLiteral("B_Trigger_Masseinheit"), QStringLiteral("ms"), 3960,
                                   240, 615, 375);
     B_Trigger_Anzahl = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Anzahl"), 4920, 240, 855, 315, Qt::white,
                                 Qt::black);
-    T_Trigger_Anzahl = label(F_Trigger_Daten, QStringLiteral("T_Trigger_Anzahl"), QStringLiteral("Triggeranzahl"), 5880,
-                             240, 1575, 375);
+    auto* T_Trigger_Anzahl = label(F_Trigger_Daten, QStringLiteral("T_Trigger_Anzahl"), QStringLiteral("Triggeranzahl"),
+                                   5880, 240, 1575, 375);
     B_Trigger_Time->setAccessibleName(Label3->text());
     B_Trigger_Anzahl->setAccessibleName(T_Trigger_Anzahl->text());
     B_Triggercount->setAccessibleName(T_Triggercount->text());
@@ -349,6 +354,7 @@ void Start::buildMenus()
     QMenuBar* bar = menuBar();
     bar->setFont(widgets::font(9, false));  // menus in the system's menu font, not the window's
     const char* titles[] = {"Datei", "Profil", "System", "Test", "Analyse", "?"};
+    std::array<QMenu*, 6> LA_Menue;
     for (int i = 0; i < 6; ++i) {
         LA_Menue[i] = bar->addMenu(QString::fromUtf8(titles[i]));
         LA_Menue[i]->setObjectName(QStringLiteral("LA_Menue(%1)").arg(i));
@@ -364,7 +370,7 @@ void Start::buildMenus()
     Projekt_Laden = entry(LA_Menue[1], QStringLiteral("Projekt_Laden"), QStringLiteral("Laden"));
     Projekt_Speichern = entry(LA_Menue[1], QStringLiteral("Projekt_Speichern"), QStringLiteral("Speichern"));
 
-    LA_Interface = LA_Menue[2]->addMenu(QStringLiteral("Interface"));
+    auto* LA_Interface = LA_Menue[2]->addMenu(QStringLiteral("Interface"));
     LA_Interface->setObjectName(QStringLiteral("LA_Interface"));
     for (int n = 1; n <= 9; ++n) {
         Com[n] = entry(LA_Interface, QStringLiteral("Com(%1)").arg(n), QStringLiteral("Com %1").arg(n));

@@ -41,7 +41,7 @@ QStringList entriesOf(QComboBox* list)
 
 }  // namespace
 
-class StartWindowTest : public QObject {
+class TestStartWindow : public QObject {
     Q_OBJECT
 private slots:
     void controls_data();
@@ -53,6 +53,7 @@ private slots:
     void markColours_data();
     void markColours();
     void menuTree();
+    void namesAreUnique();
     void stateAtStart();
     void settingsFile_data();
     void settingsFile();
@@ -67,7 +68,7 @@ private slots:
     void lockingEmptiesReadoutsAndDisables();
 };
 
-void StartWindowTest::controls_data()
+void TestStartWindow::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -109,7 +110,7 @@ void StartWindowTest::controls_data()
     row("Line5", "QFrame", QString(), true, true);
 }
 
-void StartWindowTest::controls()
+void TestStartWindow::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
@@ -118,8 +119,8 @@ void StartWindowTest::controls()
     QFETCH(bool, visible);
 
     WindowFixture f;
-    f.start().show();
-    auto* control = f.child<QWidget>(name);
+    f.window->show();
+    auto* control = f.ui.child<QWidget>(name);
     QVERIFY2(control, qPrintable(name));
     QVERIFY(control->inherits(kind.toLatin1()));
     QCOMPARE(captionOf(control), caption);
@@ -127,7 +128,7 @@ void StartWindowTest::controls()
     QCOMPARE(control->isVisible(), visible);
 }
 
-void StartWindowTest::listEntries_data()
+void TestStartWindow::listEntries_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("entries");
@@ -148,18 +149,18 @@ void StartWindowTest::listEntries_data()
         << QStringList{QStringLiteral(" \u00B5s=1"), " ms=2", " s=3", " m=4", " h=5", "  =6"};
 }
 
-void StartWindowTest::listEntries()
+void TestStartWindow::listEntries()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, entries);
     WindowFixture f;
-    auto* list = f.child<QComboBox>(name);
+    auto* list = f.ui.child<QComboBox>(name);
     QVERIFY(list);
     QCOMPARE(entriesOf(list), entries);
     QCOMPARE(list->currentIndex(), 0);
 }
 
-void StartWindowTest::places_data()
+void TestStartWindow::places_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
@@ -175,17 +176,17 @@ void StartWindowTest::places_data()
     QTest::newRow("the delta frame") << QStringLiteral("F_Delta_Daten") << QRect(4320, 9480, 7815, 735);
 }
 
-void StartWindowTest::places()
+void TestStartWindow::places()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     WindowFixture f;
-    auto* control = f.child<QWidget>(name);
+    auto* control = f.ui.child<QWidget>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
 }
 
-void StartWindowTest::markColours_data()
+void TestStartWindow::markColours_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("background");
@@ -200,22 +201,22 @@ void StartWindowTest::markColours_data()
     QTest::newRow("frequency") << QStringLiteral("Frequenz") << QColor(64, 64, 64);
 }
 
-void StartWindowTest::markColours()
+void TestStartWindow::markColours()
 {
     QFETCH(QString, name);
     QFETCH(QColor, background);
     WindowFixture f;
-    auto* box = f.child<QLineEdit>(name);
+    auto* box = f.ui.child<QLineEdit>(name);
     QVERIFY(box);
     QCOMPARE(box->palette().color(QPalette::Base), background);
 }
 
-void StartWindowTest::menuTree()
+void TestStartWindow::menuTree()
 {
     WindowFixture f;
     QStringList tree;
     for (int i = 0; i < 6; ++i) {
-        auto* menu = f.child<QMenu>(QStringLiteral("LA_Menue(%1)").arg(i));
+        auto* menu = f.ui.child<QMenu>(QStringLiteral("LA_Menue(%1)").arg(i));
         QVERIFY(menu);
         tree << menu->title();
         for (QAction* a : menu->actions())
@@ -229,13 +230,29 @@ void StartWindowTest::menuTree()
                                 "Analyse", "  SPI",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
-    for (QAction* a : f.child<QMenu>(QStringLiteral("LA_Interface"))->actions())
+    for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())
         ports << a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     QCOMPARE(ports, (QStringList{"Com 1 [x]", "Com 2", "Com 3", "Com 4", "Com 5", "Com 6", "Com 7", "Com 8", "Com 9"}));
-    QVERIFY(f.child<QAction>(QStringLiteral("Debug_Einstellungen"))->isCheckable());
+    QVERIFY(f.ui.child<QAction>(QStringLiteral("Debug_Einstellungen"))->isCheckable());
 }
 
-void StartWindowTest::stateAtStart()
+void TestStartWindow::namesAreUnique()
+{
+    // Controls, menu entries and timers are found by their names: no two share one.
+    WindowFixture f;
+    QStringList names;
+    for (const QObject* child : f.window->findChildren<QObject*>()) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
+            names << child->objectName();
+    }
+    QStringList repeated = names;
+    repeated.removeDuplicates();
+    for (const QString& name : std::as_const(repeated))
+        names.removeOne(name);
+    QCOMPARE(names, QStringList());
+}
+
+void TestStartWindow::stateAtStart()
 {
     WindowFixture f;
     const CaptureState& st = f.st();
@@ -248,19 +265,21 @@ void StartWindowTest::stateAtStart()
     const AwaitedReply& awaited = f.session.awaited();
     QVERIFY(!st.Flag_Anzeige && !st.Flag_Daten && !awaited.Flag_Kennung && !awaited.Flag_HW_Test
             && !awaited.Flag_Pattern);
-    QVERIFY(f.start().Timer_Hardware.isActive());
+    QTimer* startUpTimer = f.ui.timer(QStringLiteral("Timer_Hardware"));
+    QVERIFY(startUpTimer->isActive());
     QVERIFY(!f.sessionTimer("Trigger_Timer")->isActive());
     QVERIFY(!f.sessionTimer("Timer_Auto")->isActive());
-    QCOMPARE(f.start().Timer_Hardware.interval(), 100);
-    QVERIFY(f.start().Timer_Hardware.isSingleShot());
+    QCOMPARE(startUpTimer->interval(), 100);
+    QVERIFY(startUpTimer->isSingleShot());
     QCOMPARE(f.sessionTimer("Timer_Auto")->interval(), 250);
-    QVERIFY(f.start().kanalNamen && !f.start().kanalNamen->isVisible());
-    QCOMPARE(f.start().kanalNamen->projektName(), QStringLiteral("Profil"));
+    auto* kanalNamen = WindowControls::topLevel<Kanal_Namen>(QStringLiteral("Kanal_Namen"));
+    QVERIFY(!kanalNamen->isVisible());
+    QCOMPARE(kanalNamen->projektName(), QStringLiteral("Profil"));
     // The window's client area below the menu bar.
-    QCOMPARE(f.start().centralWidget()->size(), QSize(px(14175), px(10230)));
+    QCOMPARE(f.window->centralWidget()->size(), QSize(px(14175), px(10230)));
 }
 
-void StartWindowTest::settingsFile_data()
+void TestStartWindow::settingsFile_data()
 {
     QTest::addColumn<std::optional<QByteArray>>("file");
     QTest::addColumn<int>("port");
@@ -289,7 +308,7 @@ void StartWindowTest::settingsFile_data()
         << QByteArray("4\r\n99999999999\r\n");
 }
 
-void StartWindowTest::settingsFile()
+void TestStartWindow::settingsFile()
 {
     QFETCH(std::optional<QByteArray>, file);
     QFETCH(int, port);
@@ -298,7 +317,7 @@ void StartWindowTest::settingsFile()
 
     WindowFixture f(file);
     for (int n = 1; n <= 9; ++n)
-        QCOMPARE(f.child<QAction>(QStringLiteral("Com(%1)").arg(n))->isChecked(), n == port);
+        QCOMPARE(f.ui.child<QAction>(QStringLiteral("Com(%1)").arg(n))->isChecked(), n == port);
     // 100 ms later the module on that port is reset and identified.
     QTRY_VERIFY(f.serial.PortOpen());
     QCOMPARE(f.serial.commPort(), port);
@@ -310,7 +329,7 @@ void StartWindowTest::settingsFile()
 
 
 
-void StartWindowTest::openFailure()
+void TestStartWindow::openFailure()
 {
     WindowFixture f;
     f.serial.failOpen(QStringLiteral("No such file or directory"));
@@ -318,20 +337,20 @@ void StartWindowTest::openFailure()
     QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")});
     QVERIFY(f.st().Port_Fehler);
     QVERIFY(f.session.awaited().Flag_Kennung);
-    QCOMPARE(f.start().Status->background(), QColor(255, 0, 0));
+    QCOMPARE(f.ui.surface(QStringLiteral("Status"))->background(), QColor(255, 0, 0));
     QVERIFY(f.serial.written().isEmpty());
 }
 
 
-void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
+void TestStartWindow::portChoiceClosesAndIdentifiesAgain()
 {
     WindowFixture f;
     QTRY_VERIFY(f.serial.PortOpen());
     f.serial.clearRecords();
-    f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
+    f.ui.trigger(QStringLiteral("Com(2)"));
     QVERIFY(!f.serial.PortOpen());
-    QVERIFY(f.child<QAction>(QStringLiteral("Com(2)"))->isChecked());
-    QVERIFY(!f.child<QAction>(QStringLiteral("Com(1)"))->isChecked());
+    QVERIFY(f.ui.child<QAction>(QStringLiteral("Com(2)"))->isChecked());
+    QVERIFY(!f.ui.child<QAction>(QStringLiteral("Com(1)"))->isChecked());
     QTRY_VERIFY(f.serial.PortOpen());
     QCOMPARE(f.serial.commPort(), 2);
     // Nine reset bytes, then the identify frame with the window's set-up.
@@ -342,7 +361,7 @@ void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
     QCOMPARE(ini.readAll(), QByteArray("1\r\n500000\r\n"));
 }
 
-void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart_data()
+void TestStartWindow::pendingIdentificationGoesOutWithTheNextStart_data()
 {
     QTest::addColumn<bool>("demoMode");  // else the port cannot be opened
 
@@ -350,38 +369,38 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart_data()
     QTest::newRow("a port that cannot be opened") << false;
 }
 
-void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
+void TestStartWindow::pendingIdentificationGoesOutWithTheNextStart()
 {
     QFETCH(bool, demoMode);
     WindowFixture f;
     f.identify4k();
-    f.start().B_Start->click();  // a capture: byte 0 becomes the capture code
+    f.ui.click(QStringLiteral("B_Start"));  // a capture: byte 0 becomes the capture code
     QCOMPARE(f.st().Befehl[0], uint8_t(11));
-    f.start().B_Stop->click();
+    f.ui.click(QStringLiteral("B_Stop"));
 
     // The reset after the port choice cannot send anything now.
     if (demoMode)
-        f.start().Demo_Mode->trigger();
+        f.ui.trigger(QStringLiteral("Demo_Mode"));
     else
         f.serial.failOpen(QStringLiteral("No such file or directory"));
-    f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
-    QTRY_VERIFY(!f.start().Timer_Hardware.isActive());
+    f.ui.trigger(QStringLiteral("Com(2)"));
+    QTRY_VERIFY(!f.ui.timer(QStringLiteral("Timer_Hardware"))->isActive());
     QVERIFY(f.session.awaited().Flag_Kennung);
 
     if (demoMode)
-        f.start().Demo_Mode->trigger();
+        f.ui.trigger(QStringLiteral("Demo_Mode"));
     else
         f.serial.failOpen({});
     f.serial.clearRecords();
-    f.start().B_Start->click();
+    f.ui.click(QStringLiteral("B_Start"));
     // The identify frame goes out (bytes 1 and 2 as the capture left them), in
     // text mode, and the window stays unlocked.
     QCOMPARE(f.serial.written(), QByteArray("\x00\xff\xff\x00\x08\x00\x00", 7));
     QCOMPARE(f.serial.inputMode(), 0);
-    QVERIFY(f.start().B_Start->isEnabled());
+    QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
 }
 
-void StartWindowTest::receiveErrorInEachPhase_data()
+void TestStartWindow::receiveErrorInEachPhase_data()
 {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("commEvent");
@@ -397,7 +416,7 @@ void StartWindowTest::receiveErrorInEachPhase_data()
     QTest::newRow("capture, device gone") << "capture" << int(SerialComm::CommEventDeviceLost) << lost;
 }
 
-void StartWindowTest::receiveErrorInEachPhase()
+void TestStartWindow::receiveErrorInEachPhase()
 {
     QFETCH(QString, phase);
     QFETCH(int, commEvent);
@@ -407,10 +426,12 @@ void StartWindowTest::receiveErrorInEachPhase()
         QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
     } else {
         f.identify4k();
-        if (phase == QLatin1String("input test"))
-            f.start().B_HW[1]->click();
-        else
-            f.start().B_Start->click();
+        if (phase == QLatin1String("input test")) {
+            f.ui.trigger(QStringLiteral("LA_Hardware"));
+            f.ui.click(QStringLiteral("B_HW(1)"));
+        } else {
+            f.ui.click(QStringLiteral("B_Start"));
+        }
         QVERIFY(f.serial.PortOpen());  // no reply is scripted: the module stays silent
     }
 
@@ -418,64 +439,66 @@ void StartWindowTest::receiveErrorInEachPhase()
     QTRY_COMPARE(f.dialogs.messages, QStringList{message});
     QVERIFY(!f.session.awaited().Flag_Kennung);
     QVERIFY(!f.session.awaited().Flag_HW_Test);
-    QVERIFY(f.start().B_Start->isEnabled());
+    QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
 }
 
-void StartWindowTest::closingEndsEverything()
+void TestStartWindow::closingEndsEverything()
 {
     WindowFixture f;
-    f.start().show();
+    f.window->show();
     QTRY_VERIFY(f.serial.PortOpen());
-    f.child<QAction>(QStringLiteral("Name_Kanal"))->trigger();
-    QVERIFY(f.start().kanalNamen->isVisible());
-    f.child<QAction>(QStringLiteral("LA_Exit"))->trigger();
-    QVERIFY(!f.start().isVisible());
-    QVERIFY(!f.start().kanalNamen->isVisible());
+    f.ui.trigger(QStringLiteral("Name_Kanal"));
+    auto* kanalNamen = WindowControls::topLevel<Kanal_Namen>(QStringLiteral("Kanal_Namen"));
+    QVERIFY(kanalNamen->isVisible());
+    f.ui.trigger(QStringLiteral("LA_Exit"));
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(!kanalNamen->isVisible());
     QVERIFY(!f.serial.PortOpen());
 }
 
-void StartWindowTest::lockingEmptiesReadoutsAndDisables_data()
+void TestStartWindow::lockingEmptiesReadoutsAndDisables_data()
 {
     QTest::addColumn<bool>("autoMode");
     QTest::newRow("a single capture empties every readout") << false;
     QTest::newRow("auto mode keeps the trigger readouts of the last capture") << true;
 }
 
-void StartWindowTest::lockingEmptiesReadoutsAndDisables()
+void TestStartWindow::lockingEmptiesReadoutsAndDisables()
 {
     QFETCH(bool, autoMode);
     WindowFixture f;
-    Start& w = f.start();
-    w.Timer_Hardware.stop();
+    f.identify4k();  // then the module stays silent: the capture runs until Stop
+    if (autoMode)
+        f.ui.click("B_Auto");
+    QCOMPARE(f.ui.checkBox("B_Auto")->isChecked(), autoMode);
     const QStringList boxes{"C_1_Dez", "C_1_Hex", "C_1_Bin", "C_2_Dez", "C_2_Hex", "C_2_Bin", "C_1_Pos", "C_2_Pos",
                             "Takte", "Delta", "Frequenz", "T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"};
     for (const QString& name : boxes)
-        f.child<QLineEdit>(name)->setText(QStringLiteral("1"));
-    w.B_Auto->setChecked(autoMode);
+        f.ui.box(name)->setText(QStringLiteral("1"));
 
-    w.Lock_Controls();
+    f.ui.click("B_Start");
     for (const QString& name : boxes) {
         const bool keeps = autoMode && QStringList{"T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"}.contains(name);
-        QCOMPARE(f.child<QLineEdit>(name)->text().isEmpty(), !keeps);
+        QCOMPARE(f.ui.box(name)->text().isEmpty(), !keeps);
     }
     const QStringList locked{"Kanal(0)", "Kanal(7)", "T_Kanal(3)", "B_Pretrigger", "B_Sampletime", "B_Rev", "B_For",
                              "B_Zoom0", "B_Zoom1", "B_ZoomX", "B_Clear_Trigger", "B_Kanal_alle", "C_1_Pos", "C_2_Pos",
                              "B_Start"};
     for (const QString& name : locked)
-        QVERIFY2(!f.child<QWidget>(name)->isEnabled(), qPrintable(name));
-    QVERIFY(w.B_Stop->isEnabled());
-    QVERIFY(w.B_Auto->isEnabled());  // the user may end an auto run by unchecking it
-    QVERIFY(w.T_Pos->isEnabled());
-    QVERIFY(w.LA_Load->isEnabled() && w.Projekt_Laden->isEnabled());
+        QVERIFY2(!f.ui.widget(name)->isEnabled(), qPrintable(name));
+    QVERIFY(f.ui.button("B_Stop")->isEnabled());
+    QVERIFY(f.ui.checkBox("B_Auto")->isEnabled());  // the user may end an auto run by unchecking it
+    QVERIFY(f.ui.box("T_Pos")->isEnabled());
+    QVERIFY(f.ui.action("LA_Load")->isEnabled() && f.ui.action("Projekt_Laden")->isEnabled());
 
-    w.Unlock_Controls();
+    f.ui.click("B_Stop");
     for (const QString& name : locked)
-        QVERIFY2(f.child<QWidget>(name)->isEnabled(), qPrintable(name));
-    QVERIFY(!w.B_Stop->isEnabled());
+        QVERIFY2(f.ui.widget(name)->isEnabled(), qPrintable(name));
+    QVERIFY(!f.ui.button("B_Stop")->isEnabled());
     // These two stay disabled throughout.
-    QVERIFY(!w.B_Triggertime_Wert->isEnabled());
-    QVERIFY(!w.B_Triggertime->isEnabled());
+    QVERIFY(!f.ui.box("B_Triggertime_Wert")->isEnabled());
+    QVERIFY(!f.ui.list("B_Triggertime")->isEnabled());
 }
 
-QTEST_MAIN(StartWindowTest)
+QTEST_MAIN(TestStartWindow)
 #include "tst_startwindow.moc"

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -41,13 +42,30 @@ constexpr int NeverByItself = 24 * 3600 * 1000;
 /// A receive error of the port other than a lost device (a parity error).
 constexpr int LineError = 1009;
 
+/// How far beside a drawing surface a press may land, in pixels: as far as
+/// QTest's integer points reach without overflow, and far beyond the 16-bit
+/// positions the surfaces map to.
+constexpr double FarestPixel = 1e9;
+
+/// Lets an active timer run out now rather than after its interval, which it
+/// keeps: the handler runs from the event loop as for any other timeout.
+void runOut(QTimer* timer)
+{
+    const int interval = timer->interval();
+    QSignalSpy timeouts(timer, &QTimer::timeout);
+    timer->start(0);
+    // Something else on the event loop may stop the timer first.
+    QVERIFY(QTest::qWaitFor([&] { return !timeouts.isEmpty() || !timer->isActive(); }));
+    timer->setInterval(interval);
+}
+
 /// Drives one window with random user actions and module replies and checks
 /// after each one what must always hold.
 class ClickFuzzer {
 public:
     ClickFuzzer(WindowFixture& fixture, quint32 seed)
         : f(fixture)
-        , w(fixture.start())
+        , ui(fixture.ui)
         , random(seed)
     {
     }
@@ -117,28 +135,29 @@ private:
 
     void clickSomeButton()
     {
-        QList<QAbstractButton*> buttons{w.B_Start, w.B_Stop,  w.B_Zoom0,        w.B_Zoom1,      w.B_ZoomX,
-                                        w.B_For,   w.B_Rev,   w.B_Clear_Trigger, w.B_Kanal_alle, w.B_Auto,
-                                        w.B_HW[1], w.B_HW[2], w.B_HE_Abbruch,    w.B_Info_Close};
-        for (QCheckBox* box : w.Kanal)
-            buttons << box;
-        QAbstractButton* button = buttons[pick(int(buttons.size()))];
-        if (!button->isEnabled() || !button->isVisibleTo(&w))
+        QStringList buttons{"B_Start", "B_Stop", "B_Zoom0",         "B_Zoom1",      "B_ZoomX",
+                            "B_For",   "B_Rev",  "B_Clear_Trigger", "B_Kanal_alle", "B_Auto",
+                            "B_HW(1)", "B_HW(2)", "B_HE_Abbruch",   "B_Info_Close"};
+        for (int n = 0; n < 8; ++n)
+            buttons << QStringLiteral("Kanal(%1)").arg(n);
+        const QString name = buttons[pick(int(buttons.size()))];
+        auto* button = ui.child<QAbstractButton>(name);
+        if (!button->isEnabled() || !button->isVisibleTo(&ui.window()))
             return;
-        note(QStringLiteral("click ") + button->objectName());
-        const bool isKanal = std::find(w.Kanal.begin(), w.Kanal.end(), button) != w.Kanal.end();
-        const bool redraws = isKanal || button == w.B_Kanal_alle || button == w.B_ZoomX;
-        button->click();
+        note(QStringLiteral("click ") + name);
+        const bool redraws = name.startsWith(QLatin1String("Kanal(")) || name == QLatin1String("B_Kanal_alle")
+                             || name == QLatin1String("B_ZoomX");
+        ui.click(name);
         if (redraws)
             checkRedrawnView();
     }
 
     void chooseInSomeList()
     {
-        QList<QComboBox*> lists{w.B_Pretrigger, w.B_Sampletime, w.B_Triggertime};
-        for (QComboBox* list : w.T_Kanal)
-            lists << list;
-        QComboBox* list = lists[pick(int(lists.size()))];
+        QStringList lists{"B_Pretrigger", "B_Sampletime", "B_Triggertime"};
+        for (int n = 0; n < 8; ++n)
+            lists << QStringLiteral("T_Kanal(%1)").arg(n);
+        QComboBox* list = ui.list(lists[pick(int(lists.size()))]);
         if (!list->isEnabled() || list->count() == 0)
             return;
         const int index = pick(list->count());
@@ -167,27 +186,49 @@ private:
         return buttons[pick(3)];
     }
 
+    /// The pixel of a drawing surface that holds a point of its user
+    /// coordinates, held within `FarestPixel`.
+    static QPoint pixelOf(const DrawSurface& surface, double x, double y)
+    {
+        const QPointF pixel = surface.toPixel(x, y);
+        return QPoint(int(std::clamp(pixel.x(), -FarestPixel, FarestPixel)),
+                      int(std::clamp(pixel.y(), -FarestPixel, FarestPixel)));
+    }
+
+    /// Presses and releases a mouse button on a drawing surface at a pixel
+    /// (QTest takes (0, 0) for the middle: the pixel below it stands in).
+    /// Returns the pixel pressed.
+    QPoint press(DrawSurface* surface, Qt::MouseButton button, QPoint pixel)
+    {
+        if (pixel.isNull())
+            pixel.setY(1);
+        note(QStringLiteral("press %1 on %2 at pixel %3,%4")
+                 .arg(int(button))
+                 .arg(surface->objectName())
+                 .arg(pixel.x())
+                 .arg(pixel.y()));
+        QTest::mousePress(surface, button, {}, pixel);
+        QTest::mouseRelease(surface, button, {}, pixel);
+        return pixel;
+    }
+
     void pressOnTraceArea()
     {
+        DrawSurface* samplebox = ui.surface("Samplebox");
         const Qt::MouseButton button = someButton();
         const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
         const int16_t markerBefore = markerOf(code);
         const long long windowStart = viewWindowStart();
-        double x = 0;
+        // Somewhere on or beside the area, or at a user coordinate that may lie far outside it.
+        QPoint at;
         if (pick(2) == 0) {
-            // A real press somewhere on or beside the area.
-            const QPoint at(int((random.generateDouble() * 1.4 - 0.2) * w.Samplebox->width()),
-                            int((random.generateDouble() * 1.4 - 0.2) * w.Samplebox->height()));
-            x = w.Samplebox->toUser(at).x();
-            note(QStringLiteral("press %1 on Samplebox at pixel %2,%3").arg(code).arg(at.x()).arg(at.y()));
-            QTest::mousePress(w.Samplebox, button, {}, at);
-            QTest::mouseRelease(w.Samplebox, button, {}, at);
+            at = QPoint(int((random.generateDouble() * 1.4 - 0.2) * samplebox->width()),
+                        int((random.generateDouble() * 1.4 - 0.2) * samplebox->height()));
         } else {
-            x = someCoordinate(f.st().Sample_Anzahl + 1.0);
-            const double y = someCoordinate(25);
-            note(QStringLiteral("press %1 on Samplebox at %2,%3").arg(code).arg(x).arg(y));
-            emit w.Samplebox->mouseDown(code, x, y);
+            const double x = someCoordinate(f.st().Sample_Anzahl + 1.0);
+            at = pixelOf(*samplebox, x, someCoordinate(25));
         }
+        const double x = samplebox->toUser(press(samplebox, button, at)).x();
         // A marker moved by a press beside the area lies on that side of the
         // window (or is held at the 16-bit limit there): a position that
         // wrapped round would land on the other.
@@ -216,19 +257,17 @@ private:
 
     void pressOnOverview()
     {
+        DrawSurface* slider = ui.surface("Slider");
         const Qt::MouseButton button = someButton();
-        const double x = someCoordinate(f.st().Sample_Anzahl);
-        const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
-        note(QStringLiteral("press %1 on Slider at %2").arg(code).arg(x));
-        emit w.Slider->mouseDown(code, x, 4);
-        if (code == 1)
+        press(slider, button, pixelOf(*slider, someCoordinate(f.st().Sample_Anzahl), 4));
+        if (button == Qt::LeftButton)
             checkRedrawnView();
     }
 
     void pressOnPositionBox()
     {
-        QLineEdit* boxes[] = {w.T_Pos, w.C_1_Pos, w.C_2_Pos};
-        QLineEdit* box = boxes[pick(3)];
+        const char* boxes[] = {"T_Pos", "C_1_Pos", "C_2_Pos"};
+        QLineEdit* box = ui.box(QLatin1String(boxes[pick(3)]));
         note(QStringLiteral("press on ") + box->objectName());
         const bool enabled = box->isEnabled();
         QTest::mouseClick(box, Qt::LeftButton);
@@ -238,10 +277,11 @@ private:
 
     void chooseSomeMenuEntry()
     {
-        QList<QAction*> entries{w.Demo_Mode,   w.LA_Pattern, w.Projekt_Laden, w.LA_Info,
-                                w.LA_Hardware, w.LA_Reset,   w.LA_Load,       w.LA_Save,
-                                w.Com[1 + pick(9)], w.Debug_Einstellungen, w.Laden_Einstellungen};
-        QAction* entry = entries[pick(int(entries.size()))];
+        const QStringList entries{"Demo_Mode",   "LA_Pattern", "Projekt_Laden", "LA_Info",
+                                  "LA_Hardware", "LA_Reset",   "LA_Load",       "LA_Save",
+                                  QStringLiteral("Com(%1)").arg(1 + pick(9)), "Debug_Einstellungen",
+                                  "Laden_Einstellungen"};
+        QAction* entry = ui.action(entries[pick(int(entries.size()))]);
         if (!entry->isEnabled())
             return;
         // The file dialogs find no answer queued: they are cancelled.
@@ -319,12 +359,12 @@ private:
 
     void fireSomeTimer()
     {
-        QTimer* timers[] = {f.sessionTimer("Timer_Auto"), &w.Timer_Hardware, f.sessionTimer("Trigger_Timer")};
+        QTimer* timers[] = {f.sessionTimer("Timer_Auto"), ui.timer("Timer_Hardware"), f.sessionTimer("Trigger_Timer")};
         QTimer* timer = timers[pick(3)];
         if (!timer->isActive())
             return;
         note(QStringLiteral("timer ") + timer->objectName());
-        QMetaObject::invokeMethod(timer, "timeout");
+        runOut(timer);
     }
 
     void letEverythingArrive()
@@ -342,14 +382,16 @@ private:
         QVERIFY2(st.Trigger_Anzahl >= 0, qPrintable(historyText()));
         QVERIFY2(st.Decode_Anzahl >= 1 && st.Decode_Anzahl <= 32768, qPrintable(historyText()));
         QVERIFY2(QList<int>({0, 4000, 8000, 16000, 32000}).contains(st.Sample_Anzahl), qPrintable(historyText()));
-        checkValueBoxes(w.T_Dez, w.T_Hex, w.T_Bin);
-        checkValueBoxes(w.C_1_Dez, w.C_1_Hex, w.C_1_Bin);
-        checkValueBoxes(w.C_2_Dez, w.C_2_Hex, w.C_2_Bin);
+        for (const char* mark : {"T_", "C_1_", "C_2_"})
+            checkValueBoxes(QLatin1String(mark));
     }
 
-    /// The three value boxes of a mark show one byte, or are all empty.
-    void checkValueBoxes(QLineEdit* dez, QLineEdit* hex, QLineEdit* bin)
+    /// The three value boxes of a mark ("T_", "C_1_", "C_2_") show one byte, or are all empty.
+    void checkValueBoxes(const QString& mark)
     {
+        const QLineEdit* dez = ui.box(mark + "Dez");
+        const QLineEdit* hex = ui.box(mark + "Hex");
+        const QLineEdit* bin = ui.box(mark + "Bin");
         if (dez->text().isEmpty() && hex->text().isEmpty() && bin->text().isEmpty())
             return;
         bool ok = false;
@@ -370,9 +412,9 @@ private:
         const CaptureState& st = f.st();
         if (!st.Flag_Daten || (windowToo && !st.Flag_Anzeige))
             return;
-        checkMark(w.T_Pos, w.T_Dez, st.Trigger_Pos, true);
-        checkMark(w.C_1_Pos, w.C_1_Dez, st.Marker1_Pos, false);
-        checkMark(w.C_2_Pos, w.C_2_Dez, st.Marker2_Pos, false);
+        checkMark("T_", st.Trigger_Pos, true);
+        checkMark("C_1_", st.Marker1_Pos, false);
+        checkMark("C_2_", st.Marker2_Pos, false);
         if (!windowToo || st.Sample_Anzahl == 0)
             return;
         const int b = st.Sample_Anzahl / st.Zoom;
@@ -381,8 +423,10 @@ private:
                  qPrintable(QStringLiteral("window from %1, %2 samples ").arg(windowStart).arg(b) + historyText()));
     }
 
-    void checkMark(QLineEdit* posBox, QLineEdit* dezBox, int16_t position, bool alwaysPlaced)
+    void checkMark(const QString& mark, int16_t position, bool alwaysPlaced)
     {
+        const QLineEdit* posBox = ui.box(mark + "Pos");
+        const QLineEdit* dezBox = ui.box(mark + "Dez");
         if (!alwaysPlaced && position < 1) {
             QVERIFY2(posBox->text().isEmpty() && dezBox->text().isEmpty(), qPrintable(historyText()));
             return;
@@ -395,7 +439,7 @@ private:
     }
 
     WindowFixture& f;
-    Start& w;
+    const WindowControls& ui;
     QRandomGenerator random;
     int step = 0;
     std::deque<QString> history;
@@ -403,14 +447,14 @@ private:
 
 }  // namespace
 
-class ClickFuzzTest : public QObject {
+class TestClickFuzz : public QObject {
     Q_OBJECT
 private slots:
     void anySequenceOfActionsKeepsTheWindowSound_data();
     void anySequenceOfActionsKeepsTheWindowSound();
 };
 
-void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
+void TestClickFuzz::anySequenceOfActionsKeepsTheWindowSound_data()
 {
     QTest::addColumn<QByteArray>("identificationText");
     QTest::addColumn<int>("samples");
@@ -427,19 +471,19 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound_data()
     QTest::newRow("no module identified yet") << QByteArray() << 0 << seed;
 }
 
-void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
+void TestClickFuzz::anySequenceOfActionsKeepsTheWindowSound()
 {
     QFETCH(QByteArray, identificationText);
     QFETCH(int, samples);
     QFETCH(quint32, seed);
 
     WindowFixture f;
-    Start& w = f.start();
-    for (QTimer* timer : {&w.Timer_Hardware, f.sessionTimer("Timer_Auto")})
+    QTimer* startUpTimer = f.ui.timer("Timer_Hardware");
+    for (QTimer* timer : {startUpTimer, f.sessionTimer("Timer_Auto")})
         timer->setInterval(NeverByItself);
     if (!identificationText.isEmpty())
         f.serial.replyTo(Protocol::Identify, identificationText);
-    QMetaObject::invokeMethod(&w.Timer_Hardware, "timeout");
+    runOut(startUpTimer);
     QTRY_COMPARE(int(f.st().Sample_Anzahl), samples);
 
     ClickFuzzer fuzzer(f, seed);
@@ -448,5 +492,5 @@ void ClickFuzzTest::anySequenceOfActionsKeepsTheWindowSound()
     fuzzer.run(2500);
 }
 
-QTEST_MAIN(ClickFuzzTest)
+QTEST_MAIN(TestClickFuzz)
 #include "tst_clickfuzz.moc"

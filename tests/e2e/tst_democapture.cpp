@@ -24,7 +24,7 @@ QRgb colourAt(const DrawSurface& surface, double x, double y)
 
 }  // namespace
 
-class DemoCaptureTest : public QObject {
+class TestDemoCapture : public QObject {
     Q_OBJECT
 private slots:
     void demoCaptureMarkerAndZoom();
@@ -33,117 +33,118 @@ private slots:
     void annotationsEndAtTheLastLabelIndex();
 };
 
-void DemoCaptureTest::demoCaptureMarkerAndZoom()
+void TestDemoCapture::demoCaptureMarkerAndZoom()
 {
     WindowFixture f;
-    f.start().show();
+    f.window->show();
     f.identify4k();
-    Start& w = f.start();
+    const WindowControls& ui = f.ui;
 
-    w.Demo_Mode->trigger();
-    QVERIFY(w.Demotext->isVisible());
+    ui.trigger("Demo_Mode");
+    QVERIFY(ui.label("Demotext")->isVisible());
     const QByteArray writtenBefore = f.serial.written();
-    w.B_Start->click();
+    ui.click("B_Start");
 
     // Nothing goes to the module; the window is idle again with the lamp green.
     QCOMPARE(f.serial.written(), writtenBefore);
-    QVERIFY(w.B_Start->isEnabled());
-    QVERIFY(!w.B_Stop->isEnabled());
-    QCOMPARE(w.Status->background(), QColor(0, 255, 0));
+    QVERIFY(ui.button("B_Start")->isEnabled());
+    QVERIFY(!ui.button("B_Stop")->isEnabled());
+    QCOMPARE(ui.surface("Status")->background(), QColor(0, 255, 0));
     QCOMPARE(f.st().Daten_Offset, int16_t(20));
     // Sample 0 is byte 20 of the down-counter: 254.
-    QCOMPARE(w.T_Dez->text(), QStringLiteral("254"));
-    QCOMPARE(w.T_Hex->text(), QStringLiteral("$FE"));
-    QCOMPARE(w.T_Bin->text(), QStringLiteral("11111110"));
-    QCOMPARE(w.T_Pos->text(), QStringLiteral("0"));
-    QVERIFY(w.C_1_Pos->text().isEmpty());
+    QCOMPARE(ui.box("T_Dez")->text(), QStringLiteral("254"));
+    QCOMPARE(ui.box("T_Hex")->text(), QStringLiteral("$FE"));
+    QCOMPARE(ui.box("T_Bin")->text(), QStringLiteral("11111110"));
+    QCOMPARE(ui.box("T_Pos")->text(), QStringLiteral("0"));
+    QVERIFY(ui.box("C_1_Pos")->text().isEmpty());
     // The overview strip: the whole capture is the yellow window, and the
     // trigger's box, though narrower than a pixel and half outside, shows red.
-    QCOMPARE(colourAt(*w.Slider, 0, 4), 0xFF0000u);
-    QCOMPARE(colourAt(*w.Slider, 2000, 4), 0xFFFF00u);
+    QCOMPARE(colourAt(*ui.surface("Slider"), 0, 4), 0xFF0000u);
+    QCOMPARE(colourAt(*ui.surface("Slider"), 2000, 4), 0xFFFF00u);
 
     // A left click places marker 1 on the sample boundary nearest to it.
-    const QPoint click = w.Samplebox->toPixel(1000.3, 10).toPoint();
-    QTest::mouseClick(w.Samplebox, Qt::LeftButton, {}, click);
+    const QPointF clicked = ui.pressAt("Samplebox", Qt::LeftButton, 1000.3, 10);
     const int16_t m1 = f.st().Marker1_Pos;
-    QCOMPARE(m1, int16_t(qRound(w.Samplebox->toUser(click).x())));
-    QCOMPARE(w.C_1_Pos->text(), QString::number(m1));
+    QCOMPARE(m1, int16_t(qRound(clicked.x())));
+    QCOMPARE(ui.box("C_1_Pos")->text(), QString::number(m1));
     // byte 20 + m1 of the counter that starts at 255 and steps every 16 bytes
-    QCOMPARE(w.C_1_Dez->text(), QString::number((255 - (20 + m1) / 16) & 0xFF));
-    QCOMPARE(w.Position->text(), QStringLiteral("T - M1"));
-    QCOMPARE(w.Takte->text(), QString::number(m1));
-    QCOMPARE(colourAt(*w.Samplebox, m1, 12), 0x00FF00u);  // the green marker line
+    QCOMPARE(ui.box("C_1_Dez")->text(), QString::number((255 - (20 + m1) / 16) & 0xFF));
+    QCOMPARE(ui.box("Position")->text(), QStringLiteral("T - M1"));
+    QCOMPARE(ui.box("Takte")->text(), QString::number(m1));
+    QCOMPARE(colourAt(*ui.surface("Samplebox"), m1, 12), 0x00FF00u);  // the green marker line
 
-    w.B_Zoom1->click();
+    ui.click("B_Zoom1");
     QCOMPARE(f.st().Zoom, int16_t(2));
     // The view keeps its centre: the window is samples 1000 to 2999.
     QCOMPARE(f.st().Anzeige_Pos, int16_t(1999));
-    QCOMPARE(w.C_1_Pos->text(), QString::number(m1));
+    QCOMPARE(ui.box("C_1_Pos")->text(), QString::number(m1));
 }
 
-void DemoCaptureTest::traceColoursAtDeepZoom()
+void TestDemoCapture::traceColoursAtDeepZoom()
 {
     WindowFixture f;
     f.identify4k();
-    Start& w = f.start();
-    w.Demo_Mode->trigger();
-    w.B_Start->click();
+    const WindowControls& ui = f.ui;
+    ui.trigger("Demo_Mode");
+    ui.click("B_Start");
     for (int i = 0; i < 6; ++i)
-        w.B_Zoom1->click();
+        ui.click("B_Zoom1");
     QCOMPARE(f.st().Zoom, int16_t(64));
-    QTest::mouseClick(w.T_Pos, Qt::LeftButton);  // centre on the trigger: samples 0 to 61
+    QTest::mouseClick(ui.box("T_Pos"), Qt::LeftButton);  // centre on the trigger: samples 0 to 61
     QCOMPARE(f.st().Anzeige_Pos, int16_t(30));
     const int W = 0;
+    const DrawSurface& samplebox = *ui.surface("Samplebox");
     // Sample 0..11 are 254 (byte 20..31), sample 12 begins 253.
-    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 23), 0xFFFFFFu);  // channel 0 low: white at y 23
-    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 22), 0x000000u);
-    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 1), 0xFFFF00u);   // channel 7 high: yellow at y 1
-    QCOMPARE(colourAt(*w.Samplebox, 12.5 - W, 22), 0xFFFF00u); // 253: channel 0 high from sample 12
-    QCOMPARE(colourAt(*w.Samplebox, 12.5 - W, 20), 0xFFFFFFu); // and channel 1 low
+    QCOMPARE(colourAt(samplebox, 5.5 - W, 23), 0xFFFFFFu);  // channel 0 low: white at y 23
+    QCOMPARE(colourAt(samplebox, 5.5 - W, 22), 0x000000u);
+    QCOMPARE(colourAt(samplebox, 5.5 - W, 1), 0xFFFF00u);   // channel 7 high: yellow at y 1
+    QCOMPARE(colourAt(samplebox, 12.5 - W, 22), 0xFFFF00u); // 253: channel 0 high from sample 12
+    QCOMPARE(colourAt(samplebox, 12.5 - W, 20), 0xFFFFFFu); // and channel 1 low
     // A hidden channel's row stays black after the redraw.
-    w.Kanal[7]->click();
-    QCOMPARE(colourAt(*w.Samplebox, 5.5 - W, 1), 0x000000u);
-    QVERIFY(!w.Kanaltext[7]->isVisible());
+    ui.click("Kanal(7)");
+    QCOMPARE(colourAt(samplebox, 5.5 - W, 1), 0x000000u);
+    QVERIFY(!ui.label("Kanaltext(7)")->isVisible());
 }
 
-void DemoCaptureTest::demoModeLeavesBufferAndView()
+void TestDemoCapture::demoModeLeavesBufferAndView()
 {
     WindowFixture f;
     f.identify4k();
-    Start& w = f.start();
+    const WindowControls& ui = f.ui;
     const std::vector<uint8_t> buffer = f.st().Sample_Daten;
-    const QImage picture = w.Samplebox->picture();
-    w.Demo_Mode->trigger();
-    w.Demo_Mode->trigger();
-    QVERIFY(!w.Demo_Mode->isChecked());
-    QVERIFY(!w.Demotext->isVisible());
+    const QImage picture = ui.surface("Samplebox")->picture();
+    ui.trigger("Demo_Mode");
+    ui.trigger("Demo_Mode");
+    QVERIFY(!ui.action("Demo_Mode")->isChecked());
+    QVERIFY(!ui.label("Demotext")->isVisible());
     QCOMPARE(f.st().Sample_Daten, buffer);
-    QCOMPARE(w.Samplebox->picture(), picture);
+    QCOMPARE(ui.surface("Samplebox")->picture(), picture);
 }
 
-void DemoCaptureTest::annotationsEndAtTheLastLabelIndex()
+void TestDemoCapture::annotationsEndAtTheLastLabelIndex()
 {
     WindowFixture f;
     f.identify4k();
-    Start& w = f.start();
-    w.Demo_Mode->trigger();
-    w.B_Start->click();
+    const WindowControls& ui = f.ui;
+    ui.trigger("Demo_Mode");
+    ui.click("B_Start");
     // A middle click below channel 0 labels channel 0's row at the clicked place.
-    QTest::mouseClick(w.Samplebox, Qt::MiddleButton, {}, w.Samplebox->toPixel(500, 24.5).toPoint());
-    auto* first = w.Samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(1)"));
+    ui.pressAt("Samplebox", Qt::MiddleButton, 500, 24.5);
+    DrawSurface* samplebox = ui.surface("Samplebox");
+    auto* first = samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(1)"));
     QVERIFY(first);
-    QCOMPARE(first->y(), w.Kanaltext[0]->y());
+    QCOMPARE(first->y(), ui.label("Kanaltext(0)")->y());
     QCOMPARE(f.st().Decode_Anzahl, 2);
 
     // The label array takes indexes up to 32767; further clicks place nothing.
     f.st().Decode_Anzahl = 32767;
-    w.Samplebox->mouseDown(4, 500, 0.2);
-    w.Samplebox->mouseDown(4, 600, 0.2);
+    ui.pressAt("Samplebox", Qt::MiddleButton, 500, 0.2);
+    ui.pressAt("Samplebox", Qt::MiddleButton, 600, 0.2);
     QCOMPARE(f.st().Decode_Anzahl, 32768);
-    QVERIFY(w.Samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(32767)")));
-    QCOMPARE(w.Samplebox->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Decodewert\\(\\d+\\)$"))).size(),
+    QVERIFY(samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(32767)")));
+    QCOMPARE(samplebox->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Decodewert\\(\\d+\\)$"))).size(),
              3);  // the template and the two placed labels
 }
 
-QTEST_MAIN(DemoCaptureTest)
+QTEST_MAIN(TestDemoCapture)
 #include "tst_democapture.moc"

@@ -13,6 +13,7 @@
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
 #include "window/DrawSurface.h"
+#include "view/TraceMapping.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,21 +26,21 @@
 namespace {
 
 /// The eight channel names shown in the trace area.
-QStringList labels(const Start& w)
+QStringList labels(const WindowControls& ui)
 {
     QStringList texts;
-    for (QLabel* label : w.Kanaltext)
-        texts << label->text();
+    for (int n = 0; n < 8; ++n)
+        texts << ui.label(QStringLiteral("Kanaltext(%1)").arg(n))->text();
     return texts;
 }
 
 /// The value boxes of all three marks, as a user reads them.
-QStringList readouts(const Start& w)
+QStringList readouts(const WindowControls& ui)
 {
     QStringList texts;
-    for (QLineEdit* box : {w.T_Dez, w.T_Hex, w.T_Bin, w.T_Pos, w.C_1_Dez, w.C_1_Pos, w.C_2_Dez, w.C_2_Pos, w.Position,
-                           w.Takte, w.Delta, w.Frequenz})
-        texts << box->text();
+    for (const char* name : {"T_Dez", "T_Hex", "T_Bin", "T_Pos", "C_1_Dez", "C_1_Pos", "C_2_Dez", "C_2_Pos", "Position",
+                             "Takte", "Delta", "Frequenz"})
+        texts << ui.box(QLatin1String(name))->text();
     return texts;
 }
 
@@ -51,9 +52,15 @@ QString bits(uint8_t byte, bool inverted)
     return text;
 }
 
+/// The channel-name dialog, which the window keeps from start-up.
+Kanal_Namen& kanalNamenDialog()
+{
+    return *WindowControls::topLevel<Kanal_Namen>(QStringLiteral("Kanal_Namen"));
+}
+
 }  // namespace
 
-class FileSessionTest : public QObject {
+class TestFileSession : public QObject {
     Q_OBJECT
 private slots:
     void channelNamesThroughTheDialog();
@@ -64,101 +71,103 @@ private slots:
     void spiDecoderReadsTheModulesByte();
 };
 
-void FileSessionTest::channelNamesThroughTheDialog()
+void TestFileSession::channelNamesThroughTheDialog()
 {
     WindowFixture f;
-    Start& w = f.start();
-    w.show();
-    w.Name_Kanal->trigger();
-    Kanal_Namen& dialog = *w.kanalNamen;
+    const WindowControls& ui = f.ui;
+    f.window->show();
+    ui.trigger("Name_Kanal");
+    Kanal_Namen& dialog = kanalNamenDialog();
+    const WindowControls names(dialog);
     QVERIFY(dialog.isVisible());
-    QVERIFY(!w.isEnabled());
-    QCOMPARE(dialog.Kanalnamen[0]->text(), QStringLiteral("Kanal 0"));
+    QVERIFY(!f.window->isEnabled());
+    QCOMPARE(names.box("Kanalnamen(0)")->text(), QStringLiteral("Kanal 0"));
 
-    dialog.Kanalnamen[3]->setText(QStringLiteral("Takt"));
-    dialog.K_Namen_Cancel->click();
-    QVERIFY(w.isEnabled());
-    QCOMPARE(w.Kanaltext[3]->text(), QStringLiteral("Kanal 3"));
+    names.type("Kanalnamen(3)", QStringLiteral("Takt"));
+    names.click("K_Namen_Cancel");
+    QVERIFY(f.window->isEnabled());
+    QCOMPARE(ui.label("Kanaltext(3)")->text(), QStringLiteral("Kanal 3"));
 
-    w.Name_Kanal->trigger();  // opening copies the labels over what was typed
-    QCOMPARE(dialog.Kanalnamen[3]->text(), QStringLiteral("Kanal 3"));
-    dialog.Kanalnamen[3]->setText(QStringLiteral("Takt"));
-    dialog.Kanalnamen[0]->setText(QString());
-    dialog.K_Namen_OK->click();
-    QVERIFY(w.isEnabled());
+    ui.trigger("Name_Kanal");  // opening copies the labels over what was typed
+    QCOMPARE(names.box("Kanalnamen(3)")->text(), QStringLiteral("Kanal 3"));
+    names.type("Kanalnamen(3)", QStringLiteral("Takt"));
+    names.type("Kanalnamen(0)", QString());
+    names.click("K_Namen_OK");
+    QVERIFY(f.window->isEnabled());
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(w.Kanaltext[3]->text(), QStringLiteral("Takt"));
-    QCOMPARE(w.Kanaltext[0]->text(), QString());
+    QCOMPARE(ui.label("Kanaltext(3)")->text(), QStringLiteral("Takt"));
+    QCOMPARE(ui.label("Kanaltext(0)")->text(), QString());
 
-    w.Name_Kanal->trigger();
-    dialog.K_Namen_Clear->click();
-    QCOMPARE(dialog.Kanalnamen[3]->text(), QStringLiteral("Kanal 3"));
-    QCOMPARE(w.Kanaltext[3]->text(), QStringLiteral("Takt"));  // not before OK
-    dialog.K_Namen_OK->click();
-    QCOMPARE(labels(w), (QStringList{"Kanal 0", "Kanal 1", "Kanal 2", "Kanal 3", "Kanal 4", "Kanal 5", "Kanal 6",
-                                     "Kanal 7"}));
+    ui.trigger("Name_Kanal");
+    names.click("K_Namen_Clear");
+    QCOMPARE(names.box("Kanalnamen(3)")->text(), QStringLiteral("Kanal 3"));
+    QCOMPARE(ui.label("Kanaltext(3)")->text(), QStringLiteral("Takt"));  // not before OK
+    names.click("K_Namen_OK");
+    QCOMPARE(labels(ui), (QStringList{"Kanal 0", "Kanal 1", "Kanal 2", "Kanal 3", "Kanal 4", "Kanal 5", "Kanal 6",
+                                      "Kanal 7"}));
 }
 
-void FileSessionTest::profileRoundTripThroughTheMenus()
+void TestFileSession::profileRoundTripThroughTheMenus()
 {
     WindowFixture f;
-    Start& w = f.start();
-    w.Timer_Hardware.stop();
+    const WindowControls& ui = f.ui;
+    ui.timer("Timer_Hardware")->stop();
+    const WindowControls names(kanalNamenDialog());
     // A profile with a name holding a comma, a blank, an umlaut and a double quote.
-    w.Name_Kanal->trigger();
-    w.kanalNamen->Projekt_Name->setText(QStringLiteral("Bus-Test"));
-    w.kanalNamen->Kanalnamen[2]->setText(QStringLiteral("SCK, \"Takt\" für SPI"));
-    w.kanalNamen->K_Namen_OK->click();
-    w.T_Kanal[6]->setCurrentIndex(2);
-    w.B_Pretrigger->setCurrentIndex(3);
-    w.Kanal[4]->click();
+    ui.trigger("Name_Kanal");
+    names.type("Projekt_Name", QStringLiteral("Bus-Test"));
+    names.type("Kanalnamen(2)", QStringLiteral("SCK, \"Takt\" für SPI"));
+    names.click("K_Namen_OK");
+    ui.choose("T_Kanal(6)", 2);
+    ui.choose("B_Pretrigger", 3);
+    ui.click("Kanal(4)");
 
     const QString first = f.folder.filePath(QStringLiteral("first.qnp"));
     f.dialogs.fileAnswers << first;
-    w.Projekt_Speichern->trigger();
+    ui.trigger("Projekt_Speichern");
     QCOMPARE(f.dialogs.saveProposals, QStringList{QStringLiteral("Bus-Test.qnp")});
     QCOMPARE(f.dialogs.saveFilters, QStringList{QStringLiteral("Quennix Projekte (*.qnp)")});
     const QByteArray saved = contentsOf(first);
     QCOMPARE(saved.count("\r\n"), 27);
 
     // Back to the start-up profile, then load the file.
-    w.T_Kanal[6]->setCurrentIndex(0);
-    w.B_Pretrigger->setCurrentIndex(0);
-    w.Kanal[4]->click();
-    w.Name_Kanal->trigger();
-    w.kanalNamen->K_Namen_Clear->click();
-    w.kanalNamen->Projekt_Name->setText(QStringLiteral("Profil"));
-    w.kanalNamen->K_Namen_OK->click();
+    ui.choose("T_Kanal(6)", 0);
+    ui.choose("B_Pretrigger", 0);
+    ui.click("Kanal(4)");
+    ui.trigger("Name_Kanal");
+    names.click("K_Namen_Clear");
+    names.type("Projekt_Name", QStringLiteral("Profil"));
+    names.click("K_Namen_OK");
 
     f.dialogs.fileAnswers << first;
-    w.Projekt_Laden->trigger();
-    QCOMPARE(w.T_Kanal[6]->currentIndex(), 2);
-    QCOMPARE(w.B_Pretrigger->currentIndex(), 3);
-    QVERIFY(!w.Kanal[4]->isChecked());
-    QVERIFY(!w.Kanaltext[4]->isVisible());
-    QCOMPARE(w.Kanaltext[4]->text(), QString());  // a hidden channel's label is empty
-    QCOMPARE(w.kanalNamen->projektName(), QStringLiteral("Bus-Test"));
-    QVERIFY(w.Kanaltext[2]->text().startsWith(QStringLiteral("SCK, ")));
-    QVERIFY(w.Kanaltext[2]->text().endsWith(QStringLiteral(" für SPI")));
+    ui.trigger("Projekt_Laden");
+    QCOMPARE(ui.list("T_Kanal(6)")->currentIndex(), 2);
+    QCOMPARE(ui.list("B_Pretrigger")->currentIndex(), 3);
+    QVERIFY(!ui.checkBox("Kanal(4)")->isChecked());
+    QVERIFY(!ui.label("Kanaltext(4)")->isVisible());
+    QCOMPARE(ui.label("Kanaltext(4)")->text(), QString());  // a hidden channel's label is empty
+    QCOMPARE(kanalNamenDialog().projektName(), QStringLiteral("Bus-Test"));
+    QVERIFY(ui.label("Kanaltext(2)")->text().startsWith(QStringLiteral("SCK, ")));
+    QVERIFY(ui.label("Kanaltext(2)")->text().endsWith(QStringLiteral(" für SPI")));
 
     const QString second = f.folder.filePath(QStringLiteral("second.qnp"));
     f.dialogs.fileAnswers << second;
-    w.Projekt_Speichern->trigger();
+    ui.trigger("Projekt_Speichern");
     QCOMPARE(contentsOf(second), saved);
 }
 
-void FileSessionTest::cancelledProfileLoadEmptiesTheView()
+void TestFileSession::cancelledProfileLoadEmptiesTheView()
 {
     WindowFixture f;
-    Start& w = f.start();
+    const WindowControls& ui = f.ui;
     f.identify4k();
-    w.Demo_Mode->trigger();
-    w.B_Start->click();
-    w.Samplebox->mouseDown(1, 100, 5);
+    ui.trigger("Demo_Mode");
+    ui.click("B_Start");
+    ui.pressAt("Samplebox", Qt::LeftButton, 100, 5);
     QVERIFY(f.st().Marker1_Pos != 0);
-    w.Kanal[1]->click();
+    ui.click("Kanal(1)");
 
-    w.Projekt_Laden->trigger();  // cancelled: no answer queued
+    ui.trigger("Projekt_Laden");  // cancelled: no answer queued
     QCOMPARE(f.dialogs.openFilters, QStringList{QStringLiteral("Quennix Projekte (*.qnp)")});
     QVERIFY(!f.st().Flag_Daten);
     QCOMPARE(f.st().Zoom, int16_t(1));
@@ -166,24 +175,24 @@ void FileSessionTest::cancelledProfileLoadEmptiesTheView()
     QCOMPARE(f.st().Trigger_Pos, int16_t(0));
     QCOMPARE(f.st().Anzeige_Pos, int16_t(2000));
     QVERIFY(std::all_of(f.st().Sample_Daten.begin(), f.st().Sample_Daten.end(), [](uint8_t b) { return b == 0; }));
-    QCOMPARE(w.Kanaltext[1]->text(), QString());
-    QVERIFY(!w.Kanal[1]->isChecked());
-    QVERIFY(w.C_1_Pos->text().isEmpty());
+    QCOMPARE(ui.label("Kanaltext(1)")->text(), QString());
+    QVERIFY(!ui.checkBox("Kanal(1)")->isChecked());
+    QVERIFY(ui.box("C_1_Pos")->text().isEmpty());
 }
 
-void FileSessionTest::failedSaveIsReported()
+void TestFileSession::failedSaveIsReported()
 {
     WindowFixture f;
-    f.start().Timer_Hardware.stop();
+    f.ui.timer("Timer_Hardware")->stop();
     const QString path = f.folder.filePath(QStringLiteral("no/such/folder/x.qnd"));
     f.dialogs.fileAnswers << path;
-    f.start().LA_Save->trigger();
+    f.ui.trigger("LA_Save");
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.dialogs.messages[0].contains(path));
     QVERIFY(!QFile::exists(path));
 }
 
-void FileSessionTest::captureSurvivesARestart()
+void TestFileSession::captureSurvivesARestart()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
@@ -199,19 +208,20 @@ void FileSessionTest::captureSurvivesARestart()
         CaptureSession session(std::make_unique<QtSerialComm>());
         RecordingDialogs dialogs;
         Start w(session, dialogs);
-        QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(8000));
-        w.T_Kanal[6]->setCurrentIndex(1);
-        w.B_Pretrigger->setCurrentIndex(2);
-        w.B_Start->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.B_Start->isEnabled(), 20000);
-        w.Samplebox->mouseDown(1, 1500, 5);
-        w.Samplebox->mouseDown(2, 3100, 5);
-        w.B_Zoom1->click();
-        picture = w.Samplebox->picture();
-        shown = readouts(w);
+        const WindowControls ui(w);
+        QTRY_COMPARE(session.state().Sample_Anzahl, int16_t(8000));
+        ui.choose("T_Kanal(6)", 1);
+        ui.choose("B_Pretrigger", 2);
+        ui.click("B_Start");
+        QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), 20000);
+        ui.pressAt("Samplebox", Qt::LeftButton, 1500, 5);
+        ui.pressAt("Samplebox", Qt::RightButton, 3100, 5);
+        ui.click("B_Zoom1");
+        picture = ui.surface("Samplebox")->picture();
+        shown = readouts(ui);
         QVERIFY(!shown[4].isEmpty() && !shown[6].isEmpty());
         dialogs.fileAnswers << file;
-        w.LA_Save->trigger();
+        ui.trigger("LA_Save");
     }
     // The buffer holds the 8192 bytes of the transfer, one line each.
     QCOMPARE(contentsOf(file).count("\r\n"), 33 + 8192);
@@ -219,19 +229,20 @@ void FileSessionTest::captureSurvivesARestart()
         CaptureSession session(std::make_unique<QtSerialComm>());
         RecordingDialogs dialogs;
         Start w(session, dialogs);
-        QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(8000));
+        const WindowControls ui(w);
+        QTRY_COMPARE(session.state().Sample_Anzahl, int16_t(8000));
         dialogs.fileAnswers << file;
-        w.LA_Load->trigger();
+        ui.trigger("LA_Load");
         QCOMPARE(dialogs.openFilters, QStringList{QStringLiteral("Quennix Dateien (*.qnd)")});
-        QCOMPARE(w.B_Pretrigger->currentIndex(), 2);
-        QCOMPARE(w.T_Kanal[6]->currentIndex(), 1);
-        QCOMPARE(readouts(w), shown);
-        QCOMPARE(w.Samplebox->picture(), picture);
+        QCOMPARE(ui.list("B_Pretrigger")->currentIndex(), 2);
+        QCOMPARE(ui.list("T_Kanal(6)")->currentIndex(), 1);
+        QCOMPARE(readouts(ui), shown);
+        QCOMPARE(ui.surface("Samplebox")->picture(), picture);
     }
     QDir::setCurrent(previous);
 }
 
-void FileSessionTest::spiDecoderReadsTheModulesByte()
+void TestFileSession::spiDecoderReadsTheModulesByte()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
@@ -243,13 +254,14 @@ void FileSessionTest::spiDecoderReadsTheModulesByte()
     CaptureSession session(std::make_unique<QtSerialComm>());
     RecordingDialogs dialogs;
     Start w(session, dialogs);
-    QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(4000));
+    const WindowControls ui(w);
+    QTRY_COMPARE(session.state().Sample_Anzahl, int16_t(4000));
     dialogs.messages.clear();
-    w.B_Start->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.B_Start->isEnabled(), 20000);
+    ui.click("B_Start");
+    QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), 20000);
 
     // Marker 1 in a gap between two bytes: 32 samples with clock and data low.
-    const CaptureState& st = w.state();
+    const CaptureState& st = session.state();
     int gapEnd = 0;
     for (int i = 1, quiet = 0; i < 3000 && gapEnd == 0; ++i) {
         quiet = (*st.sampleAt(i) & 0x07) == 0 ? quiet + 1 : 0;
@@ -257,21 +269,25 @@ void FileSessionTest::spiDecoderReadsTheModulesByte()
             gapEnd = i;
     }
     QVERIFY(gapEnd > 0);
-    w.Set_Marker(0, gapEnd, 1);
-    w.Kanal[5]->click();  // a hidden channel is not offered
+    // A click in the middle of the gap; a pixel spans about five samples.
+    ui.pressAt("Samplebox", Qt::LeftButton, gapEnd - 16 - TraceMapping::of(st).W, 5);
+    QVERIFY2(st.Marker1_Pos > gapEnd - 32 && st.Marker1_Pos <= gapEnd,
+             qPrintable(QStringLiteral("marker 1 at %1, gap to %2").arg(st.Marker1_Pos).arg(gapEnd)));
+    ui.click("Kanal(5)");  // a hidden channel is not offered
 
-    w.LA_SPI->trigger();
-    Decode_SPI& spi = *w.decodeSpi;
+    ui.trigger("LA_SPI");
+    auto& spi = *WindowControls::topLevel<Decode_SPI>(QStringLiteral("Decode_SPI"));
+    const WindowControls decoder(spi);
     QVERIFY(spi.isVisible());
     QVERIFY(!w.isEnabled());
-    QCOMPARE(spi.B_SPI_SCK->count(), 8);  // "-" and the seven shown channels
-    QCOMPARE(spi.B_SPI_SCK->itemText(3), QStringLiteral("Kanal 2"));
-    QCOMPARE(spi.B_Startmarker->count(), 2);  // "T", "M1"
-    spi.B_SPI_SCK->setCurrentIndex(3);
-    spi.B_SPI_MOSI->setCurrentIndex(2);
-    spi.B_SPI_MISO->setCurrentIndex(1);
-    spi.B_Startmarker->setCurrentIndex(1);
-    spi.B_SPI_Decode->click();
+    QCOMPARE(decoder.list("B_SPI_SCK")->count(), 8);  // "-" and the seven shown channels
+    QCOMPARE(decoder.list("B_SPI_SCK")->itemText(3), QStringLiteral("Kanal 2"));
+    QCOMPARE(decoder.list("B_Startmarker")->count(), 2);  // "T", "M1"
+    decoder.choose("B_SPI_SCK", 3);
+    decoder.choose("B_SPI_MOSI", 2);
+    decoder.choose("B_SPI_MISO", 1);
+    decoder.choose("B_Startmarker", 1);
+    decoder.click("B_SPI_Decode");
     QCOMPARE(dialogs.messages.size(), 2);
     QCOMPARE(dialogs.messages[0], QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"));
     const std::array<uint8_t, 4> mosi{0xA5, 0x3C, 0x5A, 0xC3};
@@ -281,11 +297,11 @@ void FileSessionTest::spiDecoderReadsTheModulesByte()
         expected << QStringLiteral("In: ") + bits(miso[i], false) + QStringLiteral(" Out: ") + bits(mosi[i], true);
     QVERIFY2(expected.contains(dialogs.messages[1]), qPrintable(dialogs.messages[1]));
 
-    spi.B_SPI_Stop->click();
+    decoder.click("B_SPI_Stop");
     QVERIFY(!spi.isVisible());
     QVERIFY(w.isEnabled());
     QDir::setCurrent(previous);
 }
 
-QTEST_MAIN(FileSessionTest)
+QTEST_MAIN(TestFileSession)
 #include "tst_filesession.moc"

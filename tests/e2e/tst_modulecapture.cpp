@@ -4,6 +4,7 @@
 // and the faults of a misbehaving or vanishing module.
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
+#include "WindowControls.h"
 
 #include "window/Start.h"
 #include "session/CaptureSession.h"
@@ -30,10 +31,10 @@ struct Session {
     explicit Session(const QStringList& moduleOptions)
         : module(folder.path())
         , previousDirectory(QDir::currentPath())
+        , linked(link(moduleOptions))
+        , window(std::make_unique<Start>(session, dialogs))
+        , ui(*window)
     {
-        QDir::setCurrent(folder.path());
-        linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions).isEmpty();
-        window = std::make_unique<Start>(session, dialogs);
     }
     ~Session()
     {
@@ -54,9 +55,10 @@ struct Session {
     /// Bytes the module received after the reset and identify frame of start-up.
     QByteArray receivedAfterStartUp() const { return module.receivedBytes().mid(16); }
 
-    bool idle() const { return w().B_Start->isEnabled() && !w().B_Stop->isEnabled(); }
-    Start& w() const { return *window; }
-    CaptureState& st() { return window->state(); }
+    bool idle() const { return ui.button("B_Start")->isEnabled() && !ui.button("B_Stop")->isEnabled(); }
+    /// Whether a control shows as long as the window does.
+    bool shown(const QString& name) const { return ui.widget(name)->isVisibleTo(window.get()); }
+    CaptureState& st() { return session.state(); }
 
     QTemporaryDir folder;
     VirtualModuleProcess module;
@@ -66,11 +68,20 @@ struct Session {
     SerialComm& serial = session.serial();
     RecordingDialogs dialogs;
     std::unique_ptr<Start> window;
-};
+    WindowControls ui;
 
+private:
+    /// Enters the folder and starts the module there; true when COM1 links to it.
+    bool link(const QStringList& moduleOptions)
+    {
+        QDir::setCurrent(folder.path());
+        const QStringList options = QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions;
+        return !module.start(options).isEmpty();
+    }
+};
 }  // namespace
 
-class ModuleCaptureTest : public QObject {
+class TestModuleCapture : public QObject {
     Q_OBJECT
 private slots:
     void captureOfEachSizeIsAligned_data();
@@ -87,7 +98,7 @@ private slots:
     void vanishingModuleDuringCapture();
 };
 
-void ModuleCaptureTest::captureOfEachSizeIsAligned_data()
+void TestModuleCapture::captureOfEachSizeIsAligned_data()
 {
     QTest::addColumn<QString>("memory");
     QTest::addColumn<int>("samples");
@@ -98,7 +109,7 @@ void ModuleCaptureTest::captureOfEachSizeIsAligned_data()
     QTest::newRow("32k in two halves, 50 %") << QStringLiteral("32k") << 32000 << 4;
 }
 
-void ModuleCaptureTest::captureOfEachSizeIsAligned()
+void TestModuleCapture::captureOfEachSizeIsAligned()
 {
     QFETCH(QString, memory);
     QFETCH(int, samples);
@@ -109,11 +120,11 @@ void ModuleCaptureTest::captureOfEachSizeIsAligned()
     QVERIFY(s.identified());
     QCOMPARE(s.st().Sample_Anzahl, samples);
 
-    s.w().T_Kanal[5]->setCurrentIndex(1);  // channel 5 "H": the slow counter's lowest bit rising
-    s.w().B_Pretrigger->setCurrentIndex(pretriggerIndex);
-    s.w().B_Start->click();
-    QVERIFY(!s.w().B_Start->isEnabled());
-    QVERIFY(s.w().B_Stop->isEnabled());
+    s.ui.choose("T_Kanal(5)", 1);  // channel 5 "H": the slow counter's lowest bit rising
+    s.ui.choose("B_Pretrigger", pretriggerIndex);
+    s.ui.click("B_Start");
+    QVERIFY(!s.ui.button("B_Start")->isEnabled());
+    QVERIFY(s.ui.button("B_Stop")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
     QVERIFY(s.dialogs.messages.isEmpty());
 
@@ -131,21 +142,21 @@ void ModuleCaptureTest::captureOfEachSizeIsAligned()
     if (p > 0)
         QVERIFY(!(*s.st().sampleAt(p - 1) & 0x20));
     QVERIFY(s.st().sampleAt(samples - 1).has_value());
-    QCOMPARE(s.w().T_Pos->text(), QString::number(p));
-    QCOMPARE(s.w().T_Dez->text(), QString::number(*s.st().sampleAt(p)));
-    QCOMPARE(s.w().Status->background(), QColor(0, 255, 0));
+    QCOMPARE(s.ui.box("T_Pos")->text(), QString::number(p));
+    QCOMPARE(s.ui.box("T_Dez")->text(), QString::number(*s.st().sampleAt(p)));
+    QCOMPARE(s.ui.surface("Status")->background(), QColor(0, 255, 0));
     QVERIFY(!s.serial.PortOpen());
 }
 
-void ModuleCaptureTest::stopWhileTheModuleWaits()
+void TestModuleCapture::stopWhileTheModuleWaits()
 {
     Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("600000")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
-    s.w().B_Start->click();
+    s.ui.click("B_Start");
     QVERIFY(!s.idle());
     QTRY_COMPARE(s.receivedAfterStartUp().size(), 7);
-    s.w().B_Stop->click();
+    s.ui.click("B_Stop");
     QVERIFY(s.idle());
     QVERIFY(!s.st().Flag_Anzeige);
     QTRY_COMPARE(s.receivedAfterStartUp().right(1), QByteArray("*"));
@@ -153,69 +164,69 @@ void ModuleCaptureTest::stopWhileTheModuleWaits()
     QVERIFY(s.serial.PortOpen());
 }
 
-void ModuleCaptureTest::autoRepeatCountsCaptures()
+void TestModuleCapture::autoRepeatCountsCaptures()
 {
     Session s({});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
-    s.w().B_Auto->click();
-    s.w().B_Start->click();
-    QVERIFY(s.w().F_Trigger_Daten->isVisibleTo(&s.w()));
-    QVERIFY(!s.w().F_Delta_Daten->isVisibleTo(&s.w()));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("1"), 10000);
-    QVERIFY(!s.w().B_Start->isEnabled());  // locked between the captures
-    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("2"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("3"), 10000);
-    QCOMPARE(s.w().B_Trigger_Masseinheit->text(), QStringLiteral("ms"));
-    QVERIFY(!s.w().B_Trigger_Time->text().isEmpty());
+    s.ui.click("B_Auto");
+    s.ui.click("B_Start");
+    QVERIFY(s.shown("F_Trigger_Daten"));
+    QVERIFY(!s.shown("F_Delta_Daten"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("1"), 10000);
+    QVERIFY(!s.ui.button("B_Start")->isEnabled());  // locked between the captures
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("2"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("3"), 10000);
+    QCOMPARE(s.ui.label("B_Trigger_Masseinheit")->text(), QStringLiteral("ms"));
+    QVERIFY(!s.ui.box("B_Trigger_Time")->text().isEmpty());
 
-    s.w().B_Stop->click();
+    s.ui.click("B_Stop");
     QVERIFY(s.idle());
-    QVERIFY(!s.w().B_Auto->isChecked());
+    QVERIFY(!s.ui.checkBox("B_Auto")->isChecked());
     QCOMPARE(s.st().Trigger_Anzahl, int16_t(0));
-    QVERIFY(s.w().F_Delta_Daten->isVisibleTo(&s.w()));
-    QVERIFY(!s.w().F_Trigger_Daten->isVisibleTo(&s.w()));
+    QVERIFY(s.shown("F_Delta_Daten"));
+    QVERIFY(!s.shown("F_Trigger_Daten"));
     // The last capture stays on screen.
     QVERIFY(s.st().Flag_Anzeige);
-    QVERIFY(!s.w().T_Dez->text().isEmpty());
+    QVERIFY(!s.ui.box("T_Dez")->text().isEmpty());
 }
 
-void ModuleCaptureTest::startByHandAfterStoppingAutoMode()
+void TestModuleCapture::startByHandAfterStoppingAutoMode()
 {
     Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("300")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
-    s.w().B_Auto->click();
-    s.w().B_Start->click();
-    s.w().B_Stop->click();  // before the module triggers
+    s.ui.click("B_Auto");
+    s.ui.click("B_Start");
+    s.ui.click("B_Stop");  // before the module triggers
     QVERIFY(s.idle());
-    s.w().B_Start->click();
+    s.ui.click("B_Start");
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 10000);
     // The capture started by hand is shown, not dropped for the aborted one.
     QVERIFY(s.st().Flag_Daten);
     const auto& buffer = s.st().Sample_Daten;
     QVERIFY(std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != 0; }));
-    QVERIFY(!s.w().T_Dez->text().isEmpty());
+    QVERIFY(!s.ui.box("T_Dez")->text().isEmpty());
 }
 
-void ModuleCaptureTest::testPattern()
+void TestModuleCapture::testPattern()
 {
     Session s({QStringLiteral("--clock"), QStringLiteral("50")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
-    s.w().T_Kanal[3]->setCurrentIndex(2);
-    s.w().B_Pretrigger->setCurrentIndex(6);
-    s.w().LA_Pattern->trigger();
-    QCOMPARE(s.w().B_Sampletime->currentText(), QStringLiteral("    1\u00B5s"));
-    QCOMPARE(s.w().B_Pretrigger->currentIndex(), 0);
-    QCOMPARE(s.w().T_Kanal[3]->currentIndex(), 0);
+    s.ui.choose("T_Kanal(3)", 2);
+    s.ui.choose("B_Pretrigger", 6);
+    s.ui.trigger("LA_Pattern");
+    QCOMPARE(s.ui.list("B_Sampletime")->currentText(), QStringLiteral("    1\u00B5s"));
+    QCOMPARE(s.ui.list("B_Pretrigger")->currentIndex(), 0);
+    QCOMPARE(s.ui.list("T_Kanal(3)")->currentIndex(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray("\x0a\xff\xff\x05\x08\x00\x00", 7));
     QVERIFY(s.st().Flag_Daten);
     QVERIFY(!s.session.awaited().Flag_Pattern);
 }
 
-void ModuleCaptureTest::inputTests_data()
+void TestModuleCapture::inputTests_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("test");
@@ -231,7 +242,7 @@ void ModuleCaptureTest::inputTests_data()
         << red;
 }
 
-void ModuleCaptureTest::inputTests()
+void TestModuleCapture::inputTests()
 {
     QFETCH(QStringList, options);
     QFETCH(int, test);
@@ -241,22 +252,22 @@ void ModuleCaptureTest::inputTests()
     Session s(options);
     QVERIFY(s.linked);
     QVERIFY(s.identified());
-    s.w().LA_Hardware->trigger();
-    QVERIFY(s.w().F_Hardware->isVisibleTo(&s.w()));
-    QCOMPARE(s.w().T_HW[test]->text(), QString(38, u' '));
-    s.w().B_HW[test]->click();
-    QTRY_COMPARE(s.w().T_HW[test]->text(), text);
-    QCOMPARE(s.w().T_HW[test]->palette().color(QPalette::WindowText), colour);
+    s.ui.trigger("LA_Hardware");
+    QVERIFY(s.shown("F_Hardware"));
+    QCOMPARE(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->text(), QString(38, u' '));
+    s.ui.click(QStringLiteral("B_HW(%1)").arg(test));
+    QTRY_COMPARE(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->text(), text);
+    QCOMPARE(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->palette().color(QPalette::WindowText), colour);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray(1, char(test)) + QByteArray("\0\0\x05\x08\0\0", 6));
     // Neither locked nor drawn; the port stays open for what comes next.
     QVERIFY(s.idle());
     QVERIFY(s.serial.PortOpen());
     QVERIFY(s.dialogs.messages.isEmpty());
-    s.w().B_HE_Abbruch->click();
-    QVERIFY(!s.w().F_Hardware->isVisibleTo(&s.w()));
+    s.ui.click("B_HE_Abbruch");
+    QVERIFY(!s.shown("F_Hardware"));
 }
 
-void ModuleCaptureTest::infoPanel_data()
+void TestModuleCapture::infoPanel_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("line5");
@@ -267,7 +278,7 @@ void ModuleCaptureTest::infoPanel_data()
         << QStringList{"--garbage"} << QStringLiteral("Kein AVR-Quennix-Modul erkannt") << QString();
 }
 
-void ModuleCaptureTest::infoPanel()
+void TestModuleCapture::infoPanel()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, line5);
@@ -275,36 +286,36 @@ void ModuleCaptureTest::infoPanel()
 
     Session s(options);
     QVERIFY(s.linked);
-    QTRY_VERIFY(!s.w().Timer_Hardware.isActive());
+    QTRY_VERIFY(!s.ui.timer("Timer_Hardware")->isActive());
     QTRY_VERIFY(!s.serial.PortOpen());  // the reply has been handled
-    s.w().LA_Info->trigger();
-    const QStringList lines = s.w().Infobox->text().split(u'\n');
+    s.ui.trigger("LA_Info");
+    const QStringList lines = s.ui.label("Infobox")->text().split(u'\n');
     QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[2], QStringLiteral("Quennix PC-Version V 1.2"));
     QCOMPARE(lines[4], line5);
     QCOMPARE(lines[6], line7);
-    s.w().B_Info_Close->click();
-    QVERIFY(!s.w().F_Info->isVisibleTo(&s.w()));
+    s.ui.click("B_Info_Close");
+    QVERIFY(!s.shown("F_Info"));
 }
 
-void ModuleCaptureTest::replyWithoutModuleNameIsIgnored()
+void TestModuleCapture::replyWithoutModuleNameIsIgnored()
 {
     Session s({QStringLiteral("--garbage")});
     QVERIFY(s.linked);
-    QTRY_VERIFY(!s.w().Timer_Hardware.isActive());
+    QTRY_VERIFY(!s.ui.timer("Timer_Hardware")->isActive());
     QTRY_VERIFY(!s.serial.PortOpen());
     QVERIFY(s.dialogs.messages.isEmpty());
     QCOMPARE(s.st().Sample_Anzahl, int16_t(0));
     QVERIFY(s.st().HW_Version.isEmpty());
-    QCOMPARE(s.w().B_Sampletime->count(), 16);
+    QCOMPARE(s.ui.list("B_Sampletime")->count(), 16);
 }
 
-void ModuleCaptureTest::vanishingModuleDuringCapture()
+void TestModuleCapture::vanishingModuleDuringCapture()
 {
     Session s({QStringLiteral("--vanish-after"), QStringLiteral("1000")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
-    s.w().B_Start->click();
+    s.ui.click("B_Start");
     QTRY_COMPARE_WITH_TIMEOUT(s.dialogs.messages,
                               QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")}, 10000);
     // The window is usable again: idle, and a new Start reports the missing
@@ -314,12 +325,12 @@ void ModuleCaptureTest::vanishingModuleDuringCapture()
     QFile::remove(s.module.linkPath());
     QVERIFY(QFile::link(s.folder.filePath(QStringLiteral("ttyUSB0")), s.module.linkPath()));
     s.dialogs.messages.clear();
-    s.w().B_Start->click();
+    s.ui.click("B_Start");
     QCOMPARE(s.dialogs.messages.size(), 1);
     QVERIFY(s.dialogs.messages[0].startsWith(QStringLiteral("COM 1 Problem: ")));
-    s.w().B_Stop->click();
+    s.ui.click("B_Stop");
     QVERIFY(s.idle());
 }
 
-QTEST_MAIN(ModuleCaptureTest)
+QTEST_MAIN(TestModuleCapture)
 #include "tst_modulecapture.moc"

@@ -50,13 +50,13 @@ QRect geometryOf(const QString& window, const QProcessEnvironment& env)
 
 }  // namespace
 
-class ScreenshotTest : public QObject {
+class TestScreenshot : public QObject {
     Q_OBJECT
 private slots:
     void windowAsLaidOut();
 };
 
-void ScreenshotTest::windowAsLaidOut()
+void TestScreenshot::windowAsLaidOut()
 {
     const QString program = qEnvironmentVariable("QUENNIX_BIN");
     const QString vmodule = qEnvironmentVariable("QUENNIX_VMODULE");
@@ -124,5 +124,5 @@ void ScreenshotTest::windowAsLaidOut()
     xvfb.waitForFinished(10000);
 }
 
-QTEST_GUILESS_MAIN(ScreenshotTest)
+QTEST_GUILESS_MAIN(TestScreenshot)
 #include "tst_screenshot.moc"

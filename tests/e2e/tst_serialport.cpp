@@ -3,6 +3,7 @@
 // device; then the main window's start-up identification end to end.
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
+#include "WindowControls.h"
 
 #include "window/Start.h"
 #include "session/CaptureSession.h"
@@ -16,7 +17,7 @@
 #include <QTest>
 
 /// Runs each test in a folder of its own, where COM1 links to the module.
-class SerialPortTest : public QObject {
+class TestSerialPort : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -35,20 +36,20 @@ private:
     QString previousDirectory;
 };
 
-void SerialPortTest::init()
+void TestSerialPort::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     previousDirectory = QDir::currentPath();
     QDir::setCurrent(folder->path());
 }
 
-void SerialPortTest::cleanup()
+void TestSerialPort::cleanup()
 {
     QDir::setCurrent(previousDirectory);
     folder.reset();
 }
 
-void SerialPortTest::openPort(QtSerialComm& comm, int threshold)
+void TestSerialPort::openPort(QtSerialComm& comm, int threshold)
 {
     comm.setSettings(QStringLiteral("500000,n,8,1"));
     comm.setCommPort(1);
@@ -57,7 +58,7 @@ void SerialPortTest::openPort(QtSerialComm& comm, int threshold)
     comm.setPortOpen(true);
 }
 
-void SerialPortTest::framesGoOutByteForByte()
+void TestSerialPort::framesGoOutByteForByte()
 {
     VirtualModuleProcess module(folder->path());
     QVERIFY2(!module.start({QStringLiteral("--no-reply")}).isEmpty(), qPrintable(module.errorText()));
@@ -74,7 +75,7 @@ void SerialPortTest::framesGoOutByteForByte()
     QCOMPARE(module.receivedBytes(), frame);
 }
 
-void SerialPortTest::receiveEventAtThreshold()
+void TestSerialPort::receiveEventAtThreshold()
 {
     VirtualModuleProcess module(folder->path());
     QVERIFY(!module.start().isEmpty());
@@ -89,7 +90,7 @@ void SerialPortTest::receiveEventAtThreshold()
     QCOMPARE(comm.Input(), QByteArray());
 }
 
-void SerialPortTest::missingPortFails()
+void TestSerialPort::missingPortFails()
 {
     // A link to an adapter that is not plugged in: the link is the user's
     // choice, so no other port (such as /dev/ttyS0) is opened in its place.
@@ -101,7 +102,7 @@ void SerialPortTest::missingPortFails()
     QVERIFY(!comm.LastError().isEmpty());
 }
 
-void SerialPortTest::vanishedDeviceRaisesAnError()
+void TestSerialPort::vanishedDeviceRaisesAnError()
 {
     VirtualModuleProcess module(folder->path());
     QVERIFY(!module.start({QStringLiteral("--no-reply")}).isEmpty());
@@ -115,7 +116,7 @@ void SerialPortTest::vanishedDeviceRaisesAnError()
     QVERIFY(!comm.PortOpen());
 }
 
-void SerialPortTest::startUpIdentifiesTheModule_data()
+void TestSerialPort::startUpIdentifiesTheModule_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("samples");
@@ -124,7 +125,7 @@ void SerialPortTest::startUpIdentifiesTheModule_data()
     QTest::newRow("50 MHz, 32k") << QStringList{"--clock", "50", "--memory", "32k"} << 32000 << 15;
 }
 
-void SerialPortTest::startUpIdentifiesTheModule()
+void TestSerialPort::startUpIdentifiesTheModule()
 {
     QFETCH(QStringList, options);
     QFETCH(int, samples);
@@ -140,12 +141,12 @@ void SerialPortTest::startUpIdentifiesTheModule()
     QTRY_COMPARE(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7));
     QTRY_COMPARE(dialogs.messages.size(), 1);
     QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Quennix ")), qPrintable(dialogs.messages[0]));
-    QCOMPARE(window.state().Sample_Anzahl, samples);
-    QCOMPARE(window.state().HW_Version, QStringLiteral("1.2"));
-    QCOMPARE(window.state().SW_Version, QStringLiteral("2.0"));
-    QCOMPARE(window.B_Sampletime->count(), sampleTimes);
+    QCOMPARE(session.state().Sample_Anzahl, samples);
+    QCOMPARE(session.state().HW_Version, QStringLiteral("1.2"));
+    QCOMPARE(session.state().SW_Version, QStringLiteral("2.0"));
+    QCOMPARE(WindowControls(window).list("B_Sampletime")->count(), sampleTimes);
     QVERIFY(!session.serial().PortOpen());
 }
 
-QTEST_MAIN(SerialPortTest)
+QTEST_MAIN(TestSerialPort)
 #include "tst_serialport.moc"

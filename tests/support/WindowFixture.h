@@ -2,6 +2,7 @@
 
 #include "FakeSerialComm.h"
 #include "RecordingDialogs.h"
+#include "WindowControls.h"
 #include "session/CaptureSession.h"
 #include "window/Start.h"
 
@@ -11,21 +12,18 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 /// The main window on a fake port and recording dialogs, started in a folder
 /// of its own (the settings file lives in the working directory). Optionally a
-/// settings file with the given bytes is put there first.
+/// settings file with the given bytes is put there first. Tests work the
+/// window through `ui` and watch the conversation through `session` and `serial`.
 struct WindowFixture {
     explicit WindowFixture(const std::optional<QByteArray>& settingsFile = QByteArray("1\r\n500000\r\n"))
-        : previousDirectory(QDir::currentPath())
+        : previousDirectory(enter(folder, settingsFile))
+        , window(std::make_unique<Start>(session, dialogs))
+        , ui(*window)
     {
-        QDir::setCurrent(folder.path());
-        if (settingsFile) {
-            QFile ini(QStringLiteral("Quennix.ini"));
-            if (ini.open(QIODevice::WriteOnly))
-                ini.write(*settingsFile);
-        }
-        window = std::make_unique<Start>(session, dialogs);
     }
 
     ~WindowFixture()
@@ -52,17 +50,9 @@ struct WindowFixture {
         dialogs.messages.clear();
     }
 
-    Start& start() { return *window; }
     /// A timer of the session by its name: "Trigger_Timer" or "Timer_Auto".
     QTimer* sessionTimer(const char* name) { return session.findChild<QTimer*>(QLatin1String(name)); }
-    CaptureState& st() { return window->state(); }
-
-    /// A child of the window by its objectName, e.g. child<QCheckBox>("Kanal(3)").
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
+    CaptureState& st() { return session.state(); }
 
     QTemporaryDir folder;
     QString previousDirectory;
@@ -70,4 +60,20 @@ struct WindowFixture {
     FakeSerialComm& serial = static_cast<FakeSerialComm&>(session.serial());
     RecordingDialogs dialogs;
     std::unique_ptr<Start> window;
+    WindowControls ui;
+
+private:
+    /// Makes `folder` the working directory with the settings file in it;
+    /// returns the working directory before.
+    static QString enter(const QTemporaryDir& folder, const std::optional<QByteArray>& settingsFile)
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        if (settingsFile) {
+            QFile ini(QStringLiteral("Quennix.ini"));
+            if (ini.open(QIODevice::WriteOnly))
+                ini.write(*settingsFile);
+        }
+        return previous;
+    }
 };

@@ -34,7 +34,7 @@ constexpr int FramingError = 1004;
 
 /// The fake serial port: what it records, and that it replies and raises its
 /// events the way the real port does.
-class FakeSerialCommTest : public QObject {
+class TestFakeSerialComm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -172,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FakeSerialCommTest)
+QTEST_GUILESS_MAIN(TestFakeSerialComm)
 #include "tst_fakeserialcomm.moc"

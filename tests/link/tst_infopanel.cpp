@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class InfoPanelTest : public QObject {
+class TestInfoPanel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -11,7 +11,7 @@ private slots:
     void lines();
 };
 
-void InfoPanelTest::lines_data()
+void TestInfoPanel::lines_data()
 {
     QTest::addColumn<QString>("hwVersion");
     QTest::addColumn<QStringList>("expected");
@@ -28,7 +28,7 @@ void InfoPanelTest::lines_data()
         << true;
 }
 
-void InfoPanelTest::lines()
+void TestInfoPanel::lines()
 {
     QFETCH(QString, hwVersion);
     QFETCH(QStringList, expected);
@@ -50,5 +50,5 @@ void InfoPanelTest::lines()
     QVERIFY(!lines[14].isEmpty());
 }
 
-QTEST_GUILESS_MAIN(InfoPanelTest)
-#include "InfoPanelTest.moc"
+QTEST_GUILESS_MAIN(TestInfoPanel)
+#include "tst_infopanel.moc"

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QTest>
 
-class TriggerEventTimeTest : public QObject {
+class TestTriggerEventTime : public QObject {
     Q_OBJECT
 
 private slots:
@@ -11,7 +11,7 @@ private slots:
     void readout();
 };
 
-void TriggerEventTimeTest::readout_data()
+void TestTriggerEventTime::readout_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("ticks");
@@ -34,7 +34,7 @@ void TriggerEventTimeTest::readout_data()
         << german << std::numeric_limits<int32_t>::max() << "21474836,22" << "s";
 }
 
-void TriggerEventTimeTest::readout()
+void TestTriggerEventTime::readout()
 {
     QFETCH(QLocale, locale);
     QFETCH(int, ticks);
@@ -46,5 +46,5 @@ void TriggerEventTimeTest::readout()
     QCOMPARE(shown.unit, unit);
 }
 
-QTEST_GUILESS_MAIN(TriggerEventTimeTest)
-#include "TriggerEventTimeTest.moc"
+QTEST_GUILESS_MAIN(TestTriggerEventTime)
+#include "tst_triggereventtime.moc"

@@ -44,7 +44,7 @@ bool meets(uint8_t sample, uint8_t pattern, uint8_t mask)
 
 /// The virtual module as the program meets it: on a pseudo-terminal, through
 /// the link it makes.
-class VirtualModuleTerminalTest : public QObject {
+class TestVmoduleTerminal : public QObject {
     Q_OBJECT
 
 private slots:
@@ -261,5 +261,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(VirtualModuleTerminalTest)
-#include "tst_vmodule_terminal.moc"
+QTEST_GUILESS_MAIN(TestVmoduleTerminal)
+#include "tst_vmoduleterminal.moc"

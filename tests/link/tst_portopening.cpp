@@ -14,7 +14,7 @@ enum class Awaited { Identification, InputTest, Both, Data };
 
 Q_DECLARE_METATYPE(Awaited)
 
-class PortOpeningTest : public QObject {
+class TestPortOpening : public QObject {
     Q_OBJECT
 
 private slots:
@@ -25,7 +25,7 @@ private slots:
     void problemMessage();
 };
 
-void PortOpeningTest::modeAndThreshold_data()
+void TestPortOpening::modeAndThreshold_data()
 {
     QTest::addColumn<Awaited>("awaited");
     QTest::addColumn<bool>("debug");
@@ -47,7 +47,7 @@ void PortOpeningTest::modeAndThreshold_data()
         << Awaited::Data << false << 40000 << 1 << 32767;
 }
 
-void PortOpeningTest::modeAndThreshold()
+void TestPortOpening::modeAndThreshold()
 {
     QFETCH(Awaited, awaited);
     QFETCH(bool, debug);
@@ -66,7 +66,7 @@ void PortOpeningTest::modeAndThreshold()
     QCOMPARE(open.rThreshold, rThreshold);
 }
 
-void PortOpeningTest::portAndLine_data()
+void TestPortOpening::portAndLine_data()
 {
     QTest::addColumn<int>("comPort");
     QTest::addColumn<int>("baudrate");
@@ -78,7 +78,7 @@ void PortOpeningTest::portAndLine_data()
     QTest::newRow("before the identification") << 9 << 115200 << 0 << "115200,n,8,1";
 }
 
-void PortOpeningTest::portAndLine()
+void TestPortOpening::portAndLine()
 {
     QFETCH(int, comPort);
     QFETCH(int, baudrate);
@@ -98,11 +98,11 @@ void PortOpeningTest::portAndLine()
     QCOMPARE(open.sThreshold, 0);
 }
 
-void PortOpeningTest::problemMessage()
+void TestPortOpening::problemMessage()
 {
     QCOMPARE(LinkMessages::portProblem(3, QStringLiteral("No such file or directory")),
              QStringLiteral("COM 3 Problem: No such file or directory"));
 }
 
-QTEST_GUILESS_MAIN(PortOpeningTest)
-#include "PortOpeningTest.moc"
+QTEST_GUILESS_MAIN(TestPortOpening)
+#include "tst_portopening.moc"

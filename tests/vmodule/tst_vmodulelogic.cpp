@@ -68,7 +68,7 @@ const QByteArray identifyFrame("\0\0\0\0\x08\0\0", 7);
 }  // namespace
 
 /// The module's signals, trigger search, transfers and conversation, without a terminal.
-class VirtualModuleLogicTest : public QObject {
+class TestVmoduleLogic : public QObject {
     Q_OBJECT
 
 private slots:
@@ -347,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(VirtualModuleLogicTest)
-#include "tst_vmodule_logic.moc"
+QTEST_GUILESS_MAIN(TestVmoduleLogic)
+#include "tst_vmodulelogic.moc"

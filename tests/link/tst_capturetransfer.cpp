@@ -24,7 +24,7 @@ int bytesOtherThan(const std::vector<uint8_t>& bytes, size_t first, size_t end, 
 
 }  // namespace
 
-class CaptureTransferTest : public QObject {
+class TestCaptureTransfer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +34,7 @@ private slots:
     void halves();
 };
 
-void CaptureTransferTest::singleTransferIsTakenAsItIs_data()
+void TestCaptureTransfer::singleTransferIsTakenAsItIs_data()
 {
     QTest::addColumn<int>("length");
     QTest::newRow("a 4k transfer") << 4096;
@@ -42,7 +42,7 @@ void CaptureTransferTest::singleTransferIsTakenAsItIs_data()
     QTest::newRow("a short transfer") << 10;
 }
 
-void CaptureTransferTest::singleTransferIsTakenAsItIs()
+void TestCaptureTransfer::singleTransferIsTakenAsItIs()
 {
     QFETCH(int, length);
 
@@ -56,7 +56,7 @@ void CaptureTransferTest::singleTransferIsTakenAsItIs()
     QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(transfer.begin(), transfer.end()));
 }
 
-void CaptureTransferTest::halves_data()
+void TestCaptureTransfer::halves_data()
 {
     QTest::addColumn<bool>("secondHalfAwaited");
     QTest::addColumn<int>("bufferBefore");
@@ -81,7 +81,7 @@ void CaptureTransferTest::halves_data()
         << true << 1 << 16384 << CaptureTransferResult::FirstHalf << 0 << 16384;
 }
 
-void CaptureTransferTest::halves()
+void TestCaptureTransfer::halves()
 {
     QFETCH(bool, secondHalfAwaited);
     QFETCH(int, bufferBefore);
@@ -112,5 +112,5 @@ void CaptureTransferTest::halves()
     QCOMPARE(bytesOtherThan(state.Sample_Daten, copyEnd, Protocol::TwoHalvesLength, untouched), 0);
 }
 
-QTEST_GUILESS_MAIN(CaptureTransferTest)
-#include "CaptureTransferTest.moc"
+QTEST_GUILESS_MAIN(TestCaptureTransfer)
+#include "tst_capturetransfer.moc"

@@ -7,7 +7,7 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 
-class SettingsFileTest : public QObject {
+class TestSettingsFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -18,7 +18,7 @@ private slots:
     void saveWritesTheFileOrReportsFailure();
 };
 
-void SettingsFileTest::read_data()
+void TestSettingsFile::read_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("portBefore");
@@ -61,7 +61,7 @@ void SettingsFileTest::read_data()
         << QByteArray("\x00\xFF\x01\r\n\x7F\x80", 7) << 0 << 0 << 1 << 500000;
 }
 
-void SettingsFileTest::read()
+void TestSettingsFile::read()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, portBefore);
@@ -78,7 +78,7 @@ void SettingsFileTest::read()
     QCOMPARE(int(state.Baudrate), baud);
 }
 
-void SettingsFileTest::missingFileIsCreatedWithTheDefaults()
+void TestSettingsFile::missingFileIsCreatedWithTheDefaults()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -92,7 +92,7 @@ void SettingsFileTest::missingFileIsCreatedWithTheDefaults()
     QCOMPARE(contentsOf(path), QByteArray("1\r\n500000\r\n"));
 }
 
-void SettingsFileTest::existingFileIsRead()
+void TestSettingsFile::existingFileIsRead()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -107,7 +107,7 @@ void SettingsFileTest::existingFileIsRead()
     QCOMPARE(contentsOf(path), QByteArray("3\r\n115200\r\n"));
 }
 
-void SettingsFileTest::saveWritesTheFileOrReportsFailure()
+void TestSettingsFile::saveWritesTheFileOrReportsFailure()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -129,5 +129,5 @@ void SettingsFileTest::saveWritesTheFileOrReportsFailure()
     QCOMPARE(contentsOf(path), QByteArray("2\r\n9600\r\n"));
 }
 
-QTEST_GUILESS_MAIN(SettingsFileTest)
-#include "SettingsFileTest.moc"
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

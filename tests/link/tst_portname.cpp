@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class PortNameTest : public QObject {
+class TestPortName : public QObject {
     Q_OBJECT
 
 private slots:
@@ -20,21 +20,21 @@ private:
     QString previousDirectory;
 };
 
-void PortNameTest::init()
+void TestPortName::init()
 {
     QVERIFY(folder.isValid());
     previousDirectory = QDir::currentPath();
     QDir::setCurrent(folder.path());
 }
 
-void PortNameTest::cleanup()
+void TestPortName::cleanup()
 {
     QDir::setCurrent(previousDirectory);
     for (const QString& name : QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         QFile::remove(folder.filePath(name));
 }
 
-void PortNameTest::device_data()
+void TestPortName::device_data()
 {
     QTest::addColumn<QString>("linkTarget");  // empty: no COM3 in the folder
     QTest::addColumn<bool>("usesTheLink");
@@ -44,7 +44,7 @@ void PortNameTest::device_data()
     QTest::newRow("a link to an unplugged adapter") << QStringLiteral("ttyUSB7") << true;
 }
 
-void PortNameTest::device()
+void TestPortName::device()
 {
     QFETCH(QString, linkTarget);
     QFETCH(bool, usesTheLink);
@@ -54,5 +54,5 @@ void PortNameTest::device()
     QCOMPARE(portDevice(3), usesTheLink ? folder.filePath(QStringLiteral("COM3")) : QStringLiteral("/dev/ttyS2"));
 }
 
-QTEST_GUILESS_MAIN(PortNameTest)
-#include "PortNameTest.moc"
+QTEST_GUILESS_MAIN(TestPortName)
+#include "tst_portname.moc"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class InputTestTest : public QObject {
+class TestInputTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -10,7 +10,7 @@ private slots:
     void reply();
 };
 
-void InputTestTest::reply_data()
+void TestInputTest::reply_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("label");
@@ -29,7 +29,7 @@ void InputTestTest::reply_data()
     QTest::newRow("an empty reply is no result") << QByteArray() << 0 << "" << false;
 }
 
-void InputTestTest::reply()
+void TestInputTest::reply()
 {
     QFETCH(QByteArray, reply);
     QFETCH(int, label);
@@ -42,5 +42,5 @@ void InputTestTest::reply()
     QCOMPARE(result.ok, ok);
 }
 
-QTEST_GUILESS_MAIN(InputTestTest)
-#include "InputTestTest.moc"
+QTEST_GUILESS_MAIN(TestInputTest)
+#include "tst_inputtest.moc"

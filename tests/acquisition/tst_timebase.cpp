@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-class TimeBaseTest : public QObject {
+class TestTimeBase : public QObject {
     Q_OBJECT
 
 private slots:
@@ -14,7 +14,7 @@ private slots:
     void fiftyMegahertzLeavesEntry15();
 };
 
-void TimeBaseTest::listEntryAndPeriods_data()
+void TestTimeBase::listEntryAndPeriods_data()
 {
     QTest::addColumn<int>("megahertz");
     QTest::addColumn<int>("code");
@@ -61,7 +61,7 @@ void TimeBaseTest::listEntryAndPeriods_data()
     }
 }
 
-void TimeBaseTest::listEntryAndPeriods()
+void TestTimeBase::listEntryAndPeriods()
 {
     QFETCH(int, megahertz);
     QFETCH(int, code);
@@ -78,7 +78,7 @@ void TimeBaseTest::listEntryAndPeriods()
     QCOMPARE(state.Takt_Teiler[code], period100ns);
 }
 
-void TimeBaseTest::listHasOneEntryPerCode_data()
+void TestTimeBase::listHasOneEntryPerCode_data()
 {
     QTest::addColumn<int>("megahertz");
     QTest::addColumn<int>("entries");
@@ -86,7 +86,7 @@ void TimeBaseTest::listHasOneEntryPerCode_data()
     QTest::newRow("the 80 MHz module offers codes 0 to 15") << 80 << 16;
 }
 
-void TimeBaseTest::listHasOneEntryPerCode()
+void TestTimeBase::listHasOneEntryPerCode()
 {
     QFETCH(int, megahertz);
     QFETCH(int, entries);
@@ -98,7 +98,7 @@ void TimeBaseTest::listHasOneEntryPerCode()
         QCOMPARE(int(list[index].code), index);
 }
 
-void TimeBaseTest::fiftyMegahertzLeavesEntry15()
+void TestTimeBase::fiftyMegahertzLeavesEntry15()
 {
     CaptureState state;
     Set_Timing_80(state);
@@ -109,5 +109,5 @@ void TimeBaseTest::fiftyMegahertzLeavesEntry15()
     QCOMPARE(state.Takt_Zeit[0], 20.0);
 }
 
-QTEST_GUILESS_MAIN(TimeBaseTest)
-#include "TimeBaseTest.moc"
+QTEST_GUILESS_MAIN(TestTimeBase)
+#include "tst_timebase.moc"

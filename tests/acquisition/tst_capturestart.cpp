@@ -22,7 +22,7 @@ enum class Awaited { Capture, TestPattern, Identification, InputTest };
 
 Q_DECLARE_METATYPE(Awaited)
 
-class CaptureStartTest : public QObject {
+class TestCaptureStart : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,7 +33,7 @@ private slots:
     void resetsTheView();
 };
 
-void CaptureStartTest::frame_data()
+void TestCaptureStart::frame_data()
 {
     QTest::addColumn<Awaited>("awaited");
     QTest::addColumn<Frame>("before");
@@ -73,7 +73,7 @@ void CaptureStartTest::frame_data()
         << Frame{11, 255, 255, 5, 8, 0, 0};
 }
 
-void CaptureStartTest::frame()
+void TestCaptureStart::frame()
 {
     QFETCH(Awaited, awaited);
     QFETCH(Frame, before);
@@ -95,7 +95,7 @@ void CaptureStartTest::frame()
     QVERIFY(!reply.Flag_Pattern);
 }
 
-void CaptureStartTest::triggerPosition_data()
+void TestCaptureStart::triggerPosition_data()
 {
     QTest::addColumn<int>("samples");
     QTest::addColumn<int>("pretriggerCode");
@@ -111,7 +111,7 @@ void CaptureStartTest::triggerPosition_data()
     QTest::newRow("before the identification the trigger is at 0") << 0 << 1 << 0;
 }
 
-void CaptureStartTest::triggerPosition()
+void TestCaptureStart::triggerPosition()
 {
     QFETCH(int, samples);
     QFETCH(int, pretriggerCode);
@@ -125,7 +125,7 @@ void CaptureStartTest::triggerPosition()
     QCOMPARE(int(state.Trigger_Pos), triggerPos);
 }
 
-void CaptureStartTest::resetsTheView()
+void TestCaptureStart::resetsTheView()
 {
     CaptureState state;
     state.Sample_Anzahl = 4000;
@@ -145,5 +145,5 @@ void CaptureStartTest::resetsTheView()
     QVERIFY(state.Flag_Anzeige);
 }
 
-QTEST_GUILESS_MAIN(CaptureStartTest)
-#include "CaptureStartTest.moc"
+QTEST_GUILESS_MAIN(TestCaptureStart)
+#include "tst_capturestart.moc"

@@ -23,7 +23,7 @@ int counterValue(int block)
 
 }  // namespace
 
-class DemoDataTest : public QObject {
+class TestDemoData : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,7 +37,7 @@ private slots:
     void demoOffset();
 };
 
-void DemoDataTest::clearDaten_data()
+void TestDemoData::clearDaten_data()
 {
     QTest::addColumn<int>("pufferGroesse");
     QTest::addColumn<int>("length");
@@ -46,7 +46,7 @@ void DemoDataTest::clearDaten_data()
     QTest::newRow("16600 gives the indices 0 to 16600") << 16600 << 16601;
 }
 
-void DemoDataTest::clearDaten()
+void TestDemoData::clearDaten()
 {
     QFETCH(int, pufferGroesse);
     QFETCH(int, length);
@@ -59,7 +59,7 @@ void DemoDataTest::clearDaten()
     QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(static_cast<size_t>(length), 0));
 }
 
-void DemoDataTest::pattern_data()
+void TestDemoData::pattern_data()
 {
     QTest::addColumn<int>("pufferGroesse");
     QTest::addColumn<bool>("flag32k");
@@ -77,7 +77,7 @@ void DemoDataTest::pattern_data()
     QTest::newRow("17 bytes take one block") << 17 << false << 18 << 1 << 255;
 }
 
-void DemoDataTest::pattern()
+void TestDemoData::pattern()
 {
     QFETCH(int, pufferGroesse);
     QFETCH(bool, flag32k);
@@ -103,7 +103,7 @@ void DemoDataTest::pattern()
     QVERIFY(state.Flag_Daten);
 }
 
-void DemoDataTest::fourThousandSampleExample()
+void TestDemoData::fourThousandSampleExample()
 {
     CaptureState state = identifiedState(4000);
     Make_Pattern(state);
@@ -125,7 +125,7 @@ void DemoDataTest::fourThousandSampleExample()
     QCOMPARE(state.sampleAt(12), std::optional<uint8_t>(253));
 }
 
-void DemoDataTest::everySampleOfA32kDemoLiesInTheBuffer()
+void TestDemoData::everySampleOfA32kDemoLiesInTheBuffer()
 {
     CaptureState state = identifiedState(32000);
     Make_Pattern(state);
@@ -139,7 +139,7 @@ void DemoDataTest::everySampleOfA32kDemoLiesInTheBuffer()
     }
 }
 
-void DemoDataTest::demoOffset_data()
+void TestDemoData::demoOffset_data()
 {
     QTest::addColumn<int>("samples");
     QTest::addColumn<int>("offset");
@@ -152,12 +152,12 @@ void DemoDataTest::demoOffset_data()
     QTest::newRow("one and a half round to the even 2") << 300 << 2;
 }
 
-void DemoDataTest::demoOffset()
+void TestDemoData::demoOffset()
 {
     QFETCH(int, samples);
     QFETCH(int, offset);
     QCOMPARE(int(demoDatenOffset(static_cast<int16_t>(samples))), offset);
 }
 
-QTEST_GUILESS_MAIN(DemoDataTest)
-#include "DemoDataTest.moc"
+QTEST_GUILESS_MAIN(TestDemoData)
+#include "tst_demodata.moc"

@@ -18,7 +18,7 @@ QByteArray moduleReply(const char* clock, const char* memory)
 
 }  // namespace
 
-class IdentificationTest : public QObject {
+class TestIdentification : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,13 +30,13 @@ private slots:
     void replyFromElsewhereChangesNothingButTheBuffer();
 };
 
-void IdentificationTest::moduleReplyHas54Characters()
+void TestIdentification::moduleReplyHas54Characters()
 {
     QCOMPARE(moduleReply("80", "  4kB"), QByteArray("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n"));
     QCOMPARE(moduleReply("80", "  4kB").size(), 54);
 }
 
-void IdentificationTest::parse_data()
+void TestIdentification::parse_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("fromModule");
@@ -77,7 +77,7 @@ void IdentificationTest::parse_data()
         << std::optional<int>(4000);
 }
 
-void IdentificationTest::parse()
+void TestIdentification::parse()
 {
     QFETCH(QByteArray, reply);
     QFETCH(bool, fromModule);
@@ -96,7 +96,7 @@ void IdentificationTest::parse()
         QCOMPARE(int(identification.memory->Sample_Anzahl), *samples);
 }
 
-void IdentificationTest::apply_data()
+void TestIdentification::apply_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("sampleAnzahl");
@@ -128,7 +128,7 @@ void IdentificationTest::apply_data()
         << QStringList{QString::fromLatin1(reply("80", "  4kB").left(30)), "Speichergröße nicht unterstützt!"};
 }
 
-void IdentificationTest::apply()
+void TestIdentification::apply()
 {
     QFETCH(QByteArray, reply);
     QFETCH(int, sampleAnzahl);
@@ -167,7 +167,7 @@ void IdentificationTest::apply()
     QCOMPARE(state.Sample_Daten2, flag32k ? cleared : std::vector<uint8_t>(5, 0xEE));
 }
 
-void IdentificationTest::replyFromElsewhereChangesNothingButTheBuffer()
+void TestIdentification::replyFromElsewhereChangesNothingButTheBuffer()
 {
     CaptureState state;
     state.HW_Version = QStringLiteral("0.9");
@@ -190,5 +190,5 @@ void IdentificationTest::replyFromElsewhereChangesNothingButTheBuffer()
     QCOMPARE(state.Takt_Zeit[0], 0.0);
 }
 
-QTEST_GUILESS_MAIN(IdentificationTest)
-#include "IdentificationTest.moc"
+QTEST_GUILESS_MAIN(TestIdentification)
+#include "tst_identification.moc"

@@ -52,6 +52,49 @@ std::vector<uint8_t> signalBytes(TestSignal signal, size_t count)
     return bytes;
 }
 
+QList<int> viewZooms(const CaptureState& state)
+{
+    QList<int> zooms{1};
+    while (state.Puffer_Groesse / zooms.last() > 64)
+        zooms << 2 * zooms.last();
+    zooms << qRound(state.Puffer_Groesse / 64.0);
+    return zooms;
+}
+
+CaptureState TestView::state() const
+{
+    CaptureState view = testCapture(signal, samples);
+    view.Zoom = clampToInt16(zoom);
+    view.Anzeige_Pos = clampToInt16(centre);
+    return view;
+}
+
+QString TestView::name() const
+{
+    QString hidden;
+    for (int k = 0; k < 8; ++k)
+        if (!shown[k])
+            hidden += QStringLiteral(" %1").arg(k);
+    return QStringLiteral("%1 %2k zoom %3 at %4, %5")
+        .arg(nameOf(signal))
+        .arg(samples / 1000)
+        .arg(zoom)
+        .arg(centre)
+        .arg(hidden.isEmpty() ? QStringLiteral("all channels") : hidden.mid(1) + QStringLiteral(" hidden"));
+}
+
+QList<TestView> viewGrid(const QList<int>& sampleCounts, const QList<ChannelSelection>& selections)
+{
+    QList<TestView> views;
+    for (TestSignal signal : AllTestSignals)
+        for (int samples : sampleCounts)
+            for (int zoom : viewZooms(testCapture(signal, samples)))
+                for (int centre : {0, samples / 2 - 1, samples / 3 | 1, samples - 1})
+                    for (const ChannelSelection& shown : selections)
+                        views << TestView{signal, samples, zoom, centre, shown};
+    return views;
+}
+
 QByteArray identificationFor(int samples)
 {
     const char* memory = samples == 4000 ? "  4kB" : samples == 8000 ? " 8kB " : samples == 16000 ? " 16kB" : " 32kB";
@@ -79,4 +122,18 @@ CaptureState testCapture(TestSignal signal, int samples)
     state.Flag_Anzeige = true;
     state.Flag_Daten = true;
     return state;
+}
+
+QList<QByteArray> transfersOf(TestSignal signal, int samples)
+{
+    const ModuleMemory memory = *findModuleMemory(identificationFor(samples));
+    const int transfers = memory.Flag_32k ? 2 : 1;
+    constexpr int HeaderBytes = 20;
+    const std::vector<uint8_t> bytes = signalBytes(signal, size_t(transfers * memory.Transfer_Laenge - HeaderBytes));
+    QByteArray joined(HeaderBytes, '\0');
+    joined.append(QByteArrayView(bytes));
+    QList<QByteArray> result;
+    for (int t = 0; t < transfers; ++t)
+        result << joined.mid(t * memory.Transfer_Laenge, memory.Transfer_Laenge);
+    return result;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/CaptureState.h"
+#include "view/TraceSegments.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -35,5 +38,35 @@ std::vector<uint8_t> signalBytes(TestSignal signal, size_t count);
 /// capture, which has the demo's own buffer and offset.
 CaptureState testCapture(TestSignal signal, int samples);
 
+/// The zooms of the view for the module of `state`: 1 and each doubling "+"
+/// allows, then the cap of "||" (Puffer_Groesse / 64 rounded).
+QList<int> viewZooms(const CaptureState& state);
+
+/// A test capture as the view shows it: at a zoom, centred on a sample
+/// (before `Update_View` keeps the window inside the capture), with some
+/// channels shown.
+struct TestView {
+    TestSignal signal = TestSignal::RandomBytes;
+    int samples = 4000;
+    int zoom = 1;
+    int centre = 0;  ///< Anzeige_Pos asked for
+    ChannelSelection shown{};
+
+    /// The capture with Zoom and Anzeige_Pos set.
+    CaptureState state() const;
+    /// E.g. "random 32k zoom 4 at 10667, 1 4 6 hidden".
+    QString name() const;
+};
+
+/// Every signal at each of `sampleCounts`, every zoom of the view, four
+/// positions (the start, the middle, an odd one, the end) and each of the
+/// channel selections.
+QList<TestView> viewGrid(const QList<int>& sampleCounts, const QList<ChannelSelection>& selections);
+
 /// The identification reply of an 80 MHz module with `samples` samples.
 QByteArray identificationFor(int samples);
+
+/// The transfers a module with `samples` samples sends for a capture of the
+/// signal: its 20-byte header (zeros), then the signal; one transfer, or two
+/// halves of 16384 bytes for 32000 samples.
+QList<QByteArray> transfersOf(TestSignal signal, int samples);

@@ -1,5 +1,6 @@
 #include "TestCaptures.h"
 #include "view/TraceColumns.h"
+#include "view/TraceMapping.h"
 #include "view/TracePixels.h"
 #include "view/TraceSegments.h"
 #include "view/ViewWindow.h"
@@ -11,8 +12,7 @@
 
 using Bytes = std::vector<uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
-Q_DECLARE_METATYPE(ChannelSelection)
-Q_DECLARE_METATYPE(TestSignal)
+Q_DECLARE_METATYPE(TestView)
 
 namespace {
 
@@ -86,17 +86,6 @@ CaptureState smallCapture(Bytes bytes, int b)
     state.Anzeige_Pos = int16_t(b / 2 - 1);
     state.Sample_Daten = std::move(bytes);
     return state;
-}
-
-/// The zooms of the view for a module: 1 and each doubling "+" allows, and
-/// the cap of "||" (Puffer_Groesse / 64 rounded).
-QList<int> zoomsOf(const CaptureState& state)
-{
-    QList<int> zooms{1};
-    while (state.Puffer_Groesse / zooms.last() > 64)
-        zooms << 2 * zooms.last();
-    zooms << qRound(state.Puffer_Groesse / 64.0);
-    return zooms;
 }
 
 }  // namespace
@@ -182,49 +171,27 @@ private slots:
     /// range of captures, zooms, positions, hidden channels and repaints.
     void pixelsEqualTheLiteralLines_data()
     {
-        QTest::addColumn<TestSignal>("signal");
-        QTest::addColumn<int>("samples");
-        QTest::addColumn<int>("zoom");
-        QTest::addColumn<int>("centre");
+        QTest::addColumn<TestView>("view");
         QTest::addColumn<int>("marker");  ///< 0: the whole window; else the strip around this marker
-        QTest::addColumn<ChannelSelection>("shown");
 
         ChannelSelection someHidden = AllChannels;
         someHidden[0] = someHidden[3] = someHidden[7] = false;
-        for (TestSignal signal : AllTestSignals) {
-            for (int samples : {4000, 32000}) {
-                const CaptureState capture = testCapture(signal, samples);
-                for (int zoom : zoomsOf(capture)) {
-                    for (int centre : {0, samples / 2 - 1, samples / 3 | 1, samples - 1}) {
-                        for (int marker : {0, 1, centre + 7, samples + 1}) {
-                            for (const ChannelSelection& shown : {AllChannels, someHidden}) {
-                                QTest::addRow("%s %dk zoom %d at %d, %s, %s", qPrintable(nameOf(signal)),
-                                              samples / 1000, zoom, centre,
-                                              marker ? qPrintable(QStringLiteral("strip at %1").arg(marker))
-                                                     : "window",
-                                              shown == AllChannels ? "all channels" : "0, 3, 7 hidden")
-                                    << signal << samples << zoom << centre << marker << shown;
-                            }
-                        }
-                    }
-                }
+        for (const TestView& view : viewGrid({4000, 32000}, {AllChannels, someHidden})) {
+            for (int marker : {0, 1, view.centre + 7, view.samples + 1}) {
+                const QString range = marker ? QStringLiteral("strip at %1").arg(marker) : QStringLiteral("window");
+                QTest::addRow("%s, %s", qPrintable(view.name()), qPrintable(range)) << view << marker;
             }
         }
     }
     void pixelsEqualTheLiteralLines()
     {
-        QFETCH(TestSignal, signal);
-        QFETCH(int, samples);
-        QFETCH(int, zoom);
-        QFETCH(int, centre);
+        QFETCH(TestView, view);
         QFETCH(int, marker);
-        QFETCH(ChannelSelection, shown);
-        CaptureState state = testCapture(signal, samples);
-        state.Zoom = int16_t(zoom);
-        state.Anzeige_Pos = int16_t(centre);
+        CaptureState state = view.state();
+        const ChannelSelection& shown = view.shown;
         const DrawRange window = Update_View_Window(state);
         const DrawRange range = marker ? DrawRange{marker - 20, marker + 20} : window;
-        const int width = state.Sample_Anzahl / zoom + 1;
+        const int width = TraceMapping::of(state).width();
 
         const auto literal = Draw_Daten_Segments(state, shown, range.X_Anfang, range.X_Ende);
         for (const SurfaceScale scale : {SurfaceScale{double(width), 25, 769, 401}, SurfaceScale{double(width), 25, 200, 25},

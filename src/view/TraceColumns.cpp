@@ -45,25 +45,54 @@ uint8_t changesWithin(const std::vector<uint8_t>& bytes, size_t from, size_t to)
     return static_cast<uint8_t>(changed);
 }
 
-/// The first whole x (in samples from the window start) that lies in `column`
-/// or right of it. Estimated by inverting the mapping, then settled with the
-/// mapping itself, so that rounding in the estimate cannot move a boundary.
-long long firstXFromColumn(const SurfaceScale& scale, int column)
-{
-    auto x = static_cast<long long>(std::ceil(column * scale.userWidth / scale.pixelWidth));
-    while (scale.columnOf(static_cast<double>(x - 1)) >= column)
-        --x;
-    while (scale.columnOf(static_cast<double>(x)) < column)
-        ++x;
-    return x;
-}
+/// The first whole x (in samples from the window start) of each pixel
+/// column in turn, from a column on: the least x with x * P / U >= column,
+/// that is x = ceil(column * U / P), for U samples across P pixels.
+///
+/// Kept as quotient and remainder and stepped without dividing. For a whole U
+/// this is exactly where the surface's mapping floor(x * P / U) in doubles
+/// puts the boundary: x * P is exact, and a quotient that is not whole lies at
+/// least 1/U from the next whole number, far more than the rounding of the
+/// division (x * P stays far below 2^53).
+class ColumnStarts {
+public:
+    ColumnStarts(long long samplesAcross, long long pixels, int column)
+        : m_pixels(pixels)
+        , m_stepQuotient(samplesAcross / pixels)
+        , m_stepRemainder(samplesAcross % pixels)
+        , m_quotient(column * samplesAcross / pixels)
+        , m_remainder(column * samplesAcross % pixels)
+    {
+    }
+
+    /// x at which the current column begins.
+    long long x() const { return m_quotient + (m_remainder > 0 ? 1 : 0); }
+
+    void nextColumn()
+    {
+        m_quotient += m_stepQuotient;
+        m_remainder += m_stepRemainder;
+        if (m_remainder >= m_pixels) {
+            m_remainder -= m_pixels;
+            ++m_quotient;
+        }
+    }
+
+private:
+    long long m_pixels;
+    long long m_stepQuotient;
+    long long m_stepRemainder;
+    long long m_quotient;
+    long long m_remainder;
+};
 
 }  // namespace
 
 TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, const SurfaceScale& scale)
 {
     TraceColumns columns;
-    if (X_Anfang > X_Ende || scale.pixelWidth <= 0)
+    const auto samplesAcross = static_cast<long long>(std::llround(scale.userWidth));
+    if (X_Anfang > X_Ende || scale.pixelWidth <= 0 || samplesAcross <= 0)
         return columns;
     const long long W = TraceMapping::of(state).W;
     const long long first = X_Anfang;
@@ -77,25 +106,26 @@ TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, c
     const int firstColumn = static_cast<int>(leftmost);
     const int lastColumn = static_cast<int>(rightmost);
 
-    // The first sample of the range whose left boundary lies in a column or
-    // right of it; X_Ende + 1 when none does.
-    const auto firstSampleFrom = [&](int column) {
-        return std::clamp(firstXFromColumn(scale, column) + W, first, last + 1);
-    };
-    const long long begin = firstSampleFrom(firstColumn);
+    // The first sample of the range whose left boundary lies in the current
+    // column of `starts` or right of it; X_Ende + 1 when none does.
+    ColumnStarts starts(samplesAcross, scale.pixelWidth, firstColumn);
+    const auto firstSample = [&] { return std::clamp(starts.x() + W, first, last + 1); };
+    const long long begin = firstSample();
     const long long lowest = std::max(first, begin - 1);  // the sample before the first edge candidate
-    const std::vector<uint8_t> bytes = drawnBytes(state, lowest, firstSampleFrom(lastColumn + 1) - 1);
+    ColumnStarts beyond(samplesAcross, scale.pixelWidth, lastColumn + 1);
+    const long long highest = std::clamp(beyond.x() + W, first, last + 1) - 1;
+    const std::vector<uint8_t> bytes = drawnBytes(state, lowest, highest);
 
     columns.firstColumn = firstColumn;
     columns.lastSample.resize(static_cast<size_t>(lastColumn - firstColumn + 1));
     columns.edges.resize(columns.lastSample.size());
     long long start = begin;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
+    for (size_t slot = 0; slot < columns.lastSample.size(); ++slot) {
         // Samples start to end - 1 begin in this column and draw their edges
         // here; the last sample reaching into it is end - 1 (it may have begun
         // further left). The first sample of the range has no edge.
-        const long long end = firstSampleFrom(column + 1);
-        const auto slot = static_cast<size_t>(column - firstColumn);
+        starts.nextColumn();
+        const long long end = firstSample();
         const long long firstEdge = std::max(start, first + 1);
         columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
                                                               static_cast<size_t>(end - lowest))

@@ -30,6 +30,7 @@ struct TraceColumns {
 /// The columns the samples X_Anfang to X_Ende (inclusive) cover on a surface
 /// of `scale`, placed as `Draw_Daten` places them (window start W from the
 /// view, samples outside the buffer low, no edge at the first sample), and
-/// limited to the surface's columns. One pass over the samples; the columns
-/// are found through `scale`, the mapping the surface draws its lines with.
+/// limited to the surface's columns. One pass over the samples. The surface
+/// must be scaled to a whole number of samples across, as the trace area
+/// always is (b + 1): then the columns are exactly those of its lines.
 TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, const SurfaceScale& scale);

@@ -158,13 +158,14 @@ private slots:
         ChannelSelection shown{};
         shown[0] = shown[1] = true;
 
-        const PixelRuns runs = tracePixels(summary, shown, SurfaceScale{1, 25, 1, 50}, std::nullopt);
+        const SurfaceScale scale{1, 25, 1, 50};
+        Picture picture(scale, Grey);
+        picture.writeRuns(tracePixels(summary, shown, scale, std::nullopt));
 
-        const uint32_t yellow = 0xFFFFFF00;
-        const uint32_t white = 0xFFFFFFFF;
-        QCOMPARE(runs.runs, (std::vector<PixelRun>{{44, 44, 0, 1, 0}, {38, 38, 0, 1, 1}, {39, 39, 0, 1, 2},
-                                                   {40, 40, 0, 1, 3}}));
-        QCOMPARE(runs.pixels, (std::vector<uint32_t>{yellow, white, white, white}));
+        std::vector<uint32_t> expected(50, Grey);
+        expected[38] = expected[39] = expected[40] = 0xFFFFFFFF;
+        expected[44] = 0xFFFFFF00;
+        QCOMPARE(picture.pixels, expected);
     }
 
     /// The summary's pixels against the per-sample lines, over the view's

@@ -3,13 +3,11 @@
 // on a surface of the trace area's size, and a session through the window.
 #include "CaptureWindow.h"
 #include "TestCaptures.h"
+#include "TraceDrawing.h"
 
 #include "view/DrawSurface.h"
 #include "view/MarkerPlan.h"
-#include "view/TraceColumns.h"
 #include "view/TraceMapping.h"
-#include "view/TracePixels.h"
-#include "view/TraceSegments.h"
 #include "view/ViewWindow.h"
 
 #include <QCheckBox>
@@ -25,20 +23,6 @@ constexpr ChannelSelection AllChannels{true, true, true, true, true, true, true,
 QColor colourOf(ViewColour colour)
 {
     return QColor(QRgb(uint32_t(colour)));
-}
-
-/// The traces of X_Anfang to X_Ende as the window draws them.
-void drawFromColumns(DrawSurface& surface, const CaptureState& state, const ChannelSelection& shown, DrawRange range)
-{
-    const SurfaceScale scale = surface.pixelScale();
-    surface.writePixels(tracePixels(traceColumns(state, range.X_Anfang, range.X_Ende, scale), shown, scale,
-                                    surface.blankPixel()));
-}
-
-/// The traces of X_Anfang to X_Ende as `Draw_Daten` describes them: a line per sample and channel.
-void drawLiterally(DrawSurface& surface, const CaptureState& state, const ChannelSelection& shown, DrawRange range)
-{
-    surface.lines(Draw_Daten_Segments(state, shown, range.X_Anfang, range.X_Ende));
 }
 
 /// `Set_Marker` with the per-sample lines: erase the old line, repaint the

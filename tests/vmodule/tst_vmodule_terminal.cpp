@@ -270,9 +270,11 @@ private slots:
     void everyTransferGoesAtTheBaudRate()
     {
         // The last of 16384 bytes of ten bits at 500000 baud cannot start
-        // before 16383 byte times, 327.66 ms, after the first: the idle time
-        // since the previous transfer must not let it go sooner. Only this
-        // lower bound is checked, which a slow machine cannot break.
+        // before 16383 byte times, 327.66 ms, after the first, and the first
+        // not before the request: the idle time since the previous transfer
+        // must not let them go sooner. Timed from the request, as reading the
+        // first byte may come late; only this lower bound is checked, which a
+        // slow machine cannot break.
         QFETCH(QString, memory);
         QFETCH(QByteArray, request);
         ModuleOnLine m;
@@ -280,11 +282,10 @@ private slots:
         QVERIFY(m.line->write(frame(11, 255, 255)));
         QCOMPARE(m.line->read(16384).size(), 16384);
         QTest::qWait(300);  // the line idles, as between two captures of an auto run
-        QVERIFY(m.line->write(request));
-        QCOMPARE(m.line->read(1).size(), 1);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(m.line->read(16383).size(), 16383);
+        QVERIFY(m.line->write(request));
+        QCOMPARE(m.line->read(16384).size(), 16384);
         QVERIFY2(clock.elapsed() >= 327, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 };

@@ -39,7 +39,11 @@ def main():
     print(f"FullRedraw/Clear: {clear[0] * 1000:.1f} us real, {clear[1] * 1000:.1f} us cpu")
     print(f"  {'':3} {'ratio (medians of the repetitions)':<44} {'real':>10} {'cpu':>10}   goal")
 
-    windows = sorted(name for name in m if name.startswith("FullRedraw/Window/"))
+    def capture_and_zoom(name):
+        capture, zoom = name.rsplit("/", 2)[1:]
+        return capture, int(zoom)
+
+    windows = sorted((name for name in m if name.startswith("FullRedraw/Window/")), key=capture_and_zoom)
     print("Literal / Window (how many times faster the window draws):")
     for name in windows:
         rest = name[len("FullRedraw/Window/"):]

@@ -98,15 +98,16 @@ void DrawSurface::writePixels(const PixelRuns& pixels)
     const int rows = m_picture.height();
     uchar* const bits = m_picture.bits();
     const qsizetype stride = m_picture.bytesPerLine();
+    const qsizetype pixelBytes = sizeof(QRgb);  // Format_RGB32: one 0xFFRRGGBB a pixel
     for (const PixelRun& run : pixels.runs) {
         const int left = std::max(run.left, 0);
         const int right = std::min(run.left + run.length, columns);  // excluded
         if (left >= right)
             continue;
         const uint32_t* source = &pixels.pixels[run.offset + static_cast<size_t>(left - run.left)];
-        const size_t bytes = static_cast<size_t>(right - left) * sizeof(QRgb);
+        const size_t bytes = static_cast<size_t>((right - left) * pixelBytes);
         for (int y = std::max(run.top, 0); y <= std::min(run.bottom, rows - 1); ++y)
-            std::memcpy(bits + y * stride + left * qsizetype(sizeof(QRgb)), source, bytes);
+            std::memcpy(bits + y * stride + left * pixelBytes, source, bytes);
         m_blank = false;
     }
     update();

@@ -2,11 +2,13 @@
 #   make run   installs what is missing, builds and starts the program (with the
 #              virtual module when no module is attached)
 #   make test  installs what is missing, builds and runs every test
+#   make bench builds and runs the drawing benchmarks (five repetitions, the
+#              variants interleaved in one process) and prints their ratios
 # `make` alone builds into build/.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps run test soak clean
+.PHONY: all build deps run test bench soak clean
 
 all: build
 
@@ -32,6 +34,14 @@ test: deps
 soak: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD_DIR)/tests/soak/quennix-soak
+
+bench: deps
+	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw
+	cd $(BUILD_DIR) && bench/bench_redraw --benchmark_repetitions=5 --benchmark_min_time=0.2 \
+		--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+		--benchmark_out=$(abspath $(BUILD_DIR))/bench.json --benchmark_out_format=json
+	scripts/bench-ratios.py $(BUILD_DIR)/bench.json
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev qt6-base-dev-tools
-  libbenchmark-dev
+  libbenchmark-dev python3
   libzip-dev
   sigrok-cli gtkwave  # oracles: they read our exports and decode the same samples
   xvfb xauth xdotool imagemagick x11-utils

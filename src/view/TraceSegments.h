@@ -38,15 +38,7 @@ struct TraceSegment {
 /// boundary of that sample (yellow rising, white falling). The first sample of
 /// the range never gets an edge. X_Anfang above X_Ende gives nothing.
 ///
-/// This is the literal per-sample drawing and the reference for
-/// `Draw_Daten_Merged_Segments`.
+/// This is the literal per-sample drawing: the reference that the window's
+/// drawing (TraceColumns, TracePixels) is tested and measured against.
 std::vector<TraceSegment> Draw_Daten_Segments(const CaptureState& state, const ChannelSelection& shown,
                                               int X_Anfang, int X_Ende);
-
-/// The same picture as `Draw_Daten_Segments` with fewer lines: a run of samples
-/// at one level becomes one level line; edges stay as they are. Each channel's
-/// lines keep their relative order, so where lines overlap the same colour ends
-/// up on top; the lines of different channels never overlap and are grouped
-/// differently.
-std::vector<TraceSegment> Draw_Daten_Merged_Segments(const CaptureState& state, const ChannelSelection& shown,
-                                                     int X_Anfang, int X_Ende);

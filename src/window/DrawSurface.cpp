@@ -3,7 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
+#include <algorithm>
+#include <cstring>
 
 DrawSurface::DrawSurface(QWidget* parent)
     : QWidget(parent)
@@ -22,6 +23,7 @@ void DrawSurface::clear()
 {
     fitPicture();
     m_picture.fill(m_background);
+    m_blank = true;
     update();
 }
 
@@ -31,16 +33,28 @@ void DrawSurface::setBackground(const QColor& colour)
     clear();
 }
 
+SurfaceScale DrawSurface::pixelScale() const
+{
+    return {m_userWidth, m_userHeight, width(), height()};
+}
+
 QPointF DrawSurface::toPixel(double x, double y) const
 {
-    // The pixel whose top left corner holds the point: a sample boundary maps
-    // to the same column whichever line ends there.
-    return {std::floor(x * width() / m_userWidth), std::floor(y * height() / m_userHeight)};
+    const SurfaceScale scale = pixelScale();
+    return {scale.columnOf(x), scale.rowOf(y)};
 }
 
 QPointF DrawSurface::toUser(const QPointF& pixel) const
 {
-    return {pixel.x() * m_userWidth / width(), pixel.y() * m_userHeight / height()};
+    const SurfaceScale scale = pixelScale();
+    return {scale.userX(pixel.x()), scale.userY(pixel.y())};
+}
+
+std::optional<uint32_t> DrawSurface::blankPixel() const
+{
+    if (!m_blank)
+        return std::nullopt;
+    return m_background.rgb();
 }
 
 void DrawSurface::line(double x1, double y1, double x2, double y2, const QColor& colour)
@@ -49,6 +63,7 @@ void DrawSurface::line(double x1, double y1, double x2, double y2, const QColor&
     QPainter painter(&m_picture);
     painter.setPen(QPen(colour, 0));  // cosmetic: one pixel whatever the scale
     painter.drawLine(toPixel(x1, y1), toPixel(x2, y2));
+    m_blank = false;
     update();
 }
 
@@ -60,6 +75,7 @@ void DrawSurface::lines(const std::vector<TraceSegment>& segments)
         painter.setPen(QPen(QColor(QRgb(static_cast<uint32_t>(s.colour))), 0));
         painter.drawLine(toPixel(s.x1, s.y1), toPixel(s.x2, s.y2));
     }
+    m_blank = m_blank && segments.empty();
     update();
 }
 
@@ -71,6 +87,29 @@ void DrawSurface::box(double x1, double y1, double x2, double y2, const QColor& 
     const QRect pixels(toPixel(x1, y1).toPoint(), toPixel(x2, y2).toPoint());
     QPainter painter(&m_picture);
     painter.fillRect(pixels.normalized(), colour);
+    m_blank = false;
+    update();
+}
+
+void DrawSurface::writePixels(const PixelRuns& pixels)
+{
+    fitPicture();
+    const int columns = m_picture.width();
+    const int rows = m_picture.height();
+    uchar* const bits = m_picture.bits();
+    const qsizetype stride = m_picture.bytesPerLine();
+    const qsizetype pixelBytes = sizeof(QRgb);  // Format_RGB32: one 0xFFRRGGBB a pixel
+    for (const PixelRun& run : pixels.runs) {
+        const int left = std::max(run.left, 0);
+        const int right = std::min(run.left + run.length, columns);  // excluded
+        if (left >= right)
+            continue;
+        const uint32_t* source = &pixels.pixels[run.offset + static_cast<size_t>(left - run.left)];
+        const size_t bytes = static_cast<size_t>((right - left) * pixelBytes);
+        for (int y = std::max(run.top, 0); y <= std::min(run.bottom, rows - 1); ++y)
+            std::memcpy(bits + y * stride + left * pixelBytes, source, bytes);
+        m_blank = false;
+    }
     update();
 }
 

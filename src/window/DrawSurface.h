@@ -1,11 +1,14 @@
 #pragma once
 
+#include "view/PixelRuns.h"
+#include "view/SurfaceScale.h"
 #include "view/TraceSegments.h"
 
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 /// A drawing surface of the window: the trace area, the overview strip and the
@@ -32,11 +35,20 @@ public:
     void lines(const std::vector<TraceSegment>& segments);
     /// A filled rectangle with the two points as opposite corners.
     void box(double x1, double y1, double x2, double y2, const QColor& colour);
+    /// Copies runs of pixels straight into the picture's rows (clipped): the
+    /// traces of a whole window at the cost of a few row copies.
+    void writePixels(const PixelRuns& pixels);
+
+    /// The pixel every point of the picture holds while nothing has been drawn
+    /// since the last `clear()`; nothing once something has.
+    std::optional<uint32_t> blankPixel() const;
 
     /// The pixel holding a point given in user coordinates, and the user
     /// coordinates of a pixel position.
     QPointF toPixel(double x, double y) const;
     QPointF toUser(const QPointF& pixel) const;
+    /// The mapping of user coordinates to pixels at the surface's current size.
+    SurfaceScale pixelScale() const;
 
     /// What has been drawn, at the surface's size in pixels.
     const QImage& picture() const { return m_picture; }
@@ -57,4 +69,5 @@ private:
     QColor m_background = Qt::black;
     double m_userWidth = 1;
     double m_userHeight = 1;
+    bool m_blank = true;  ///< nothing drawn since the last clear
 };

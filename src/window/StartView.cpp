@@ -7,8 +7,9 @@
 #include "window/DrawSurface.h"
 #include "view/MarkerPlan.h"
 #include "view/Messwerte.h"
+#include "view/TraceColumns.h"
 #include "view/TraceMapping.h"
-#include "view/TraceSegments.h"
+#include "view/TracePixels.h"
 #include "view/ViewWindow.h"
 
 #include <QCheckBox>
@@ -54,7 +55,12 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     ChannelSelection shown{};
     for (int k = 0; k < 8; ++k)
         shown[k] = Kanal[k]->isChecked();
-    Samplebox->lines(Draw_Daten_Merged_Segments(st, shown, X_Anfang, X_Ende));
+    // The picture of the per-sample lines, written as pixel rows: within a
+    // pixel column the last line drawn decides each pixel, so a summary per
+    // column gives the same picture at a fraction of the cost.
+    const SurfaceScale scale = Samplebox->pixelScale();
+    Samplebox->writePixels(
+        tracePixels(traceColumns(st, X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)

@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -67,27 +66,6 @@ TraceSegment level(int x, int y, ViewColour colour)
 TraceSegment edge(int x, int channel, ViewColour colour)
 {
     return {x, 23 - 3 * channel, x, 22 - 3 * channel, colour};
-}
-
-/// The picture a surface of `columns` × 175 pixels would show: every line
-/// covers the pixels between its end points, both included, in the order
-/// given; a later line paints over an earlier one. 0 is the black background.
-std::vector<uint32_t> rasterise(const Segments& segments, int windowWidth, int columns)
-{
-    constexpr int Rows = 175;
-    std::vector<uint32_t> pixels(size_t(columns) * Rows, 0);
-    const auto column = [&](int x) { return int(std::floor(double(x) * columns / (windowWidth + 1))); };
-    const auto row = [](int y) { return y * Rows / 25; };
-    for (const TraceSegment& s : segments) {
-        const int left = std::max(std::min(column(s.x1), column(s.x2)), 0);
-        const int right = std::min(std::max(column(s.x1), column(s.x2)), columns - 1);
-        const int top = std::max(std::min(row(s.y1), row(s.y2)), 0);
-        const int bottom = std::min(std::max(row(s.y1), row(s.y2)), Rows - 1);
-        for (int r = top; r <= bottom; ++r)
-            for (int c = left; c <= right; ++c)
-                pixels[size_t(r) * columns + c] = uint32_t(s.colour);
-    }
-    return pixels;
 }
 
 }  // namespace
@@ -185,49 +163,6 @@ private slots:
         const auto segments = Draw_Daten_Segments(state, OnlyChannel0, 1800, 1800);
 
         QCOMPARE(segments, Segments{level(49, 23, ViewColour::White)});
-    }
-
-    void mergedRunsGiveTheSamePicture_data()
-    {
-        QTest::addColumn<int>("zoom");
-        QTest::addColumn<int>("centre");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("last");
-        QTest::addColumn<ChannelSelection>("shown");
-        QTest::addColumn<int>("bufferSize");
-
-        ChannelSelection withoutChannel3 = AllChannels;
-        withoutChannel3[3] = false;
-        QTest::newRow("zoom 1, the whole capture") << 1 << 1999 << 0 << 3999 << AllChannels << 4096;
-        QTest::newRow("zoom 1, channel 3 hidden") << 1 << 1999 << 0 << 3999 << withoutChannel3 << 4096;
-        QTest::newRow("zoom 128, a window in the middle") << 128 << 2000 << 1985 << 2015 << AllChannels << 4096;
-        QTest::newRow("zoom 128, a strip reaching left of the window")
-            << 128 << 2000 << 1960 << 2000 << AllChannels << 4096;
-        QTest::newRow("zoom 1, the capture runs past the buffer") << 1 << 1999 << 0 << 3999 << AllChannels << 3000;
-        QTest::newRow("one sample") << 128 << 2000 << 1990 << 1990 << AllChannels << 4096;
-    }
-    void mergedRunsGiveTheSamePicture()
-    {
-        QFETCH(int, zoom);
-        QFETCH(int, centre);
-        QFETCH(int, first);
-        QFETCH(int, last);
-        QFETCH(ChannelSelection, shown);
-        QFETCH(int, bufferSize);
-        CaptureState state = captureOf(busyBytes(size_t(bufferSize)));
-        state.Zoom = int16_t(zoom);
-        state.Anzeige_Pos = int16_t(centre);
-        const int windowWidth = state.Sample_Anzahl / zoom;
-
-        const auto literal = Draw_Daten_Segments(state, shown, first, last);
-        const auto merged = Draw_Daten_Merged_Segments(state, shown, first, last);
-
-        QVERIFY(merged.size() <= literal.size());
-        if (last - first > 20)
-            QVERIFY2(merged.size() < literal.size() / 2, "runs are not merged");
-        for (int columns : {200, 945, 4001})
-            QVERIFY2(rasterise(merged, windowWidth, columns) == rasterise(literal, windowWidth, columns),
-                     qPrintable(QStringLiteral("pictures differ at %1 pixel columns").arg(columns)));
     }
 };
 

@@ -334,6 +334,21 @@ private slots:
         QCOMPARE(pacer.allowance(start + seconds(10), 500), size_t(1));
     }
 
+    void eachReplyAndTransferIsABurstOfItsOwn()
+    {
+        Session module({"--memory", "32k"});
+        module.write(identifyFrame);
+        QCOMPARE(module.session.burstsBegun(), uint64_t(1));
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.session.burstsBegun(), uint64_t(1));  // queued behind the reply: the same burst
+        module.take();
+        module.write("*");
+        QCOMPARE(module.session.burstsBegun(), uint64_t(2));  // the second half, asked for on an idle line
+        module.take();
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.session.burstsBegun(), uint64_t(3));  // the next capture
+    }
+
     void theTriggerWaitsForItsDelay()
     {
         Session module({"--trigger-delay-ms", "500"});

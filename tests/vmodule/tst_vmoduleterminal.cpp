@@ -259,6 +259,35 @@ private slots:
         QCOMPARE(m.line->read(54).size(), 54);
         QVERIFY2(clock.elapsed() >= 53 * 10 * 1000 / 2400, qPrintable(QString::number(clock.elapsed())));
     }
+
+    void everyTransferGoesAtTheBaudRate_data()
+    {
+        QTest::addColumn<QString>("memory");
+        QTest::addColumn<QByteArray>("request");  ///< what asks for the measured transfer after the first one
+        QTest::newRow("the second half of a 32k capture, asked for with *") << "32k" << QByteArray("*");
+        QTest::newRow("the next capture of an auto run") << "16k" << frame(11, 255, 255);
+    }
+    void everyTransferGoesAtTheBaudRate()
+    {
+        // The last of 16384 bytes of ten bits at 500000 baud cannot start
+        // before 16383 byte times, 327.66 ms, after the first, and the first
+        // not before the request: the idle time since the previous transfer
+        // must not let them go sooner. Timed from the request, as reading the
+        // first byte may come late; only this lower bound is checked, which a
+        // slow machine cannot break.
+        QFETCH(QString, memory);
+        QFETCH(QByteArray, request);
+        ModuleOnLine m;
+        QVERIFY2(m.start({"--baud", "500000", "--memory", memory}), qPrintable(m.module.errorText()));
+        QVERIFY(m.line->write(frame(11, 255, 255)));
+        QCOMPARE(m.line->read(16384).size(), 16384);
+        QTest::qWait(300);  // the line idles, as between two captures of an auto run
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m.line->write(request));
+        QCOMPARE(m.line->read(16384).size(), 16384);
+        QVERIFY2(clock.elapsed() >= 327, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVmoduleTerminal)

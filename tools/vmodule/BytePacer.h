@@ -8,14 +8,16 @@ namespace vmodule {
 
 /// Spaces the bytes the module sends as a serial line at `baud` would, ten bits
 /// a byte (start bit, eight data bits, stop bit), so that a transfer takes its
-/// real time. A burst starts when the line has been idle.
+/// real time. Each burst (a reply, a capture transfer) is paced from its
+/// first byte.
 class BytePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
     explicit BytePacer(long baud);
 
-    /// Nothing waits to be sent: the next byte may go as soon as it comes.
+    /// A new burst begins: its first byte may go as soon as it comes, the
+    /// others at the line's pace from then.
     void idle() { m_idle = true; }
 
     /// How many bytes the line has had time for by `now`, at most `pending`.

@@ -41,6 +41,7 @@ void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
 {
     ModuleSession session(options);
     BytePacer pacer(options.baud);
+    uint64_t pacedBursts = 0;  // the bursts the pacer has been restarted for
     bool waitingForRoom = false;  // the terminal took no more: wait until it is writable
     sigset_t unblocked;
     sigemptyset(&unblocked);
@@ -49,10 +50,14 @@ void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
         Clock::time_point now = Clock::now();
         session.advance(now);
 
-        const std::span<const uint8_t> pending = session.pendingOutput();
-        if (pending.empty()) {
+        // A reply or transfer that has begun goes out at the line's pace from
+        // its first byte: the time the line was idle before lends it nothing.
+        if (session.burstsBegun() != pacedBursts) {
+            pacedBursts = session.burstsBegun();
             pacer.idle();
-        } else if (!waitingForRoom) {
+        }
+        const std::span<const uint8_t> pending = session.pendingOutput();
+        if (!pending.empty() && !waitingForRoom) {
             if (const size_t allowed = pacer.allowance(now, pending.size())) {
                 const ssize_t written = ::write(terminal.masterFd(), pending.data(), allowed);
                 if (written > 0) {

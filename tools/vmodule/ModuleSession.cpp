@@ -118,6 +118,8 @@ void ModuleSession::sent(size_t count)
 
 void ModuleSession::send(const std::vector<uint8_t>& bytes)
 {
+    if (m_outputSent == m_output.size() && !bytes.empty())
+        ++m_burstsBegun;
     m_output.insert(m_output.end(), bytes.begin(), bytes.end());
 }
 

@@ -47,6 +47,12 @@ public:
     /// The first `count` bytes of `pendingOutput()` have gone out.
     void sent(size_t count);
 
+    /// How many bursts of output have begun: a reply or a capture transfer
+    /// that starts while nothing else waits to be sent. Each burst goes over
+    /// the line at its pace from its first byte, however long the line was
+    /// idle before.
+    uint64_t burstsBegun() const { return m_burstsBegun; }
+
     /// True once the module has sent as many capture bytes as --vanish-after
     /// allows: it is to disappear from the line.
     bool vanished() const { return m_vanished; }
@@ -70,6 +76,7 @@ private:
     std::vector<uint8_t> m_output;
     size_t m_outputSent = 0;    ///< bytes of m_output gone out
     size_t m_captureStart = 0;  ///< where in m_output the capture transfer begins
+    uint64_t m_burstsBegun = 0;
 
     std::vector<std::vector<uint8_t>> m_transfers;
     size_t m_nextTransfer = 0;

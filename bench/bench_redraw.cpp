@@ -1,0 +1,167 @@
+// The trace drawing and the paths around it, on the real drawing surface and
+// the real window (offscreen, on the fake serial port):
+//
+//   FullRedraw/Literal/<capture>/<zoom>  clear, then a line per sample and channel
+//   FullRedraw/Window/<capture>/<zoom>   clear, then the column summary the window draws
+//   FullRedraw/Clear                     clearing the trace area alone
+//   CaptureToPicture/<4k|8k|16k|32k>     a whole transfer handed to the receive
+//                                        handler, to the painted trace area and readouts
+//   MarkerClick                          a click in the trace area, to the repainted
+//                                        marker and readouts
+//   ZoomIn                               "+" at zoom 1, to the repainted view
+//
+// All on 32000-sample captures but CaptureToPicture. `make bench` runs them
+// with five repetitions and prints the ratios of their medians
+// (scripts/bench-ratios.py).
+#include "CaptureWindow.h"
+#include "TestCaptures.h"
+#include "TraceDrawing.h"
+
+#include "view/TraceMapping.h"
+#include "view/ViewWindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr ChannelSelection AllChannels{true, true, true, true, true, true, true, true};
+
+/// The capture every window and full-redraw benchmark shows, at one zoom.
+struct RedrawCase {
+    CaptureState state;
+    DrawRange window;
+};
+
+RedrawCase redrawCase(TestSignal signal, int zoom)
+{
+    RedrawCase c{testCapture(signal, 32000), {}};
+    c.state.Zoom = int16_t(zoom);
+    c.window = Update_View_Window(c.state);
+    return c;
+}
+
+template <auto draw>
+void fullRedraw(benchmark::State& run, DrawSurface* surface, const RedrawCase& c)
+{
+    for (auto _ : run) {
+        surface->clear();
+        surface->scale(TraceMapping::of(c.state).width(), TraceMapping::Height);
+        draw(*surface, c.state, AllChannels, c.window);
+        benchmark::DoNotOptimize(surface->picture().constBits());
+    }
+}
+
+void clearOnly(benchmark::State& run, DrawSurface* surface)
+{
+    for (auto _ : run) {
+        surface->clear();
+        benchmark::DoNotOptimize(surface->picture().constBits());
+    }
+}
+
+void captureToPicture(benchmark::State& run, CaptureWindow* w, const QList<QByteArray>& transfers)
+{
+    for (auto _ : run) {
+        run.PauseTiming();
+        w->startCapture();
+        const int paints = w->paints->count;
+        run.ResumeTiming();
+        w->deliver(transfers);
+        if (!w->waitForPaint(paints))
+            run.SkipWithError("the capture was not painted");
+    }
+}
+
+void markerClick(benchmark::State& run, CaptureWindow* w)
+{
+    // Two places in turn, so that every click moves marker 1.
+    int next = 0;
+    for (auto _ : run) {
+        const int paints = w->paints->count;
+        QTest::mouseClick(w->traceArea, Qt::LeftButton, {}, QPoint(next ? 500 : 300, 100));
+        next = 1 - next;
+        if (!w->waitForPaint(paints))
+            run.SkipWithError("the click was not painted");
+    }
+}
+
+void zoomInClick(benchmark::State& run, CaptureWindow* w)
+{
+    for (auto _ : run) {
+        run.PauseTiming();
+        w->ui.click(QStringLiteral("B_Zoom0"));  // back to zoom 1 (nothing happens there)
+        w->settle();
+        const int paints = w->paints->count;
+        run.ResumeTiming();
+        w->ui.click(QStringLiteral("B_Zoom1"));
+        if (!w->waitForPaint(paints))
+            run.SkipWithError("the zoom was not painted");
+    }
+}
+
+/// A window of the given size that has shown a capture of random bytes.
+std::unique_ptr<CaptureWindow> windowWithCapture(int samples)
+{
+    auto w = std::make_unique<CaptureWindow>(samples);
+    if (!w->identified)
+        return nullptr;
+    w->startCapture();
+    w->deliver(transfersOf(TestSignal::RandomBytes, samples));
+    w->settle();
+    return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+
+    std::map<int, std::unique_ptr<CaptureWindow>> windows;
+    for (int samples : {4000, 8000, 16000, 32000}) {
+        windows[samples] = windowWithCapture(samples);
+        if (!windows[samples]) {
+            fprintf(stderr, "the window was not identified as a %d-sample module\n", samples);
+            return 1;
+        }
+    }
+    CaptureWindow* largest = windows[32000].get();
+    DrawSurface* traceArea = largest->traceArea;
+
+    std::vector<RedrawCase> cases;
+    cases.reserve(AllTestSignals.size() * 10);
+    for (TestSignal signal : AllTestSignals) {
+        for (int zoom : viewZooms(testCapture(signal, 32000))) {
+            cases.push_back(redrawCase(signal, zoom));
+            const RedrawCase* c = &cases.back();
+            const std::string suffix = nameOf(signal).toStdString() + "/" + std::to_string(zoom);
+            benchmark::RegisterBenchmark(("FullRedraw/Literal/" + suffix).c_str(), fullRedraw<drawLiterally>,
+                                         traceArea, *c)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("FullRedraw/Window/" + suffix).c_str(), fullRedraw<drawFromColumns>,
+                                         traceArea, *c)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    benchmark::RegisterBenchmark("FullRedraw/Clear", clearOnly, traceArea)->Unit(benchmark::kMicrosecond);
+
+    for (const auto& [samples, window] : windows)
+        benchmark::RegisterBenchmark(("CaptureToPicture/" + std::to_string(samples / 1000) + "k").c_str(),
+                                     captureToPicture, window.get(), transfersOf(TestSignal::RandomBytes, samples))
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MarkerClick", markerClick, largest)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ZoomIn", zoomInClick, largest)->Unit(benchmark::kMillisecond);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

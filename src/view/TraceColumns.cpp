@@ -1,0 +1,137 @@
+#include "view/TraceColumns.h"
+
+#include "view/TraceMapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+/// The bytes of the samples `first` to `last` (inclusive) as the traces show
+/// them: a sample outside the buffer is not read and counts as 0, drawn low
+/// on every channel (as `Draw_Daten_Segments` draws it).
+std::vector<uint8_t> drawnBytes(const CaptureState& state, long long first, long long last)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(last - first + 1), 0);
+    const long long offset = state.Daten_Offset;
+    const long long from = std::max(first + offset, 0LL);
+    const long long to = std::min(last + offset, static_cast<long long>(state.Sample_Daten.size()) - 1);
+    if (from <= to)
+        std::copy(state.Sample_Daten.begin() + from, state.Sample_Daten.begin() + to + 1,
+                  bytes.begin() + (from - offset - first));
+    return bytes;
+}
+
+/// The channels that change from one byte to the next within bytes[from - 1]
+/// to bytes[to - 1]: the OR of bytes[i] XOR bytes[i - 1] for i from `from` to
+/// `to` - 1. Eight bytes at a time, as a capture at zoom 1 puts some forty
+/// samples into every column.
+uint8_t changesWithin(const std::vector<uint8_t>& bytes, size_t from, size_t to)
+{
+    uint64_t changed = 0;
+    size_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t current = 0;
+        uint64_t previous = 0;
+        std::memcpy(&current, &bytes[i], sizeof current);
+        std::memcpy(&previous, &bytes[i - 1], sizeof previous);
+        changed |= current ^ previous;
+    }
+    for (; i < to; ++i)
+        changed |= static_cast<uint64_t>(bytes[i] ^ bytes[i - 1]);
+    for (int shift = 32; shift >= 8; shift /= 2)
+        changed |= changed >> shift;
+    return static_cast<uint8_t>(changed);
+}
+
+/// The first whole x (in samples from the window start) of each pixel
+/// column in turn, from a column on: the least x with x * P / U >= column,
+/// that is x = ceil(column * U / P), for U samples across P pixels.
+///
+/// Kept as quotient and remainder and stepped without dividing. For a whole U
+/// this is exactly where the surface's mapping floor(x * P / U) in doubles
+/// puts the boundary: x * P is exact, and a quotient that is not whole lies at
+/// least 1/U from the next whole number, far more than the rounding of the
+/// division (x * P stays far below 2^53).
+class ColumnStarts {
+public:
+    ColumnStarts(long long samplesAcross, long long pixels, int column)
+        : m_pixels(pixels)
+        , m_stepQuotient(samplesAcross / pixels)
+        , m_stepRemainder(samplesAcross % pixels)
+        , m_quotient(column * samplesAcross / pixels)
+        , m_remainder(column * samplesAcross % pixels)
+    {
+    }
+
+    /// x at which the current column begins.
+    long long x() const { return m_quotient + (m_remainder > 0 ? 1 : 0); }
+
+    void nextColumn()
+    {
+        m_quotient += m_stepQuotient;
+        m_remainder += m_stepRemainder;
+        if (m_remainder >= m_pixels) {
+            m_remainder -= m_pixels;
+            ++m_quotient;
+        }
+    }
+
+private:
+    long long m_pixels;
+    long long m_stepQuotient;
+    long long m_stepRemainder;
+    long long m_quotient;
+    long long m_remainder;
+};
+
+}  // namespace
+
+TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, const SurfaceScale& scale)
+{
+    TraceColumns columns;
+    const auto samplesAcross = static_cast<long long>(std::llround(scale.userWidth));
+    if (X_Anfang > X_Ende || scale.pixelWidth <= 0 || samplesAcross <= 0)
+        return columns;
+    const long long W = TraceMapping::of(state).W;
+    const long long first = X_Anfang;
+    const long long last = X_Ende;
+
+    // The level line of sample i covers the columns of x = i - W to x = i - W + 1, both included.
+    const double leftmost = std::max(scale.columnOf(static_cast<double>(first - W)), 0.0);
+    const double rightmost = std::min(scale.columnOf(static_cast<double>(last - W + 1)), scale.pixelWidth - 1.0);
+    if (leftmost > rightmost)
+        return columns;
+    const int firstColumn = static_cast<int>(leftmost);
+    const int lastColumn = static_cast<int>(rightmost);
+
+    // The first sample of the range whose left boundary lies in the current
+    // column of `starts` or right of it; X_Ende + 1 when none does.
+    ColumnStarts starts(samplesAcross, scale.pixelWidth, firstColumn);
+    const auto firstSample = [&] { return std::clamp(starts.x() + W, first, last + 1); };
+    const long long begin = firstSample();
+    const long long lowest = std::max(first, begin - 1);  // the sample before the first edge candidate
+    ColumnStarts beyond(samplesAcross, scale.pixelWidth, lastColumn + 1);
+    const long long highest = std::clamp(beyond.x() + W, first, last + 1) - 1;
+    const std::vector<uint8_t> bytes = drawnBytes(state, lowest, highest);
+
+    columns.firstColumn = firstColumn;
+    columns.lastSample.resize(static_cast<size_t>(lastColumn - firstColumn + 1));
+    columns.edges.resize(columns.lastSample.size());
+    long long start = begin;
+    for (size_t slot = 0; slot < columns.lastSample.size(); ++slot) {
+        // Samples start to end - 1 begin in this column and draw their edges
+        // here; the last sample reaching into it is end - 1 (it may have begun
+        // further left). The first sample of the range has no edge.
+        starts.nextColumn();
+        const long long end = firstSample();
+        const long long firstEdge = std::max(start, first + 1);
+        columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
+                                                              static_cast<size_t>(end - lowest))
+                                              : 0;
+        columns.lastSample[slot] = bytes[static_cast<size_t>(end - 1 - lowest)];
+        start = end;
+    }
+    return columns;
+}

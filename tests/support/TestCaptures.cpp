@@ -1,0 +1,139 @@
+#include "TestCaptures.h"
+
+#include "SyntheticSignals.h"
+#include "acquisition/DemoData.h"
+#include "link/ModuleMemory.h"
+
+#include <random>
+
+QString nameOf(TestSignal signal)
+{
+    switch (signal) {
+    case TestSignal::RandomBytes: return QStringLiteral("random");
+    case TestSignal::SlowCounter: return QStringLiteral("counter");
+    case TestSignal::Toggling: return QStringLiteral("toggling");
+    case TestSignal::DemoPattern: return QStringLiteral("demo");
+    case TestSignal::ModuleSignals: return QStringLiteral("vmodule");
+    }
+    return {};
+}
+
+std::vector<uint8_t> signalBytes(TestSignal signal, size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    switch (signal) {
+    case TestSignal::RandomBytes: {
+        std::mt19937 generator(20261216);
+        for (uint8_t& byte : bytes)
+            byte = static_cast<uint8_t>(generator());
+        break;
+    }
+    case TestSignal::SlowCounter:
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<uint8_t>(i / 50);
+        break;
+    case TestSignal::Toggling:
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = i % 2 ? 0xFF : 0x00;
+        break;
+    case TestSignal::DemoPattern: {
+        CaptureState demo;
+        demo.Puffer_Groesse = clampToInt16(static_cast<long long>(count) - 1);
+        Make_Pattern(demo);
+        bytes = demo.Sample_Daten;
+        bytes.resize(count);
+        break;
+    }
+    case TestSignal::ModuleSignals:
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = vmodule::syntheticSample(i);
+        break;
+    }
+    return bytes;
+}
+
+QList<int> viewZooms(const CaptureState& state)
+{
+    QList<int> zooms{1};
+    while (state.Puffer_Groesse / zooms.last() > 64)
+        zooms << 2 * zooms.last();
+    zooms << qRound(state.Puffer_Groesse / 64.0);
+    return zooms;
+}
+
+CaptureState TestView::state() const
+{
+    CaptureState view = testCapture(signal, samples);
+    view.Zoom = clampToInt16(zoom);
+    view.Anzeige_Pos = clampToInt16(centre);
+    return view;
+}
+
+QString TestView::name() const
+{
+    QString hidden;
+    for (int k = 0; k < 8; ++k)
+        if (!shown[k])
+            hidden += QStringLiteral(" %1").arg(k);
+    return QStringLiteral("%1 %2k zoom %3 at %4, %5")
+        .arg(nameOf(signal))
+        .arg(samples / 1000)
+        .arg(zoom)
+        .arg(centre)
+        .arg(hidden.isEmpty() ? QStringLiteral("all channels") : hidden.mid(1) + QStringLiteral(" hidden"));
+}
+
+QList<TestView> viewGrid(const QList<int>& sampleCounts, const QList<ChannelSelection>& selections)
+{
+    QList<TestView> views;
+    for (TestSignal signal : AllTestSignals)
+        for (int samples : sampleCounts)
+            for (int zoom : viewZooms(testCapture(signal, samples)))
+                for (int centre : {0, samples / 2 - 1, samples / 3 | 1, samples - 1})
+                    for (const ChannelSelection& shown : selections)
+                        views << TestView{signal, samples, zoom, centre, shown};
+    return views;
+}
+
+QByteArray identificationFor(int samples)
+{
+    const char* memory = samples == 4000 ? "  4kB" : samples == 8000 ? " 8kB " : samples == 16000 ? " 16kB" : " 32kB";
+    return QByteArray("Quennix 80MHz Hardware V1.2") + memory + " Firm. V2.0         \r\n";
+}
+
+CaptureState testCapture(TestSignal signal, int samples)
+{
+    const ModuleMemory memory = *findModuleMemory(identificationFor(samples));
+    CaptureState state;
+    state.Sample_Anzahl = memory.Sample_Anzahl;
+    state.Puffer_Groesse = memory.Puffer_Groesse;
+    state.Transfer_Laenge = memory.Transfer_Laenge;
+    state.Flag_32k = memory.Flag_32k;
+    if (signal == TestSignal::DemoPattern) {
+        Make_Pattern(state);
+        state.Daten_Offset = demoDatenOffset(state.Sample_Anzahl);
+    } else {
+        state.Daten_Offset = 20;
+        state.Sample_Daten = signalBytes(signal, size_t(state.Daten_Offset + samples));
+    }
+    state.Zoom = 1;
+    state.Anzeige_Pos = clampToInt16(samples / 2 - 1);
+    state.Trigger_Pos = clampToInt16(samples / 2);
+    state.Flag_Anzeige = true;
+    state.Flag_Daten = true;
+    return state;
+}
+
+QList<QByteArray> transfersOf(TestSignal signal, int samples)
+{
+    const ModuleMemory memory = *findModuleMemory(identificationFor(samples));
+    const int transfers = memory.Flag_32k ? 2 : 1;
+    constexpr int HeaderBytes = 20;
+    const std::vector<uint8_t> bytes = signalBytes(signal, size_t(transfers * memory.Transfer_Laenge - HeaderBytes));
+    QByteArray joined(HeaderBytes, '\0');
+    joined.append(QByteArrayView(bytes));
+    QList<QByteArray> result;
+    for (int t = 0; t < transfers; ++t)
+        result << joined.mid(t * memory.Transfer_Laenge, memory.Transfer_Laenge);
+    return result;
+}

@@ -3,10 +3,16 @@
 #              virtual module when no module is attached)
 #   make test  installs what is missing, builds and runs every test
 # `make` alone builds into build/.
+# Beside them, for CI and hostile input:
+#   make test-sanitize  the whole suite built with ASan and UBSan (preset
+#                       "sanitize", in build-sanitize/)
+#   make fuzz           builds the fuzz targets (preset "fuzz", in build-fuzz/)
+#                       and runs each for FUZZ_SECONDS seconds (default 60)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps run test clean
+.PHONY: all build deps run test test-sanitize fuzz clean
 
 all: build
 
@@ -27,5 +33,14 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
 
+test-sanitize: deps
+	@[ -f build-sanitize/CMakeCache.txt ] || cmake --preset sanitize
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-qt.supp \
+		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j 2
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -8,6 +8,7 @@
 #include "files/KanalNamen.h"
 #include "files/ProfileFile.h"
 #include "view/DrawSurface.h"
+#include "view/ViewWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +83,7 @@ void Start::LA_Load_Click()
         return;
     st.Flag_Daten = false;
     const ProfileRead read = loadCaptureFile(path, profileListSizes(), currentProfile(), st);
+    capZoom(st);
     applyProfile(read.data);
     showKanalnamenOfShownChannels();
     st.Flag_Anzeige = true;

@@ -1,6 +1,7 @@
 // The main window as it opens: its controls, places and colours, the menu
 // tree, the settings file, opening the port for each awaited reply, and
 // shutdown.
+#include "WaitLimit.h"
 #include "WindowFixture.h"
 
 #include "core/Twips.h"
@@ -301,7 +302,7 @@ void StartWindowTest::settingsFile()
     for (int n = 1; n <= 9; ++n)
         QCOMPARE(f.child<QAction>(QStringLiteral("Com(%1)").arg(n))->isChecked(), n == port);
     // 100 ms later the module on that port is reset and identified.
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     QCOMPARE(f.serial.commPort(), port);
     QCOMPARE(f.serial.settings(), settings);
     QFile ini(f.folder.filePath(QStringLiteral("Quennix.ini")));
@@ -354,7 +355,7 @@ void StartWindowTest::openFailure()
     WindowFixture f;
     f.serial.failOpen(QStringLiteral("No such file or directory"));
     // The reset 100 ms after start-up finds no port: red lamp, the message, nothing sent.
-    QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")});
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")}, WaitLimitMs);
     QVERIFY(f.st().Port_Fehler);
     QVERIFY(f.st().Flag_Kennung);
     QCOMPARE(f.start().Status->background(), QColor(255, 0, 0));
@@ -374,16 +375,16 @@ void StartWindowTest::sendOnClosedPortSendsNothing()
 void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
 {
     WindowFixture f;
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     f.serial.clearRecords();
     f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
     QVERIFY(!f.serial.PortOpen());
     QVERIFY(f.child<QAction>(QStringLiteral("Com(2)"))->isChecked());
     QVERIFY(!f.child<QAction>(QStringLiteral("Com(1)"))->isChecked());
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     QCOMPARE(f.serial.commPort(), 2);
     // Nine reset bytes, then the identify frame with the window's set-up.
-    QTRY_COMPARE(f.serial.written(), QByteArray(9, char(240)) + QByteArray("\x00\x00\x00\x00\x08\x00\x00", 7));
+    QTRY_COMPARE_WITH_TIMEOUT(f.serial.written(), QByteArray(9, char(240)) + QByteArray("\x00\x00\x00\x00\x08\x00\x00", 7), WaitLimitMs);
     // The file still names the old port until "Speichern".
     QFile ini(f.folder.filePath(QStringLiteral("Quennix.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
@@ -413,7 +414,7 @@ void StartWindowTest::pendingIdentificationGoesOutWithTheNextStart()
     else
         f.serial.failOpen(QStringLiteral("No such file or directory"));
     f.child<QAction>(QStringLiteral("Com(2)"))->trigger();
-    QTRY_VERIFY(!f.start().Timer_Hardware.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.start().Timer_Hardware.isActive(), WaitLimitMs);
     QVERIFY(f.st().Flag_Kennung);
 
     if (demoMode)
@@ -452,7 +453,7 @@ void StartWindowTest::receiveErrorInEachPhase()
     QFETCH(QString, message);
     WindowFixture f;
     if (phase == QLatin1String("identification")) {
-        QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
+        QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);  // the start-up identification waits
     } else {
         f.identify4k();
         if (phase == QLatin1String("input test"))
@@ -463,7 +464,7 @@ void StartWindowTest::receiveErrorInEachPhase()
     }
 
     f.serial.injectError(commEvent);
-    QTRY_COMPARE(f.dialogs.messages, QStringList{message});
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages, QStringList{message}, WaitLimitMs);
     QVERIFY(!f.st().Flag_Kennung);
     QVERIFY(!f.st().Flag_HW_Test);
     QVERIFY(f.start().B_Start->isEnabled());
@@ -473,7 +474,7 @@ void StartWindowTest::closingEndsEverything()
 {
     WindowFixture f;
     f.start().show();
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     f.child<QAction>(QStringLiteral("Name_Kanal"))->trigger();
     QVERIFY(f.start().kanalNamen->isVisible());
     f.child<QAction>(QStringLiteral("LA_Exit"))->trigger();

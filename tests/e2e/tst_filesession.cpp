@@ -5,11 +5,14 @@
 #include "RecordingDialogs.h"
 #include "TestFiles.h"
 #include "VirtualModuleProcess.h"
+#include "WaitLimit.h"
 #include "WindowFixture.h"
 
 #include "core/Start.h"
 #include "decode/DecodeSpi.h"
 #include "files/KanalNamen.h"
+#include "files/ProfileFile.h"
+#include "files/TextItemWriter.h"
 #include "link/QtSerialComm.h"
 #include "view/DrawSurface.h"
 
@@ -60,6 +63,7 @@ private slots:
     void cancelledProfileLoadEmptiesTheView();
     void failedSaveIsReported();
     void captureSurvivesARestart();
+    void aFileZoomedToItsSampleCountShowsTraces();
     void spiDecoderReadsTheModulesByte();
 };
 
@@ -198,11 +202,11 @@ void FileSessionTest::captureSurvivesARestart()
         QtSerialComm serial;
         RecordingDialogs dialogs;
         Start w(serial, dialogs);
-        QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(8000));
+        QTRY_COMPARE_WITH_TIMEOUT(w.state().Sample_Anzahl, int16_t(8000), WaitLimitMs);
         w.T_Kanal[6]->setCurrentIndex(1);
         w.B_Pretrigger->setCurrentIndex(2);
         w.B_Start->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.B_Start->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.B_Start->isEnabled(), WaitLimitMs);
         w.Samplebox->mouseDown(1, 1500, 5);
         w.Samplebox->mouseDown(2, 3100, 5);
         w.B_Zoom1->click();
@@ -218,7 +222,7 @@ void FileSessionTest::captureSurvivesARestart()
         QtSerialComm serial;
         RecordingDialogs dialogs;
         Start w(serial, dialogs);
-        QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(8000));
+        QTRY_COMPARE_WITH_TIMEOUT(w.state().Sample_Anzahl, int16_t(8000), WaitLimitMs);
         dialogs.fileAnswers << file;
         w.LA_Load->trigger();
         QCOMPARE(dialogs.openFilters, QStringList{QStringLiteral("Quennix Dateien (*.qnd)")});
@@ -228,6 +232,35 @@ void FileSessionTest::captureSurvivesARestart()
         QCOMPARE(w.Samplebox->picture(), picture);
     }
     QDir::setCurrent(previous);
+}
+
+void FileSessionTest::aFileZoomedToItsSampleCountShowsTraces()
+{
+    WindowFixture f;
+    f.serial.replyTo(0, QByteArrayLiteral("Quennix 80MHz Hardware V1.2 8kB  Firm. V2.0         \r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.st().Sample_Anzahl, int16_t(8000), WaitLimitMs);
+    // The startup profile, the view lines 0, 0, 0, 8000, 20, 7999 and a clock
+    // on every channel.
+    const QString path = f.folder.filePath(QStringLiteral("zoomed.qnd"));
+    QVERIFY(saveTextItems(path, [](TextItemWriter& writer) {
+        Save_Profildaten(writer, ProfileData::atStartup());
+        for (const int number : {0, 0, 0, 8000, 20, 7999})
+            writer.writeNumber(number);
+        for (int i = 0; i < 8400; ++i)
+            writer.writeNumber(i % 2 ? 255 : 0);
+    }));
+
+    f.dialogs.fileAnswers << path;
+    f.child<QAction>(QStringLiteral("LA_Load"))->trigger();
+
+    QCOMPARE(f.st().Zoom, int16_t(131));  // as "||" caps it
+    const QImage picture = f.child<DrawSurface>(QStringLiteral("Samplebox"))->picture();
+    int yellow = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            yellow += picture.pixelColor(x, y) == QColor(255, 255, 0);
+    }
+    QVERIFY2(yellow > 0, "the trace area shows the high levels of the clock");
 }
 
 void FileSessionTest::spiDecoderReadsTheModulesByte()
@@ -242,10 +275,10 @@ void FileSessionTest::spiDecoderReadsTheModulesByte()
     QtSerialComm serial;
     RecordingDialogs dialogs;
     Start w(serial, dialogs);
-    QTRY_COMPARE(w.state().Sample_Anzahl, int16_t(4000));
+    QTRY_COMPARE_WITH_TIMEOUT(w.state().Sample_Anzahl, int16_t(4000), WaitLimitMs);
     dialogs.messages.clear();
     w.B_Start->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.B_Start->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.B_Start->isEnabled(), WaitLimitMs);
 
     // Marker 1 in a gap between two bytes: 32 samples with clock and data low.
     const CaptureState& st = w.state();

@@ -4,6 +4,7 @@
 // and the faults of a misbehaving or vanishing module.
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
+#include "WaitLimit.h"
 
 #include "core/Start.h"
 #include "link/QtSerialComm.h"
@@ -43,7 +44,7 @@ struct Session {
     /// Waits for the identification at start-up and closes its message box.
     bool identified()
     {
-        if (!QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, WaitLimitMs))
             return false;
         const bool fromModule = dialogs.messages.first().startsWith(QStringLiteral("Quennix "));
         dialogs.messages.clear();
@@ -112,7 +113,7 @@ void ModuleCaptureTest::captureOfEachSizeIsAligned()
     s.w().B_Start->click();
     QVERIFY(!s.w().B_Start->isEnabled());
     QVERIFY(s.w().B_Stop->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     QVERIFY(s.dialogs.messages.isEmpty());
 
     const int code = 8 - pretriggerIndex;
@@ -142,11 +143,11 @@ void ModuleCaptureTest::stopWhileTheModuleWaits()
     QVERIFY(s.identified());
     s.w().B_Start->click();
     QVERIFY(!s.idle());
-    QTRY_COMPARE(s.receivedAfterStartUp().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(s.receivedAfterStartUp().size(), 7, WaitLimitMs);
     s.w().B_Stop->click();
     QVERIFY(s.idle());
     QVERIFY(!s.st().Flag_Anzeige);
-    QTRY_COMPARE(s.receivedAfterStartUp().right(1), QByteArray("*"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.receivedAfterStartUp().right(1), QByteArray("*"), WaitLimitMs);
     // The port stays open after Stop; a new Start finds it so and captures again.
     QVERIFY(s.serial.PortOpen());
 }
@@ -160,10 +161,10 @@ void ModuleCaptureTest::autoRepeatCountsCaptures()
     s.w().B_Start->click();
     QVERIFY(s.w().F_Trigger_Daten->isVisibleTo(&s.w()));
     QVERIFY(!s.w().F_Delta_Daten->isVisibleTo(&s.w()));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("1"), WaitLimitMs);
     QVERIFY(!s.w().B_Start->isEnabled());  // locked between the captures
-    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("2"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("3"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("2"), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w().B_Trigger_Anzahl->text(), QStringLiteral("3"), WaitLimitMs);
     QCOMPARE(s.w().B_Trigger_Masseinheit->text(), QStringLiteral("ms"));
     QVERIFY(!s.w().B_Trigger_Time->text().isEmpty());
 
@@ -188,7 +189,7 @@ void ModuleCaptureTest::startByHandAfterStoppingAutoMode()
     s.w().B_Stop->click();  // before the module triggers
     QVERIFY(s.idle());
     s.w().B_Start->click();
-    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     // The capture started by hand is shown, not dropped for the aborted one.
     QVERIFY(s.st().Flag_Daten);
     const auto& buffer = s.st().Sample_Daten;
@@ -207,7 +208,7 @@ void ModuleCaptureTest::testPattern()
     QCOMPARE(s.w().B_Sampletime->currentText(), QStringLiteral("    1\u00B5s"));
     QCOMPARE(s.w().B_Pretrigger->currentIndex(), 0);
     QCOMPARE(s.w().T_Kanal[3]->currentIndex(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray("\x0a\xff\xff\x05\x08\x00\x00", 7));
     QVERIFY(s.st().Flag_Daten);
     QVERIFY(!s.st().Flag_Pattern);
@@ -243,7 +244,7 @@ void ModuleCaptureTest::inputTests()
     QVERIFY(s.w().F_Hardware->isVisibleTo(&s.w()));
     QCOMPARE(s.w().T_HW[test]->text(), QString(38, u' '));
     s.w().B_HW[test]->click();
-    QTRY_COMPARE(s.w().T_HW[test]->text(), text);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w().T_HW[test]->text(), text, WaitLimitMs);
     QCOMPARE(s.w().T_HW[test]->palette().color(QPalette::WindowText), colour);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray(1, char(test)) + QByteArray("\0\0\x05\x08\0\0", 6));
     // Neither locked nor drawn; the port stays open for what comes next.
@@ -273,8 +274,8 @@ void ModuleCaptureTest::infoPanel()
 
     Session s(options);
     QVERIFY(s.linked);
-    QTRY_VERIFY(!s.w().Timer_Hardware.isActive());
-    QTRY_VERIFY(!s.serial.PortOpen());  // the reply has been handled
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w().Timer_Hardware.isActive(), WaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);  // the reply has been handled
     s.w().LA_Info->trigger();
     const QStringList lines = s.w().Infobox->text().split(u'\n');
     QCOMPARE(lines.size(), 15);
@@ -289,8 +290,8 @@ void ModuleCaptureTest::replyWithoutModuleNameIsIgnored()
 {
     Session s({QStringLiteral("--garbage")});
     QVERIFY(s.linked);
-    QTRY_VERIFY(!s.w().Timer_Hardware.isActive());
-    QTRY_VERIFY(!s.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.w().Timer_Hardware.isActive(), WaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);
     QVERIFY(s.dialogs.messages.isEmpty());
     QCOMPARE(s.st().Sample_Anzahl, int16_t(0));
     QVERIFY(s.st().HW_Version.isEmpty());
@@ -304,11 +305,11 @@ void ModuleCaptureTest::vanishingModuleDuringCapture()
     QVERIFY(s.identified());
     s.w().B_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(s.dialogs.messages,
-                              QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")}, 10000);
+                              QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")}, WaitLimitMs);
     // The window is usable again: idle, and a new Start reports the missing
     // device, which COM1 still names as a user's link to a pulled adapter would.
-    QTRY_VERIFY(s.idle());
-    QTRY_VERIFY(!s.module.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.module.isRunning(), WaitLimitMs);
     QFile::remove(s.module.linkPath());
     QVERIFY(QFile::link(s.folder.filePath(QStringLiteral("ttyUSB0")), s.module.linkPath()));
     s.dialogs.messages.clear();

@@ -2,6 +2,7 @@
 
 #include "FakeSerialComm.h"
 #include "RecordingDialogs.h"
+#include "WaitLimit.h"
 #include "core/Start.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ struct WindowFixture {
     void identify4k()
     {
         serial.replyTo(0, identification4k());
-        QTRY_COMPARE(st().Sample_Anzahl, int16_t(4000));
+        QTRY_COMPARE_WITH_TIMEOUT(st().Sample_Anzahl, int16_t(4000), WaitLimitMs);
         QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(identification4k())});
         dialogs.messages.clear();
     }

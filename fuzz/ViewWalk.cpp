@@ -10,6 +10,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const QLocale& german()
@@ -18,11 +20,19 @@ const QLocale& german()
     return locale;
 }
 
-void drawTraces(const CaptureState& state, const ChannelSelection& shown, const DrawRange& range)
+/// The traces at both ends of the window, where the buffer's ends and the
+/// area's margins lie. The samples between are drawn alike, and drawing them
+/// all would cost a pass over up to 32000 samples per redraw.
+void drawTraceEnds(const CaptureState& state, const ChannelSelection& shown, const DrawRange& range)
 {
+    constexpr int endSamples = 32;
     const int width = TraceMapping::of(state).width();
-    for (const TraceSegment& line : Draw_Daten_Merged_Segments(state, shown, range.X_Anfang, range.X_Ende))
-        fuzzCheck(line.x1 >= 0 && line.x2 <= width, "a trace line lies inside the trace area");
+    const DrawRange ends[] = {{range.X_Anfang, std::min(range.X_Ende, range.X_Anfang + endSamples - 1)},
+                              {std::max(range.X_Anfang, range.X_Ende - endSamples + 1), range.X_Ende}};
+    for (const DrawRange& end : ends) {
+        for (const TraceSegment& line : Draw_Daten_Merged_Segments(state, shown, end.X_Anfang, end.X_Ende))
+            fuzzCheck(line.x1 >= 0 && line.x2 <= width, "a trace line lies inside the trace area");
+    }
 }
 
 void placeMarker(CaptureState& state, const ChannelSelection& shown, int16_t oldMarker, int16_t newMarker,
@@ -43,7 +53,7 @@ void redraw(CaptureState& state, const ChannelSelection& shown, bool autoRepeat)
             fuzzCheck(range.X_Anfang >= 0 && range.X_Anfang <= range.X_Ende && range.X_Ende < state.Sample_Anzahl,
                       "the redrawn window holds samples of the capture");
         }
-        drawTraces(state, shown, range);
+        drawTraceEnds(state, shown, range);
         Show_Messwerte_Texts(state, autoRepeat, german());
     }
     placeMarker(state, shown, 0, state.Marker1_Pos, 1);

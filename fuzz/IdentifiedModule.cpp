@@ -7,10 +7,11 @@
 #include <array>
 #include <string>
 
-IdentifiedModule identifiedModule(uint8_t choice)
+namespace {
+
+IdentifiedModule identify(int pick)
 {
     IdentifiedModule module;
-    const int pick = choice % 9;
     if (pick == 0)
         return module;
     static constexpr std::array<const char*, 4> memories{"4k", "8k", "16k", "32k"};
@@ -23,4 +24,18 @@ IdentifiedModule identifiedModule(uint8_t choice)
     if (outcome.sampleTimes)
         module.sizes.sampleTimes = int(outcome.sampleTimes->size());
     return module;
+}
+
+}  // namespace
+
+IdentifiedModule identifiedModule(uint8_t choice)
+{
+    // Identified once each; every input starts from a copy.
+    static const std::array<IdentifiedModule, 9> modules = [] {
+        std::array<IdentifiedModule, 9> all;
+        for (int pick = 0; pick < 9; ++pick)
+            all[pick] = identify(pick);
+        return all;
+    }();
+    return modules[choice % 9];
 }

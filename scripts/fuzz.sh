@@ -22,6 +22,9 @@ targets=(
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 
 export UBSAN_OPTIONS=print_stacktrace=1
+# A small quarantine and short allocation stacks: each input allocates little,
+# and fresh pages and deep stacks for every allocation would cost most of the time.
+export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8
 for entry in "${targets[@]}"; do
   IFS=: read -r target corpus dictionary <<<"$entry"
   # New inputs go to the first folder, in the build tree; the seeds stay as they are.

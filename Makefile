@@ -36,8 +36,7 @@ test: deps
 test-sanitize: deps
 	@[ -f build-sanitize/CMakeCache.txt ] || cmake --preset sanitize
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-qt.supp \
-		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j 2
+	cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j 2
 
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh

@@ -21,6 +21,8 @@ targets=(
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 
+# Findings name functions and lines.
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1
 # A small quarantine and short allocation stacks: each input allocates little,
 # and fresh pages and deep stacks for every allocation would cost most of the time.
@@ -37,9 +39,9 @@ for entry in "${targets[@]}"; do
       -artifact_prefix="$findings/" -dict="fuzz/dict/$dictionary.dict" \
       "$grown" "fuzz/corpus/$corpus" >"$log" 2>&1; then
     tail -n 60 "$log"
-    reproducer=$(ls -t "$findings"/* 2>/dev/null | head -n 1)
-    echo "FINDING in $target: $reproducer"
-    echo "reproduce: $build/fuzz/$target $reproducer"
+    reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+    echo "FINDING in $target (log: $log)"
+    [ -z "$reproducer" ] || echo "reproduce: $build/fuzz/$target $reproducer"
     exit 1
   fi
   elapsed=$((SECONDS - started))

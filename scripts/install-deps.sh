@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev qt6-base-dev-tools
   libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation
 )

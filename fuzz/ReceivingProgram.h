@@ -20,6 +20,10 @@
 /// The port follows the serial component's rules (link/SerialComm.h): bytes
 /// arriving on a closed port are lost, one receive event is raised when an
 /// arrival brings the untaken bytes to the threshold, and closing forgets them.
+///
+/// The handlers' order of calls follows the main window's (StartLink.cpp,
+/// StartAcquisition.cpp, StartModuleTests.cpp); once the conversation lives in
+/// a widget-free session, this class gives way to that session.
 class ReceivingProgram {
 public:
     ReceivingProgram(vmodule::ModuleSession& module, FuzzedDataProvider& choices);

@@ -129,7 +129,8 @@ void ReceivingProgram::receiveError(bool deviceLost)
 void ReceivingProgram::passTime(int ms)
 {
     m_now += std::chrono::milliseconds(ms);
-    m_state.Trigger_Zeit = int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(m_now - m_frameSent).count() / 10);
+    const auto sinceFrame = std::chrono::duration_cast<std::chrono::milliseconds>(m_now - m_frameSent);
+    m_state.Trigger_Zeit = int32_t(sinceFrame.count() / 10);
     m_module.advance(m_now);
 }
 

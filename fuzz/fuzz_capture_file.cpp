@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzzCheck(read.itemsRead >= 0 && read.itemsRead <= profileItemCount, "a profile has 27 items at most");
     fuzzCheck(state.Zoom >= 1, "a loaded zoom is at least 1");
-    const size_t expectedBuffer = state.Flag_32k ? capture_file::buffer32k : size_t(std::max<int>(0, state.Puffer_Groesse)) + 1;
+    const size_t expectedBuffer =
+        state.Flag_32k ? capture_file::buffer32k : size_t(std::max<int>(0, state.Puffer_Groesse)) + 1;
     fuzzCheck(state.Sample_Daten.size() == expectedBuffer, "a loaded buffer has the cleared buffer's size");
 
     ChannelSelection shown{};

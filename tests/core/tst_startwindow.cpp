@@ -355,7 +355,8 @@ void StartWindowTest::openFailure()
     WindowFixture f;
     f.serial.failOpen(QStringLiteral("No such file or directory"));
     // The reset 100 ms after start-up finds no port: red lamp, the message, nothing sent.
-    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")}, WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages,
+                              QStringList{QStringLiteral("COM 1 Problem: No such file or directory")}, WaitLimitMs);
     QVERIFY(f.st().Port_Fehler);
     QVERIFY(f.st().Flag_Kennung);
     QCOMPARE(f.start().Status->background(), QColor(255, 0, 0));
@@ -384,7 +385,8 @@ void StartWindowTest::portChoiceClosesAndIdentifiesAgain()
     QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     QCOMPARE(f.serial.commPort(), 2);
     // Nine reset bytes, then the identify frame with the window's set-up.
-    QTRY_COMPARE_WITH_TIMEOUT(f.serial.written(), QByteArray(9, char(240)) + QByteArray("\x00\x00\x00\x00\x08\x00\x00", 7), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.serial.written(),
+                              QByteArray(9, char(240)) + QByteArray("\x00\x00\x00\x00\x08\x00\x00", 7), WaitLimitMs);
     // The file still names the old port until "Speichern".
     QFile ini(f.folder.filePath(QStringLiteral("Quennix.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));

@@ -305,7 +305,8 @@ void ModuleCaptureTest::vanishingModuleDuringCapture()
     QVERIFY(s.identified());
     s.w().B_Start->click();
     QTRY_COMPARE_WITH_TIMEOUT(s.dialogs.messages,
-                              QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")}, WaitLimitMs);
+                              QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")},
+                              WaitLimitMs);
     // The window is usable again: idle, and a new Start reports the missing
     // device, which COM1 still names as a user's link to a pulled adapter would.
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);

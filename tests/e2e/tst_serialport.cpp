@@ -137,7 +137,8 @@ void SerialPortTest::startUpIdentifiesTheModule()
     Start window(comm, dialogs);
 
     // 100 ms after start: nine bytes 240 and the identify frame 0,0,0,0,8,0,0.
-    QTRY_COMPARE_WITH_TIMEOUT(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7),
+                              WaitLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, WaitLimitMs);
     QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Quennix ")), qPrintable(dialogs.messages[0]));
     QCOMPARE(window.state().Sample_Anzahl, samples);

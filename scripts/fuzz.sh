@@ -24,9 +24,10 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 # Findings name functions and lines.
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1
-# A small quarantine and short allocation stacks: each input allocates little,
-# and fresh pages and deep stacks for every allocation would cost most of the time.
-export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=8
+# A small quarantine and no allocation stacks: each input allocates little, and
+# fresh pages and a stack for every allocation would cost most of the time.
+# The reproducer, run as printed below, reports with the stacks.
+export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=0
 for entry in "${targets[@]}"; do
   IFS=: read -r target corpus dictionary <<<"$entry"
   # New inputs go to the first folder, in the build tree; the seeds stay as they are.

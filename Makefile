@@ -5,10 +5,16 @@
 #   make bench builds and runs the drawing benchmarks (five repetitions, the
 #              variants interleaved in one process) and prints their ratios
 # `make` alone builds into build/.
+# Beside them, for CI and hostile input:
+#   make test-sanitize  the whole suite built with ASan and UBSan (preset
+#                       "sanitize", in build-sanitize/)
+#   make fuzz           builds the fuzz targets (preset "fuzz", in build-fuzz/)
+#                       and runs each for FUZZ_SECONDS seconds (default 60)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps run test bench soak clean
+.PHONY: all build deps run test test-sanitize fuzz bench soak clean
 
 all: build
 
@@ -29,6 +35,14 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
 
+test-sanitize: deps
+	@[ -f build-sanitize/CMakeCache.txt ] || cmake --preset sanitize
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j 2
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
+
 # Auto mode for SOAK_CAPTURES captures (default 2000) against the virtual
 # module at 500000 baud with 32000 samples; not part of `make test`.
 soak: deps
@@ -44,4 +58,4 @@ bench: deps
 	scripts/bench-ratios.py $(BUILD_DIR)/bench.json
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

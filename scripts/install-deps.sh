@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev python3
   libzip-dev
   sigrok-cli gtkwave  # oracles: they read our exports and decode the same samples
+  clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation
 )

@@ -82,6 +82,11 @@ void zoomOnMarks(CaptureState& state)
         }
         state.Zoom = clampToInt16(zoom);
     }
+    capZoom(state);
+}
+
+void capZoom(CaptureState& state)
+{
     const double cap = state.Puffer_Groesse / 64.0;
     if (state.Zoom > cap)
         state.Zoom = clampToInt16(std::max(1LL, roundHalfEven(cap)));

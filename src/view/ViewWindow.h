@@ -19,9 +19,15 @@ bool zoomIn(CaptureState& state);
 
 /// "||" (B_ZoomX): centres the view on a pair of marks (M1 and M2, else M1 and
 /// the trigger, else M2 and the trigger) and picks the largest power-of-two zoom
-/// whose window is still wider than their distance; then caps Zoom at
-/// Puffer_Groesse / 64 rounded, never below 1. The view is always redrawn.
+/// whose window is still wider than their distance; then caps Zoom as
+/// `capZoom` does. The view is always redrawn.
 void zoomOnMarks(CaptureState& state);
+
+/// Holds Zoom at Puffer_Groesse / 64 rounded, never below 1, so that the
+/// window shows about 60 samples or more. "||" ends with it, and a loaded
+/// capture file's zoom goes through it: a file may hold any zoom, and one of
+/// half the sample count or more would leave the window empty.
+void capZoom(CaptureState& state);
 
 /// ">" (B_For): moves Anzeige_Pos forward by half a window, unless there is no
 /// aligned capture (Flag_Daten) or the step would not fit completely.

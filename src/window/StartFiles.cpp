@@ -7,8 +7,9 @@
 #include "files/CaptureFile.h"
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
-#include "window/KanalNamen.h"
+#include "view/ViewWindow.h"
 #include "window/DrawSurface.h"
+#include "window/KanalNamen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +79,7 @@ void Start::LA_Load_Click()
         return;
     st.Flag_Daten = false;
     const ProfileRead read = loadCaptureFile(path, profileListSizes(), currentProfile(), st);
+    capZoom(st);
     applyProfile(read.data);
     showKanalnamenOfShownChannels();
     st.Flag_Anzeige = true;

@@ -1,5 +1,6 @@
 // quennix-cli against the virtual module over a pseudo-terminal, with no
 // display; its capture files compared with the window's.
+#include "WaitLimit.h"
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 
@@ -59,7 +60,7 @@ struct CliFixture {
     {
         QProcess process;
         startCli(process, arguments);
-        process.waitForFinished(60000);
+        process.waitForFinished(WaitLimitMs);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
     }
@@ -169,7 +170,7 @@ void TestCli::captureFileEqualsTheWindowsSave()
 
     // The same capture made in the window and saved there.
     WindowOnModule w(f.folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), WaitLimitMs);
     w.dialogs.messages.clear();
     for (int i = 0; i < 8; ++i)
         w.child<QComboBox>(QStringLiteral("T_Kanal(%1)").arg(7 - i))->setCurrentIndex(QStringLiteral("XHL").indexOf(trigger[i]));
@@ -177,7 +178,7 @@ void TestCli::captureFileEqualsTheWindowsSave()
     w.child<QComboBox>(QStringLiteral("B_Pretrigger"))->setCurrentIndex(8 - pretrigger);
     auto* start = w.child<QPushButton>(QStringLiteral("B_Start"));
     QTest::mouseClick(start, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), WaitLimitMs);
     QVERIFY(w.dialogs.messages.isEmpty());
     w.dialogs.fileAnswers << f.path(QStringLiteral("window.qnd"));
     w.child<QAction>(QStringLiteral("LA_Save"))->trigger();
@@ -214,7 +215,7 @@ void TestCli::decodeSpiReadsTheFileAsTheWindowDoes()
 
     // The window, identified by the 16k module that made the file, loads it.
     WindowOnModule w(f.folder.path());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), WaitLimitMs);
     w.dialogs.fileAnswers << f.path(QStringLiteral("spi.qnd"));
     w.child<QAction>(QStringLiteral("LA_Load"))->trigger();
     SpiRequest request;
@@ -292,13 +293,13 @@ void TestCli::terminationStopsTheCapture()
     f.startCli(cli, {"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o",
                      f.path("x.qnd"), "--timeout", "60"});
     const int frameEnd = Protocol::ResetByteCount + 2 * int(Protocol::FrameLength);
-    QTRY_VERIFY_WITH_TIMEOUT(f.module.receivedBytes().size() >= frameEnd, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.module.receivedBytes().size() >= frameEnd, WaitLimitMs);
     cli.terminate();
-    QVERIFY(cli.waitForFinished(20000));
+    QVERIFY(cli.waitForFinished(WaitLimitMs));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), 1);
     QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Abgebrochen")));
-    QTRY_COMPARE(f.module.receivedBytes().mid(frameEnd), QByteArray(1, char(Protocol::StopByte)));
+    QTRY_COMPARE_WITH_TIMEOUT(f.module.receivedBytes().mid(frameEnd), QByteArray(1, char(Protocol::StopByte)), WaitLimitMs);
     QVERIFY(!QFile::exists(f.path(QStringLiteral("x.qnd"))));
 }
 

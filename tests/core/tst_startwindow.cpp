@@ -1,6 +1,7 @@
 // The main window as it opens: its controls, places and colours, the menu
 // tree, the settings file, opening the port for each awaited reply, and
 // shutdown.
+#include "WaitLimit.h"
 #include "WindowFixture.h"
 
 #include "core/Twips.h"
@@ -319,7 +320,7 @@ void TestStartWindow::settingsFile()
     for (int n = 1; n <= 9; ++n)
         QCOMPARE(f.ui.child<QAction>(QStringLiteral("Com(%1)").arg(n))->isChecked(), n == port);
     // 100 ms later the module on that port is reset and identified.
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     QCOMPARE(f.serial.commPort(), port);
     QCOMPARE(f.serial.settings(), settings);
     QFile ini(f.folder.filePath(QStringLiteral("Quennix.ini")));
@@ -334,7 +335,8 @@ void TestStartWindow::openFailure()
     WindowFixture f;
     f.serial.failOpen(QStringLiteral("No such file or directory"));
     // The reset 100 ms after start-up finds no port: red lamp, the message, nothing sent.
-    QTRY_COMPARE(f.dialogs.messages, QStringList{QStringLiteral("COM 1 Problem: No such file or directory")});
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages,
+                              QStringList{QStringLiteral("COM 1 Problem: No such file or directory")}, WaitLimitMs);
     QVERIFY(f.st().Port_Fehler);
     QVERIFY(f.session.awaited().Flag_Kennung);
     QCOMPARE(f.ui.surface(QStringLiteral("Status"))->background(), QColor(255, 0, 0));
@@ -345,16 +347,17 @@ void TestStartWindow::openFailure()
 void TestStartWindow::portChoiceClosesAndIdentifiesAgain()
 {
     WindowFixture f;
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     f.serial.clearRecords();
     f.ui.trigger(QStringLiteral("Com(2)"));
     QVERIFY(!f.serial.PortOpen());
     QVERIFY(f.ui.child<QAction>(QStringLiteral("Com(2)"))->isChecked());
     QVERIFY(!f.ui.child<QAction>(QStringLiteral("Com(1)"))->isChecked());
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     QCOMPARE(f.serial.commPort(), 2);
     // Nine reset bytes, then the identify frame with the window's set-up.
-    QTRY_COMPARE(f.serial.written(), QByteArray(9, char(240)) + QByteArray("\x00\x00\x00\x00\x08\x00\x00", 7));
+    QTRY_COMPARE_WITH_TIMEOUT(f.serial.written(),
+                              QByteArray(9, char(240)) + QByteArray("\x00\x00\x00\x00\x08\x00\x00", 7), WaitLimitMs);
     // The file still names the old port until "Speichern".
     QFile ini(f.folder.filePath(QStringLiteral("Quennix.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
@@ -384,7 +387,7 @@ void TestStartWindow::pendingIdentificationGoesOutWithTheNextStart()
     else
         f.serial.failOpen(QStringLiteral("No such file or directory"));
     f.ui.trigger(QStringLiteral("Com(2)"));
-    QTRY_VERIFY(!f.ui.timer(QStringLiteral("Timer_Hardware"))->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.ui.timer(QStringLiteral("Timer_Hardware"))->isActive(), WaitLimitMs);
     QVERIFY(f.session.awaited().Flag_Kennung);
 
     if (demoMode)
@@ -423,7 +426,7 @@ void TestStartWindow::receiveErrorInEachPhase()
     QFETCH(QString, message);
     WindowFixture f;
     if (phase == QLatin1String("identification")) {
-        QTRY_VERIFY(f.serial.PortOpen());  // the start-up identification waits
+        QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);  // the start-up identification waits
     } else {
         f.identify4k();
         if (phase == QLatin1String("input test")) {
@@ -436,7 +439,7 @@ void TestStartWindow::receiveErrorInEachPhase()
     }
 
     f.serial.injectError(commEvent);
-    QTRY_COMPARE(f.dialogs.messages, QStringList{message});
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages, QStringList{message}, WaitLimitMs);
     QVERIFY(!f.session.awaited().Flag_Kennung);
     QVERIFY(!f.session.awaited().Flag_HW_Test);
     QVERIFY(f.ui.button(QStringLiteral("B_Start"))->isEnabled());
@@ -446,7 +449,7 @@ void TestStartWindow::closingEndsEverything()
 {
     WindowFixture f;
     f.window->show();
-    QTRY_VERIFY(f.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(f.serial.PortOpen(), WaitLimitMs);
     f.ui.trigger(QStringLiteral("Name_Kanal"));
     auto* kanalNamen = WindowControls::topLevel<Kanal_Namen>(QStringLiteral("Kanal_Namen"));
     QVERIFY(kanalNamen->isVisible());

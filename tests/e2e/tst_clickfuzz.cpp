@@ -5,6 +5,7 @@
 // counters in their ranges, readouts that show the buffer's bytes at the
 // marks, and a view window inside the capture. Reads outside the buffer show
 // up as crashes here and as reports in the sanitizer build.
+#include "WaitLimit.h"
 #include "WindowFixture.h"
 
 #include "acquisition/CaptureStart.h"
@@ -484,7 +485,7 @@ void TestClickFuzz::anySequenceOfActionsKeepsTheWindowSound()
     if (!identificationText.isEmpty())
         f.serial.replyTo(Protocol::Identify, identificationText);
     runOut(startUpTimer);
-    QTRY_COMPARE(int(f.st().Sample_Anzahl), samples);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.st().Sample_Anzahl), samples, WaitLimitMs);
 
     ClickFuzzer fuzzer(f, seed);
     if (samples != 0)

@@ -5,8 +5,11 @@
 #include "RecordingDialogs.h"
 #include "TestFiles.h"
 #include "VirtualModuleProcess.h"
+#include "WaitLimit.h"
 #include "WindowFixture.h"
 
+#include "files/ProfileFile.h"
+#include "files/TextItemWriter.h"
 #include "window/Start.h"
 #include "window/DecodeSpi.h"
 #include "window/KanalNamen.h"
@@ -68,6 +71,7 @@ private slots:
     void cancelledProfileLoadEmptiesTheView();
     void failedSaveIsReported();
     void captureSurvivesARestart();
+    void aFileZoomedToItsSampleCountShowsTraces();
     void spiDecoderReadsTheModulesByte();
 };
 
@@ -209,11 +213,11 @@ void TestFileSession::captureSurvivesARestart()
         RecordingDialogs dialogs;
         Start w(session, dialogs);
         const WindowControls ui(w);
-        QTRY_COMPARE(session.state().Sample_Anzahl, int16_t(8000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.state().Sample_Anzahl, int16_t(8000), WaitLimitMs);
         ui.choose("T_Kanal(6)", 1);
         ui.choose("B_Pretrigger", 2);
         ui.click("B_Start");
-        QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), WaitLimitMs);
         ui.pressAt("Samplebox", Qt::LeftButton, 1500, 5);
         ui.pressAt("Samplebox", Qt::RightButton, 3100, 5);
         ui.click("B_Zoom1");
@@ -230,7 +234,7 @@ void TestFileSession::captureSurvivesARestart()
         RecordingDialogs dialogs;
         Start w(session, dialogs);
         const WindowControls ui(w);
-        QTRY_COMPARE(session.state().Sample_Anzahl, int16_t(8000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.state().Sample_Anzahl, int16_t(8000), WaitLimitMs);
         dialogs.fileAnswers << file;
         ui.trigger("LA_Load");
         QCOMPARE(dialogs.openFilters, QStringList{QStringLiteral("Quennix Dateien (*.qnd)")});
@@ -255,10 +259,10 @@ void TestFileSession::spiDecoderReadsTheModulesByte()
     RecordingDialogs dialogs;
     Start w(session, dialogs);
     const WindowControls ui(w);
-    QTRY_COMPARE(session.state().Sample_Anzahl, int16_t(4000));
+    QTRY_COMPARE_WITH_TIMEOUT(session.state().Sample_Anzahl, int16_t(4000), WaitLimitMs);
     dialogs.messages.clear();
     ui.click("B_Start");
-    QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), WaitLimitMs);
 
     // Marker 1 in a gap between two bytes: 32 samples with clock and data low.
     const CaptureState& st = session.state();
@@ -301,6 +305,35 @@ void TestFileSession::spiDecoderReadsTheModulesByte()
     QVERIFY(!spi.isVisible());
     QVERIFY(w.isEnabled());
     QDir::setCurrent(previous);
+}
+
+void TestFileSession::aFileZoomedToItsSampleCountShowsTraces()
+{
+    WindowFixture f;
+    f.serial.replyTo(0, QByteArrayLiteral("Quennix 80MHz Hardware V1.2 8kB  Firm. V2.0         \r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.st().Sample_Anzahl, int16_t(8000), WaitLimitMs);
+    // The startup profile, the view lines 0, 0, 0, 8000, 20, 7999 and a clock
+    // on every channel.
+    const QString path = f.folder.filePath(QStringLiteral("zoomed.qnd"));
+    QVERIFY(saveTextItems(path, [](TextItemWriter& writer) {
+        Save_Profildaten(writer, ProfileData::atStartup());
+        for (const int number : {0, 0, 0, 8000, 20, 7999})
+            writer.writeNumber(number);
+        for (int i = 0; i < 8400; ++i)
+            writer.writeNumber(i % 2 ? 255 : 0);
+    }));
+
+    f.dialogs.fileAnswers << path;
+    f.ui.child<QAction>(QStringLiteral("LA_Load"))->trigger();
+
+    QCOMPARE(f.st().Zoom, int16_t(131));  // as "||" caps it
+    const QImage picture = f.ui.child<DrawSurface>(QStringLiteral("Samplebox"))->picture();
+    int yellow = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            yellow += picture.pixelColor(x, y) == QColor(255, 255, 0);
+    }
+    QVERIFY2(yellow > 0, "the trace area shows the high levels of the clock");
 }
 
 QTEST_MAIN(TestFileSession)

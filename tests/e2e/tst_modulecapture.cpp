@@ -2,6 +2,7 @@
 // real serial layer: identification, captures of every memory size aligned on
 // their trigger, Stop, auto repeat, the module tests, the information panel,
 // and the faults of a misbehaving or vanishing module.
+#include "WaitLimit.h"
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 #include "WindowControls.h"
@@ -45,7 +46,7 @@ struct Session {
     /// Waits for the identification at start-up and closes its message box.
     bool identified()
     {
-        if (!QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, WaitLimitMs))
             return false;
         const bool fromModule = dialogs.messages.first().startsWith(QStringLiteral("Quennix "));
         dialogs.messages.clear();
@@ -125,7 +126,7 @@ void TestModuleCapture::captureOfEachSizeIsAligned()
     s.ui.click("B_Start");
     QVERIFY(!s.ui.button("B_Start")->isEnabled());
     QVERIFY(s.ui.button("B_Stop")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     QVERIFY(s.dialogs.messages.isEmpty());
 
     const int code = 8 - pretriggerIndex;
@@ -155,11 +156,11 @@ void TestModuleCapture::stopWhileTheModuleWaits()
     QVERIFY(s.identified());
     s.ui.click("B_Start");
     QVERIFY(!s.idle());
-    QTRY_COMPARE(s.receivedAfterStartUp().size(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(s.receivedAfterStartUp().size(), 7, WaitLimitMs);
     s.ui.click("B_Stop");
     QVERIFY(s.idle());
     QVERIFY(!s.st().Flag_Anzeige);
-    QTRY_COMPARE(s.receivedAfterStartUp().right(1), QByteArray("*"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.receivedAfterStartUp().right(1), QByteArray("*"), WaitLimitMs);
     // The port stays open after Stop; a new Start finds it so and captures again.
     QVERIFY(s.serial.PortOpen());
 }
@@ -173,10 +174,10 @@ void TestModuleCapture::autoRepeatCountsCaptures()
     s.ui.click("B_Start");
     QVERIFY(s.shown("F_Trigger_Daten"));
     QVERIFY(!s.shown("F_Delta_Daten"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("1"), WaitLimitMs);
     QVERIFY(!s.ui.button("B_Start")->isEnabled());  // locked between the captures
-    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("2"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("3"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("2"), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.box("B_Trigger_Anzahl")->text(), QStringLiteral("3"), WaitLimitMs);
     QCOMPARE(s.ui.label("B_Trigger_Masseinheit")->text(), QStringLiteral("ms"));
     QVERIFY(!s.ui.box("B_Trigger_Time")->text().isEmpty());
 
@@ -201,7 +202,7 @@ void TestModuleCapture::startByHandAfterStoppingAutoMode()
     s.ui.click("B_Stop");  // before the module triggers
     QVERIFY(s.idle());
     s.ui.click("B_Start");
-    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     // The capture started by hand is shown, not dropped for the aborted one.
     QVERIFY(s.st().Flag_Daten);
     const auto& buffer = s.st().Sample_Daten;
@@ -220,7 +221,7 @@ void TestModuleCapture::testPattern()
     QCOMPARE(s.ui.list("B_Sampletime")->currentText(), QStringLiteral("    1\u00B5s"));
     QCOMPARE(s.ui.list("B_Pretrigger")->currentIndex(), 0);
     QCOMPARE(s.ui.list("T_Kanal(3)")->currentIndex(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray("\x0a\xff\xff\x05\x08\x00\x00", 7));
     QVERIFY(s.st().Flag_Daten);
     QVERIFY(!s.session.awaited().Flag_Pattern);
@@ -256,7 +257,7 @@ void TestModuleCapture::inputTests()
     QVERIFY(s.shown("F_Hardware"));
     QCOMPARE(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->text(), QString(38, u' '));
     s.ui.click(QStringLiteral("B_HW(%1)").arg(test));
-    QTRY_COMPARE(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->text(), text);
+    QTRY_COMPARE_WITH_TIMEOUT(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->text(), text, WaitLimitMs);
     QCOMPARE(s.ui.label(QStringLiteral("T_HW(%1)").arg(test))->palette().color(QPalette::WindowText), colour);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray(1, char(test)) + QByteArray("\0\0\x05\x08\0\0", 6));
     // Neither locked nor drawn; the port stays open for what comes next.
@@ -286,8 +287,8 @@ void TestModuleCapture::infoPanel()
 
     Session s(options);
     QVERIFY(s.linked);
-    QTRY_VERIFY(!s.ui.timer("Timer_Hardware")->isActive());
-    QTRY_VERIFY(!s.serial.PortOpen());  // the reply has been handled
+    QTRY_VERIFY_WITH_TIMEOUT(!s.ui.timer("Timer_Hardware")->isActive(), WaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);  // the reply has been handled
     s.ui.trigger("LA_Info");
     const QStringList lines = s.ui.label("Infobox")->text().split(u'\n');
     QCOMPARE(lines.size(), 15);
@@ -302,8 +303,8 @@ void TestModuleCapture::replyWithoutModuleNameIsIgnored()
 {
     Session s({QStringLiteral("--garbage")});
     QVERIFY(s.linked);
-    QTRY_VERIFY(!s.ui.timer("Timer_Hardware")->isActive());
-    QTRY_VERIFY(!s.serial.PortOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.ui.timer("Timer_Hardware")->isActive(), WaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);
     QVERIFY(s.dialogs.messages.isEmpty());
     QCOMPARE(s.st().Sample_Anzahl, int16_t(0));
     QVERIFY(s.st().HW_Version.isEmpty());
@@ -317,11 +318,12 @@ void TestModuleCapture::vanishingModuleDuringCapture()
     QVERIFY(s.identified());
     s.ui.click("B_Start");
     QTRY_COMPARE_WITH_TIMEOUT(s.dialogs.messages,
-                              QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")}, 10000);
+                              QStringList{QStringLiteral("COM 1 Problem: Verbindung zum Modul unterbrochen!")},
+                              WaitLimitMs);
     // The window is usable again: idle, and a new Start reports the missing
     // device, which COM1 still names as a user's link to a pulled adapter would.
-    QTRY_VERIFY(s.idle());
-    QTRY_VERIFY(!s.module.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.module.isRunning(), WaitLimitMs);
     QFile::remove(s.module.linkPath());
     QVERIFY(QFile::link(s.folder.filePath(QStringLiteral("ttyUSB0")), s.module.linkPath()));
     s.dialogs.messages.clear();

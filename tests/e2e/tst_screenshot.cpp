@@ -1,6 +1,7 @@
 // Starts the real program under Xvfb against the virtual module, takes a
 // screenshot of the screen and checks the window's size and the colours of a
 // few controls where the layout puts them.
+#include "WaitLimit.h"
 #include "core/Twips.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, arguments);
-    p.waitForFinished(20000);
+    p.waitForFinished(WaitLimitMs);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
@@ -67,14 +68,14 @@ void TestScreenshot::windowAsLaidOut()
     QProcess module;
     module.setWorkingDirectory(dir.path());
     module.start(vmodule, {QStringLiteral("--link"), QStringLiteral("COM1")});
-    QVERIFY(module.waitForReadyRead(10000));
+    QVERIFY(module.waitForReadyRead(WaitLimitMs));
     QVERIFY(module.readLine().startsWith("ready"));
 
     QProcess xvfb;
     xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                         QStringLiteral("tcp")});
-    QVERIFY(xvfb.waitForReadyRead(20000));
+    QVERIFY(xvfb.waitForReadyRead(WaitLimitMs));
     const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -84,13 +85,13 @@ void TestScreenshot::windowAsLaidOut()
     quennix.setProcessEnvironment(env);
     quennix.setWorkingDirectory(dir.path());
     quennix.start(program);
-    QVERIFY(quennix.waitForStarted());
+    QVERIFY(quennix.waitForStarted(WaitLimitMs));
 
     // The module's identification reply is shown in a message box over the
     // window; close it with Return once it is there.
-    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 2, WaitLimitMs);
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
-    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 1, WaitLimitMs);
 
     const QRect window = geometryOf(quennixWindows(env).value(0), env);
     const QString shot = dir.filePath(QStringLiteral("shot.png"));
@@ -117,11 +118,11 @@ void TestScreenshot::windowAsLaidOut()
     QCOMPARE(colourAt(client + QPoint(px(2160 + 120 + 6000), px(120 + 360 + 300))), 0x000000u);  // trace area
 
     quennix.terminate();
-    QVERIFY(quennix.waitForFinished(10000));
+    QVERIFY(quennix.waitForFinished(WaitLimitMs));
     module.terminate();
-    module.waitForFinished(10000);
+    module.waitForFinished(WaitLimitMs);
     xvfb.terminate();
-    xvfb.waitForFinished(10000);
+    xvfb.waitForFinished(WaitLimitMs);
 }
 
 QTEST_GUILESS_MAIN(TestScreenshot)

@@ -4,6 +4,7 @@
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 #include "WindowControls.h"
+#include "WaitLimit.h"
 
 #include "window/Start.h"
 #include "session/CaptureSession.h"
@@ -68,7 +69,7 @@ void TestSerialPort::framesGoOutByteForByte()
     const QByteArray frame("\x0b\xff\x7f\x03\x04\x00\x00", 7);
     for (char byte : frame)
         comm.Output(QByteArray(1, byte));
-    QTRY_COMPARE(module.receivedBytes(), frame);
+    QTRY_COMPARE_WITH_TIMEOUT(module.receivedBytes(), frame, WaitLimitMs);
     comm.setPortOpen(false);
     comm.Output(QByteArray(1, '*'));  // closed: nothing goes out, nothing is raised
     QTest::qWait(50);
@@ -84,7 +85,7 @@ void TestSerialPort::receiveEventAtThreshold()
     QVERIFY(comm.PortOpen());
     QSignalSpy events(&comm, &SerialComm::OnComm);
     comm.Output(QByteArray("\x01\x00\x00\x05\x08\x00\x00", 7));  // input test 1: three bytes back
-    QTRY_COMPARE(events.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, WaitLimitMs);
     QCOMPARE(comm.CommEvent(), SerialComm::CommEventReceive);
     QCOMPARE(comm.Input(), QByteArray("\x01\xff\xff", 3));
     QCOMPARE(comm.Input(), QByteArray());
@@ -111,7 +112,7 @@ void TestSerialPort::vanishedDeviceRaisesAnError()
     QVERIFY(comm.PortOpen());
     QSignalSpy events(&comm, &SerialComm::OnComm);
     QVERIFY(module.stop());  // the pseudo-terminal goes away, as a pulled adapter
-    QTRY_COMPARE(events.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, WaitLimitMs);
     QCOMPARE(comm.CommEvent(), SerialComm::CommEventDeviceLost);
     QVERIFY(!comm.PortOpen());
 }
@@ -138,8 +139,9 @@ void TestSerialPort::startUpIdentifiesTheModule()
     Start window(session, dialogs);
 
     // 100 ms after start: nine bytes 240 and the identify frame 0,0,0,0,8,0,0.
-    QTRY_COMPARE(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7));
-    QTRY_COMPARE(dialogs.messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(module.receivedBytes(), QByteArray(9, char(240)) + QByteArray("\0\0\0\0\x08\0\0", 7),
+                              WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, WaitLimitMs);
     QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Quennix ")), qPrintable(dialogs.messages[0]));
     QCOMPARE(session.state().Sample_Anzahl, samples);
     QCOMPARE(session.state().HW_Version, QStringLiteral("1.2"));

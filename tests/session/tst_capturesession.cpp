@@ -2,6 +2,7 @@
 // port for what is sent, and on the real port against the virtual module.
 #include "FakeSerialComm.h"
 #include "VirtualModuleProcess.h"
+#include "WaitLimit.h"
 
 #include "link/Protocol.h"
 #include "session/CaptureSession.h"
@@ -63,7 +64,7 @@ struct ModuleSession {
     {
         QSignalSpy done(&session, &CaptureSession::identificationDone);
         session.reset(CaptureSetup{});
-        const bool named = done.wait(10000) && done.first().first().toBool() && messages.size() == 1
+        const bool named = done.wait(WaitLimitMs) && done.first().first().toBool() && messages.size() == 1
                         && messages.first().startsWith(QLatin1String(Protocol::ModuleName));
         messages.clear();
         return named;
@@ -162,7 +163,7 @@ void TestCaptureSession::captureOfEachSizeWithoutWindow()
     QSignalSpy ready(&m.session, &CaptureSession::captureReady);
     m.session.start(setup);
     QCOMPARE(started.size(), 1);
-    QVERIFY(ready.wait(20000));
+    QVERIFY(ready.wait(WaitLimitMs));
     QCOMPARE(ready.first().first().toBool(), false);
     QVERIFY(m.messages.isEmpty());
     QVERIFY(!m.session.serial().PortOpen());
@@ -184,16 +185,16 @@ void TestCaptureSession::moduleTestsWithoutWindow()
 
     QSignalSpy inputTests(&m.session, &CaptureSession::inputTestDone);
     m.session.startInputTest(1);
-    QVERIFY(inputTests.wait(10000));
+    QVERIFY(inputTests.wait(WaitLimitMs));
     QCOMPARE(inputTests.first().at(0).toInt(), 1);
     QCOMPARE(inputTests.first().at(2).toBool(), false);  // input 3 reads wrong
     m.session.startInputTest(2);
-    QVERIFY(inputTests.wait(10000));
+    QVERIFY(inputTests.wait(WaitLimitMs));
     QCOMPARE(inputTests.at(1).at(0).toInt(), 2);
 
     QSignalSpy ready(&m.session, &CaptureSession::captureReady);
     m.session.startTestPattern();
-    QVERIFY(ready.wait(20000));
+    QVERIFY(ready.wait(WaitLimitMs));
     QVERIFY(m.session.state().Flag_Daten);
     QVERIFY(!m.session.awaited().Flag_Pattern);
     QCOMPARE(m.session.state().Befehl[0], uint8_t(Protocol::TestPattern));

@@ -1,15 +1,10 @@
 #include "VirtualModuleProcess.h"
 
+#include "WaitLimit.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-
-namespace {
-
-/// Upper bound for the module to start, and to end after SIGTERM.
-constexpr int StartAndStopLimitMs = 10000;
-
-}  // namespace
 
 VirtualModuleProcess::VirtualModuleProcess(const QString& folder)
     : m_folder(folder)
@@ -39,7 +34,7 @@ QString VirtualModuleProcess::start(const QStringList& arguments, const QString&
     m_process.start(program, QStringList{QStringLiteral("--link"), linkPath, QStringLiteral("--log"), logPath()}
                                  + arguments);
 
-    const QDeadlineTimer deadline(StartAndStopLimitMs);
+    const QDeadlineTimer deadline(WaitLimitMs);
     while (!m_process.canReadLine()) {
         if (!m_process.waitForReadyRead(int(deadline.remainingTime()))) {
             m_errorText = QStringLiteral("the module did not report ready: %1").arg(m_process.errorString());
@@ -78,9 +73,9 @@ bool VirtualModuleProcess::stop()
     if (m_process.state() == QProcess::NotRunning)
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     m_process.terminate();
-    if (!m_process.waitForFinished(StartAndStopLimitMs)) {
+    if (!m_process.waitForFinished(WaitLimitMs)) {
         m_process.kill();
-        m_process.waitForFinished(StartAndStopLimitMs);
+        m_process.waitForFinished(WaitLimitMs);
         return false;
     }
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;

@@ -2,6 +2,7 @@
 
 #include "FakeSerialComm.h"
 #include "RecordingDialogs.h"
+#include "WaitLimit.h"
 #include "WindowControls.h"
 #include "session/CaptureSession.h"
 #include "window/Start.h"
@@ -45,7 +46,7 @@ struct WindowFixture {
     void identify4k()
     {
         serial.replyTo(0, identification4k());
-        QTRY_COMPARE(st().Sample_Anzahl, int16_t(4000));
+        QTRY_COMPARE_WITH_TIMEOUT(st().Sample_Anzahl, int16_t(4000), WaitLimitMs);
         QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(identification4k())});
         dialogs.messages.clear();
     }

@@ -160,6 +160,44 @@ private slots:
         QCOMPARE(state.Anzeige_Pos, centre);
     }
 
+    void aFileZoomIsCappedAsTheMarksZoomIs_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("puffer");
+        QTest::addColumn<int>("zoomInFile");
+        QTest::addColumn<int>("centreInFile");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+
+        // b = 61 after the cap; before it b was 1 and the window 8000 to 7999.
+        QTest::newRow("an 8k file zoomed to its sample count shows 60 samples at its end")
+            << 8000 << 8400 << 8000 << 7999 << 131 << 7939 << 7998;
+        QTest::newRow("a 4k file at the largest zoom shows 60 samples at its start")
+            << 4000 << 4200 << 32767 << 0 << 66 << 0 << 59;
+        QTest::newRow("a 32k file is capped by its 16k input buffer")
+            << 32000 << 16600 << 300 << 16000 << 259 << 15940 << 16061;
+        QTest::newRow("a zoom below the cap stays") << 8000 << 8400 << 2 << 4000 << 2 << 2001 << 6000;
+    }
+    void aFileZoomIsCappedAsTheMarksZoomIs()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, puffer);
+        QFETCH(int, zoomInFile);
+        QFETCH(int, centreInFile);
+        QFETCH(int, zoom);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        CaptureState state = capture(samples, puffer, zoomInFile, centreInFile);
+
+        capZoom(state);
+        const DrawRange window = Update_View_Window(state);
+
+        QCOMPARE(state.Zoom, zoom);
+        QCOMPARE(window.X_Anfang, first);
+        QCOMPARE(window.X_Ende, last);
+    }
+
     void scrollWalksByHalfWindows()
     {
         CaptureState state = capture(4000, 4200, 2, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitLimit.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +23,7 @@ public:
 
     /// Reads `count` bytes, waiting at most `patienceMs` for each next byte.
     /// Returns fewer when none came in time or the line was gone (`hungUp`).
-    QByteArray read(int count, int patienceMs = 5000);
+    QByteArray read(int count, int patienceMs = WaitLimitMs);
 
     /// Everything that arrives until nothing more has come for `quietMs`.
     QByteArray readUntilQuiet(int quietMs);

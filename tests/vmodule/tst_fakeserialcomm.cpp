@@ -1,4 +1,5 @@
 #include "FakeSerialComm.h"
+#include "WaitLimit.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -65,7 +66,7 @@ private slots:
 
         sendBytes(port, QByteArray(9, char(240)) + frame(0));
         QVERIFY2(port.deliveryPending(), "the reply must not arrive while the frame is written");
-        QTRY_VERIFY(!port.deliveryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deliveryPending(), WaitLimitMs);
         QCOMPARE(log.events, QList<int>(events, SerialComm::CommEventReceive));
         QCOMPARE(port.Input(), reply);
         QCOMPARE(port.Input(), QByteArray());
@@ -78,10 +79,10 @@ private slots:
         port.replyToStop("second half");
         port.setPortOpen(true);
         sendBytes(port, frame(11, '*', '*'));
-        QTRY_VERIFY(!port.deliveryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deliveryPending(), WaitLimitMs);
         QCOMPARE(port.Input(), QByteArray("first half "));
         sendBytes(port, "*");
-        QTRY_VERIFY(!port.deliveryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deliveryPending(), WaitLimitMs);
         QCOMPARE(port.Input(), QByteArray("second half"));
     }
 
@@ -126,7 +127,7 @@ private slots:
         sendBytes(port, frame(0));
         port.setPortOpen(false);
         port.setPortOpen(true);
-        QTRY_VERIFY(!port.deliveryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deliveryPending(), WaitLimitMs);
         QCOMPARE(log.events, QList<int>());
         QCOMPARE(port.Input(), QByteArray());
     }
@@ -140,7 +141,7 @@ private slots:
         port.setPortOpen(true);
         sendBytes(port, frame(1));
         port.injectError(FramingError);
-        QTRY_VERIFY(!port.deliveryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deliveryPending(), WaitLimitMs);
         QCOMPARE(log.events, (QList<int>{SerialComm::CommEventReceive, FramingError}));
         QVERIFY(port.PortOpen());
     }
@@ -153,7 +154,7 @@ private slots:
         port.setPortOpen(true);
         port.deliver("half a capt");
         port.injectError(SerialComm::CommEventDeviceLost);
-        QTRY_VERIFY(!port.deliveryPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!port.deliveryPending(), WaitLimitMs);
         QVERIFY(!openDuringEvent);
         QCOMPARE(port.CommEvent(), SerialComm::CommEventDeviceLost);
         QCOMPARE(port.Input(), QByteArray());

@@ -1,5 +1,6 @@
 #include "RawTerminal.h"
 #include "VirtualModuleProcess.h"
+#include "WaitLimit.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -206,7 +207,7 @@ private slots:
         const QByteArray sent = reset + frame(0) + QByteArray("*\x07\xFF\x00", 4) + frame(1, 0, 0, 5, 8);
         QVERIFY(m.line->write(sent));
         QCOMPARE(m.line->read(54 + 3).size(), 57);
-        QTRY_COMPARE(m.module.receivedBytes(), sent);
+        QTRY_COMPARE_WITH_TIMEOUT(m.module.receivedBytes(), sent, WaitLimitMs);
     }
 
     void theModuleVanishesAfterItsBytes()
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(m.line->write(frame(11, 255, 255)));
         QCOMPARE(m.line->read(4096).size(), 1000);
         QVERIFY(m.line->hungUp());
-        QTRY_VERIFY(!m.module.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.module.isRunning(), WaitLimitMs);
         QCOMPARE(m.module.exitCode(), 0);
         QVERIFY(!QFileInfo(m.module.linkPath()).isSymLink());
     }

@@ -1,0 +1,41 @@
+#include "IdentifiedModule.h"
+
+#include "IdentifyReply.h"
+#include "ModuleOptions.h"
+#include "link/Identification.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+IdentifiedModule identify(int pick)
+{
+    IdentifiedModule module;
+    if (pick == 0)
+        return module;
+    static constexpr std::array<const char*, 4> memories{"4k", "8k", "16k", "32k"};
+    vmodule::ModuleOptions options;
+    options.clockMHz = pick <= 4 ? 50 : 80;
+    options.memory = vmodule::findMemoryVariant(memories[(pick - 1) % 4]);
+    const std::string reply = vmodule::identifyReply(options);
+    const IdentificationOutcome outcome =
+        handleIdentificationReply(module.state, QByteArray(reply.data(), qsizetype(reply.size())));
+    if (outcome.sampleTimes)
+        module.sizes.sampleTimes = int(outcome.sampleTimes->size());
+    return module;
+}
+
+}  // namespace
+
+IdentifiedModule identifiedModule(uint8_t choice)
+{
+    // Identified once each; every input starts from a copy.
+    static const std::array<IdentifiedModule, 9> modules = [] {
+        std::array<IdentifiedModule, 9> all;
+        for (int pick = 0; pick < 9; ++pick)
+            all[pick] = identify(pick);
+        return all;
+    }();
+    return modules[choice % 9];
+}

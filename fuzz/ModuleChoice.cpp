@@ -1,0 +1,32 @@
+#include "ModuleChoice.h"
+
+#include <array>
+
+vmodule::ModuleOptions chosenModuleOptions(FuzzedDataProvider& input)
+{
+    static constexpr std::array<const char*, 4> memories{"4k", "8k", "16k", "32k"};
+    vmodule::ModuleOptions options;
+    options.memory = vmodule::findMemoryVariant(input.PickValueInArray(memories));
+    options.clockMHz = input.ConsumeBool() ? 80 : 50;
+    options.triggerDelayMs = input.ConsumeIntegralInRange(0, 300);
+    switch (input.ConsumeIntegralInRange(0, 5)) {
+    case 0:
+        options.garbage = true;
+        break;
+    case 1:
+        options.shortReply = input.ConsumeIntegralInRange<size_t>(0, 20000);
+        break;
+    case 2:
+        options.vanishAfter = input.ConsumeIntegralInRange<size_t>(0, 40000);
+        break;
+    case 3:
+        options.noReply = true;
+        break;
+    case 4:
+        options.failingInput = input.ConsumeIntegralInRange(0, 7);
+        break;
+    default:
+        break;
+    }
+    return options;
+}

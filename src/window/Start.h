@@ -22,6 +22,8 @@ class QPushButton;
 class UserDialogs;
 class Kanal_Namen;
 class Decode_SPI;
+class ProtocolList;
+enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
 
@@ -223,6 +225,14 @@ private:
     void applyProfile(const ProfileData& profile);
     void showKanalnamenOfShownChannels();
     void Kanal_Namen_OK();
+    // exports and the protocol list (StartExport.cpp, StartDecode.cpp)
+    void buildExportMenu(QMenu* menu);
+    QString exportPath(const QString& filter, const QString& extension);
+    void exportCapture(CaptureFileFormat format);
+    void exportPicture();
+    void LA_Protokoll_Liste_Click();
+    void newCaptureForProtocolList();
+    std::unique_ptr<ProtocolList> protocolList;
 
     CaptureSession& session;
     CaptureState& st;  ///< the session's

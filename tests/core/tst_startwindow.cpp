@@ -222,11 +222,11 @@ void StartWindowTest::menuTree()
             tree << QStringLiteral("  ") + (a->isSeparator() ? QStringLiteral("-") : a->text())
                         + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     }
-    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  -", "  Beenden",
+    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  -", "  Beenden",
                                 "Profil", "  Namen", "  -", "  Laden", "  Speichern",
                                 "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",
                                 "Test", "  Pattern", "  Hardware", "  -", "  Reset Hardware",
-                                "Analyse", "  SPI",
+                                "Analyse", "  SPI", "  Protokoll-Liste …",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
     for (QAction* a : f.child<QMenu>(QStringLiteral("LA_Interface"))->actions())

@@ -5,8 +5,11 @@
 #include "session/CaptureSession.h"
 #include "window/Start.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +53,17 @@ struct WindowFixture {
         QTRY_COMPARE(st().Sample_Anzahl, int16_t(4000));
         QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(identification4k())});
         dialogs.messages.clear();
+    }
+
+    /// Identifies a 4000-sample module, hides channel `hiddenChannel` and makes
+    /// a demo capture (the down-counter), all through the window's controls.
+    void demoCaptureWithout(int hiddenChannel)
+    {
+        identify4k();
+        child<QAction>(QStringLiteral("Demo_Mode"))->trigger();
+        QTest::mouseClick(child<QCheckBox>(QStringLiteral("Kanal(%1)").arg(hiddenChannel)), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("B_Start")), Qt::LeftButton);
+        QTRY_VERIFY(st().Flag_Daten);
     }
 
     Start& start() { return *window; }

@@ -182,9 +182,7 @@ void ProtocolList::decode()
         m_note->setText(QStringLiteral("Keine Aufzeichnung vorhanden!"));
         return;
     }
-    const AlignedCapture capture = alignedCapture(m_state);
-    const BusOptions options = chosenOptions();
-    m_table.setWords(protocolOf(options), decodeBus(capture.view(), options), capture.view(), QLocale());
+    decodeIntoTable(m_table, m_state, chosenOptions(), QLocale());
     m_view->resizeColumnsToContents();
     m_note->setText(QStringLiteral("%1 Einträge").arg(m_table.rowCount()));
 }

@@ -57,9 +57,8 @@ const DecodeTableModel& tableOf(QWidget* window)
 /// The table the logic gives for the window's capture.
 QString expectedCsv(const CaptureState& st, const BusOptions& options)
 {
-    const AlignedCapture capture = alignedCapture(st);
     DecodeTableModel table;
-    table.setWords(protocolOf(options), decodeBus(capture.view(), options), capture.view(), QLocale());
+    decodeIntoTable(table, st, options, QLocale());
     return table.csv();
 }
 

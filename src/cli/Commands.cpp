@@ -1,11 +1,12 @@
 #include "cli/Commands.h"
 
 #include "acquisition/CaptureStart.h"
+#include "cli/BusArguments.h"
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "cli/ModuleConversation.h"
+#include "cli/OutputFile.h"
 #include "decode/SpiDecoder.h"
-#include "files/CaptureFile.h"
 #include "view/ViewWindow.h"
 
 #include <QFileInfo>
@@ -18,6 +19,8 @@ namespace {
 const QString portOption = QStringLiteral("--port");
 const QString baudOption = QStringLiteral("--baud");
 const QString timeoutOption = QStringLiteral("--timeout");
+const QString channelsOption = QStringLiteral("--channels");
+const QString outputOption = QStringLiteral("-o");
 
 int timeoutOf(const CliArguments& arguments)
 {
@@ -71,14 +74,15 @@ int identify(const CliArguments& arguments, QTextStream& out)
 int capture(const CliArguments& arguments, QTextStream& out)
 {
     arguments.allowOnly({portOption, baudOption, timeoutOption, QStringLiteral("--trigger"),
-                         QStringLiteral("--sampletime"), QStringLiteral("--pretrigger"), QStringLiteral("-o"),
-                         QStringLiteral("--count")});
+                         QStringLiteral("--sampletime"), QStringLiteral("--pretrigger"), outputOption,
+                         QStringLiteral("--count"), channelsOption});
     CaptureSetup setup;
     setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
     const int sampleTimeCode = arguments.number(QStringLiteral("--sampletime"), 0, 15);
     setup.sampleTimeCode = static_cast<uint8_t>(sampleTimeCode);
     setup.pretriggerCode = static_cast<uint8_t>(arguments.number(QStringLiteral("--pretrigger"), 1, 8));
-    const QString output = arguments.text(QStringLiteral("-o"));
+    const QString output = arguments.text(outputOption);
+    const CaptureFileFormat format = outputFormatOf(output);
     const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
 
     ModuleConversation module(choosePort(arguments), timeoutOf(arguments));
@@ -96,13 +100,13 @@ int capture(const CliArguments& arguments, QTextStream& out)
     profile.sampleTimeIndex = sampleTimeCode;
     profile.pretriggerIndex = 8 - setup.pretriggerCode;
     profile.triggerIndex = setup.triggerIndexes;
+    applyChannelChoice(profile, arguments);
 
     module.capture(setup, count, [&](int number) {
         // The view the window shows after a capture, as its file stores it.
         Update_View_Window(st);
         const QString path = count == 1 ? output : numberedPath(output, number);
-        if (!saveCaptureFile(path, profile, st))
-            throw CommandFailure(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden!").arg(path));
+        writeCaptureFile(path, format, profile, st);
         out << path << '\n';
         out.flush();
     });
@@ -120,12 +124,9 @@ SpiStartMark startMarkOf(const QString& text)
     throw UsageError(QStringLiteral("--from erwartet T, M1 oder M2, nicht \"%1\".").arg(text));
 }
 
-int decode(const CliArguments& arguments, QTextStream& out)
+/// `decode spi … --from T|M1|M2`: the one byte the SPI dialog reads from a mark.
+int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QTextStream& out)
 {
-    const QStringList words = arguments.positional();
-    if (words.size() != 2 || words[0] != QLatin1String("spi"))
-        throw UsageError(QStringLiteral("Aufruf: quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N "
-                                        "--from T|M1|M2"));
     arguments.allowOnly({QStringLiteral("--sck"), QStringLiteral("--mosi"), QStringLiteral("--miso"),
                          QStringLiteral("--from"), QStringLiteral("--memory"), QStringLiteral("--clock")});
     SpiRequest request;
@@ -133,9 +134,38 @@ int decode(const CliArguments& arguments, QTextStream& out)
     request.masks.sck = spiChannelMask(arguments.number(QStringLiteral("--sck"), 0, 7));
     request.masks.mosi = spiChannelMask(arguments.number(QStringLiteral("--mosi"), 0, 7));
     request.masks.miso = spiChannelMask(arguments.number(QStringLiteral("--miso"), 0, 7));
-    const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
+    const LoadedCapture loaded = loadCaptureForCommand(file, arguments);
     // The dialog shows the masks first; the last box holds the byte or why there is none.
     out << decodeSpi(loaded.state, request).constLast() << '\n';
+    return 0;
+}
+
+int decode(const CliArguments& arguments, QTextStream& out)
+{
+    const QStringList words = arguments.positional();
+    if (words.size() != 2)
+        throw UsageError(QStringLiteral("Aufruf: quennix-cli decode spi|uart|i2c DATEI.qnd [Optionen]"));
+    if (words[0] == QLatin1String("spi") && arguments.has(QStringLiteral("--from")))
+        return decodeSpiByteFromMark(words[1], arguments, out);
+    const BusOptions options = busOptionsOf(words[0], arguments);
+    const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
+    DecodeTableModel table;
+    decodeIntoTable(table, loaded.state, options, QLocale());
+    out << table.csv();
+    return 0;
+}
+
+int exportFile(const CliArguments& arguments)
+{
+    const QStringList words = arguments.positional();
+    if (words.size() != 1)
+        throw UsageError(QStringLiteral("Aufruf: quennix-cli export DATEI.qnd -o AUSGABE"));
+    arguments.allowOnly({outputOption, channelsOption, QStringLiteral("--memory"), QStringLiteral("--clock")});
+    const QString output = arguments.text(outputOption);
+    const CaptureFileFormat format = outputFormatOf(output);
+    LoadedCapture loaded = loadCaptureForCommand(words[0], arguments);
+    applyChannelChoice(loaded.profile, arguments);
+    writeCaptureFile(output, format, loaded.profile, loaded.state);
     return 0;
 }
 
@@ -146,16 +176,24 @@ QString usageText()
     return QStringLiteral(
         "Aufruf:\n"
         "  quennix-cli identify [--port N|PFAD] [--baud B] [--timeout S]\n"
-        "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o DATEI.qnd\n"
-        "              [--count N] [--port N|PFAD] [--baud B] [--timeout S]\n"
-        "  quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2\n"
-        "              [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
+        "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE\n"
+        "              [--channels 0,1,2] [--count N] [--port N|PFAD] [--baud B] [--timeout S]\n"
+        "  quennix-cli export DATEI.qnd -o AUSGABE [--channels 0,1,2] [DATEI-OPTIONEN]\n"
+        "  quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2 [DATEI-OPTIONEN]\n"
+        "  quennix-cli decode spi DATEI.qnd [--sck N] [--mosi N] [--miso N] [--cs N] [--mode 0|1|2|3]\n"
+        "              [--lsb-first] [DATEI-OPTIONEN]\n"
+        "  quennix-cli decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] [--parity none|even|odd]\n"
+        "              [--stop 1|2] [--inverted] [DATEI-OPTIONEN]\n"
+        "  quennix-cli decode i2c DATEI.qnd [--scl N] [--sda N] [DATEI-OPTIONEN]\n"
+        "DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
+        "AUSGABE: .qnd, .vcd, .sr oder .csv, nach der Endung.\n"
         "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im Arbeitsordner.\n");
 }
 
 int runCommand(const QStringList& argumentList, QTextStream& out)
 {
-    const CliArguments arguments = CliArguments::parse(argumentList);
+    const CliArguments arguments =
+        CliArguments::parse(argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted")});
     const QString command = arguments.command();
     if (command == QLatin1String("identify") || command == QLatin1String("capture")) {
         if (!arguments.positional().isEmpty())
@@ -165,6 +203,8 @@ int runCommand(const QStringList& argumentList, QTextStream& out)
     }
     if (command == QLatin1String("decode"))
         return decode(arguments, out);
+    if (command == QLatin1String("export"))
+        return exportFile(arguments);
     throw UsageError(command.isEmpty() ? QStringLiteral("Kein Befehl angegeben.")
                                        : QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
 }

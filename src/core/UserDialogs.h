@@ -19,4 +19,9 @@ public:
     /// The file-save dialog, asking before an existing file is replaced; `proposed`
     /// is the file name filled in (may be empty). Empty on cancel.
     virtual QString saveFileName(const QString& filter, const QString& proposed) = 0;
+
+    /// The file-save dialog of an export: no name proposed; a name typed without
+    /// `extension` (".vcd") gets it before the dialog asks about replacing the
+    /// file. Empty on cancel.
+    virtual QString exportFileName(const QString& filter, const QString& extension) = 0;
 };

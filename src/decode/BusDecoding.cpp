@@ -24,3 +24,10 @@ std::vector<DecodedWord> decodeBus(const DecodeCapture& capture, const BusOption
                                  [&](const I2cOptions& i2c) { return decodeI2c(capture, i2c); }},
                       options);
 }
+
+void decodeIntoTable(DecodeTableModel& table, const CaptureState& state, const BusOptions& options,
+                     const QLocale& locale)
+{
+    const AlignedCapture capture = alignedCapture(state);
+    table.setWords(protocolOf(options), decodeBus(capture.view(), options), capture.view(), locale);
+}

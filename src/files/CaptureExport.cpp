@@ -58,6 +58,11 @@ std::optional<CaptureFileFormat> formatForPath(const QString& path)
     return std::nullopt;
 }
 
+QString withExtension(const QString& path, const QString& extension)
+{
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
 CaptureSaveResult saveCaptureAs(const QString& path, CaptureFileFormat format, const ProfileData& profile,
                                 const CaptureState& state)
 {

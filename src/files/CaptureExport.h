@@ -21,6 +21,10 @@ QString fileExtension(CaptureFileFormat format);
 /// The format whose extension `path` ends in (in any case); nothing for another.
 std::optional<CaptureFileFormat> formatForPath(const QString& path);
 
+/// `path` as the file of a save dialog is meant: unchanged when it ends in
+/// `extension` (".vcd", in any case), otherwise with it appended.
+QString withExtension(const QString& path, const QString& extension);
+
 /// How writing a capture file ended.
 enum class CaptureSaveResult {
     Saved,

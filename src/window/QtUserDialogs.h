@@ -13,6 +13,7 @@ public:
     void message(const QString& text) override;
     QString openFileName(const QString& filter) override;
     QString saveFileName(const QString& filter, const QString& proposed) override;
+    QString exportFileName(const QString& filter, const QString& extension) override;
 
 private:
     QWidget* m_parent;

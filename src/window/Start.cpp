@@ -4,6 +4,7 @@
 #include "window/DecodeSpi.h"
 #include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
+#include "window/ProtocolList.h"
 
 #include <QApplication>
 #include <QCloseEvent>

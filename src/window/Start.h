@@ -17,10 +17,13 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class UserDialogs;
 class Kanal_Namen;
 class Decode_SPI;
+class ProtocolList;
+enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
 
@@ -114,8 +117,16 @@ private:
     void Name_Kanal_Click();
     void Kanal_Namen_OK();
 
+    // --- exports (StartExport.cpp) ------------------------------------------------
+    void buildExportMenu(QMenu* menu);
+    QString exportPath(const QString& filter, const QString& extension);
+    void exportCapture(CaptureFileFormat format);
+    void exportPicture();
+
     // --- decode --------------------------------------------------------------------
     void LA_SPI_Click();
+    void LA_Protokoll_Liste_Click();
+    void newCaptureForProtocolList();
 
     // --- control locking -----------------------------------------------------------
     void Lock_Controls();
@@ -210,4 +221,6 @@ private:
     std::unique_ptr<Kanal_Namen> kanalNamen;
     /// The SPI decoder, made when it is first opened.
     std::unique_ptr<Decode_SPI> decodeSpi;
+    /// The protocol list, made when it is first opened; it stays open beside the window.
+    std::unique_ptr<ProtocolList> protocolList;
 };

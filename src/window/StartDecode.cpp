@@ -1,10 +1,31 @@
-// The "Analyse" menu: the SPI decoder dialog.
+// The "Analyse" menu: the SPI decoder dialog and the protocol list.
 #include "window/Start.h"
 
 #include "window/DecodeSpi.h"
+#include "window/ProtocolList.h"
 
 #include <QCheckBox>
 #include <QLabel>
+
+namespace {
+
+/// Which channels are shown and their captions, as the decoders offer them.
+struct ShownChannels {
+    std::array<bool, 8> shown{};
+    std::array<QString, 8> names;
+};
+
+ShownChannels shownChannels(const std::array<QCheckBox*, 8>& kanal, const std::array<QLabel*, 8>& kanaltext)
+{
+    ShownChannels channels;
+    for (int n = 0; n < 8; ++n) {
+        channels.shown[n] = kanal[n]->isChecked();
+        channels.names[n] = kanaltext[n]->text();
+    }
+    return channels;
+}
+
+}  // namespace
 
 void Start::LA_SPI_Click()
 {
@@ -12,13 +33,29 @@ void Start::LA_SPI_Click()
         decodeSpi = std::make_unique<Decode_SPI>(st, dialogs);
         connect(decodeSpi.get(), &Decode_SPI::closed, this, [this] { setEnabled(true); });
     }
-    std::array<bool, 8> shown{};
-    std::array<QString, 8> names;
-    for (int n = 0; n < 8; ++n) {
-        shown[n] = Kanal[n]->isChecked();
-        names[n] = Kanaltext[n]->text();
-    }
+    const ShownChannels channels = shownChannels(Kanal, Kanaltext);
     // The main window stays disabled until "Ende", so nothing changes under the decoder.
     setEnabled(false);
-    decodeSpi->openWith(shown, names);
+    decodeSpi->openWith(channels.shown, channels.names);
+}
+
+void Start::LA_Protokoll_Liste_Click()
+{
+    if (!protocolList) {
+        protocolList = std::make_unique<ProtocolList>(st, dialogs);
+        // A double click centres the view on the word, as the position boxes centre it on their mark.
+        connect(protocolList.get(), &ProtocolList::wordChosen, this, [this](int firstSample) {
+            st.Anzeige_Pos = static_cast<int16_t>(firstSample);
+            Update_View();
+        });
+        connect(&session, &CaptureSession::captureReady, this, &Start::newCaptureForProtocolList);
+    }
+    const ShownChannels channels = shownChannels(Kanal, Kanaltext);
+    protocolList->openWith(channels.shown, channels.names);
+}
+
+void Start::newCaptureForProtocolList()
+{
+    if (protocolList)
+        protocolList->captureReplaced();
 }

@@ -85,6 +85,7 @@ void Start::LA_Load_Click()
     st.Flag_Anzeige = true;
     st.Flag_Daten = true;
     Update_View();
+    newCaptureForProtocolList();
 }
 
 void Start::Projekt_Laden_Click()

@@ -362,6 +362,7 @@ void Start::buildMenus()
 
     LA_Load = entry(LA_Menue[0], QStringLiteral("LA_Load"), QStringLiteral("Laden"));
     LA_Save = entry(LA_Menue[0], QStringLiteral("LA_Save"), QStringLiteral("Speichern"));
+    buildExportMenu(LA_Menue[0]);
     separator(LA_Menue[0], QStringLiteral("Leer_Datei(0)"));
     LA_Exit = entry(LA_Menue[0], QStringLiteral("LA_Exit"), QStringLiteral("Beenden"));
 
@@ -391,6 +392,8 @@ void Start::buildMenus()
     LA_Reset = entry(LA_Menue[3], QStringLiteral("LA_Reset"), QStringLiteral("Reset Hardware"));
 
     LA_SPI = entry(LA_Menue[4], QStringLiteral("LA_SPI"), QStringLiteral("SPI"));
+    connect(entry(LA_Menue[4], QStringLiteral("LA_Protokoll_Liste"), QStringLiteral("Protokoll-Liste …")),
+            &QAction::triggered, this, &Start::LA_Protokoll_Liste_Click);
 
     Demo_Mode = entry(LA_Menue[5], QStringLiteral("Demo_Mode"), QStringLiteral("Demomode"));
     Demo_Mode->setCheckable(true);

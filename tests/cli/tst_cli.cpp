@@ -2,8 +2,10 @@
 // display; its capture files compared with the window's.
 #include "WaitLimit.h"
 #include "RecordingDialogs.h"
+#include "TestFiles.h"
 #include "VirtualModuleProcess.h"
 
+#include "decode/DecodeTable.h"
 #include "decode/SpiDecoder.h"
 #include "link/Protocol.h"
 #include "session/CaptureSession.h"
@@ -11,15 +13,21 @@
 #include "window/Start.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/file.h>
+#include <zip.h>
 
 namespace {
 
@@ -67,15 +75,48 @@ struct CliFixture {
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
+    /// Captures with no trigger condition into the file `name`; the exit status.
+    int captureTo(const QString& name, int sampleTime, int pretrigger) const
+    {
+        return run({"capture", "--trigger", "XXXXXXXX", "--sampletime", QString::number(sampleTime), "--pretrigger",
+                    QString::number(pretrigger), "-o", path(name)})
+            .exitCode;
+    }
+
     QTemporaryDir folder;
     VirtualModuleProcess module;
     bool linked = false;
 };
 
-QByteArray contentsOf(const QString& path)
+/// An export with the module it names replaced by "<Modul>": the window names
+/// the module it identified, a capture file names none.
+QByteArray withoutModule(const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    static const QRegularExpression module(QStringLiteral(
+        "Kein AVR-Quennix-Modul erkannt|AVR-Quennix-Modul, Hardware Version .*?, Software Version .*?, Speicher \\d+ Sample"));
+    return QString::fromUtf8(withoutVcdDate(bytes)).replace(module, QStringLiteral("<Modul>")).toUtf8();
+}
+
+/// The entries of a ZIP archive by name, each without the module it names;
+/// nothing when it cannot be read.
+QMap<QString, QByteArray> zipEntriesWithoutModule(const QString& path)
+{
+    QMap<QString, QByteArray> entries;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!archive)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !file)
+            continue;
+        QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        entries.insert(QString::fromUtf8(stat.name), withoutModule(bytes));
+    }
+    zip_close(archive);
+    return entries;
 }
 
 /// The main window on the real port in `folder`, identified.
@@ -97,6 +138,15 @@ struct WindowOnModule {
         return window->findChild<T*>(name);
     }
 
+    /// Waits for the identification and loads the capture file at `path`.
+    void load(const QString& path)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.messages.isEmpty(), 10000);
+        dialogs.messages.clear();
+        dialogs.fileAnswers << path;
+        child<QAction>(QStringLiteral("LA_Load"))->trigger();
+    }
+
     QString previous;
     CaptureSession session{std::make_unique<QtSerialComm>()};
     RecordingDialogs dialogs;
@@ -114,6 +164,11 @@ private slots:
     void captureFileEqualsTheWindowsSave();
     void countRepeatsAsAutoMode();
     void decodeSpiReadsTheFileAsTheWindowDoes();
+    void exportEqualsTheWindowsExport_data();
+    void exportEqualsTheWindowsExport();
+    void captureWritesByExtension();
+    void decodeRowsEqualTheProtocolList_data();
+    void decodeRowsEqualTheProtocolList();
     void failuresAreSaidClearly_data();
     void failuresAreSaidClearly();
     void portInUseByAnotherProgram();
@@ -231,6 +286,128 @@ void TestCli::decodeSpiReadsTheFileAsTheWindowDoes()
     QCOMPARE(run.out, shown + QStringLiteral("\n"));
 }
 
+void TestCli::exportEqualsTheWindowsExport_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("entry");  // the window's menu entry
+    QTest::newRow("capture file") << ".qnd" << "LA_Save";
+    QTest::newRow("VCD") << ".vcd" << "LA_Export_VCD";
+    QTest::newRow("sigrok session") << ".sr" << "LA_Export_SR";
+    QTest::newRow("CSV") << ".csv" << "LA_Export_CSV";
+}
+
+void TestCli::exportEqualsTheWindowsExport()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, entry);
+    CliFixture f({QStringLiteral("--memory"), QStringLiteral("4k"), QStringLiteral("--clock"), QStringLiteral("50")});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    QCOMPARE(f.captureTo(QStringLiteral("cli.qnd"), 3, 4), 0);
+
+    // The window loads the capture, hides channel 2 and saves it so: its file
+    // is the one the command line exports.
+    WindowOnModule w(f.folder.path());
+    w.load(f.path(QStringLiteral("cli.qnd")));
+    QTest::mouseClick(w.child<QCheckBox>(QStringLiteral("Kanal(2)")), Qt::LeftButton);
+    w.dialogs.fileAnswers << f.path(QStringLiteral("hidden.qnd"));
+    w.child<QAction>(QStringLiteral("LA_Save"))->trigger();
+    w.dialogs.fileAnswers << f.path(QStringLiteral("window") + extension);
+    w.child<QAction>(entry)->trigger();
+    QCOMPARE(w.dialogs.messages, QStringList());
+
+    f.module.stop();  // exporting a file needs no port
+    const CliRun run = f.run({"export", f.path("hidden.qnd"), "-o", f.path("cli") + extension, "--clock", "50"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QString windowPath = f.path(QStringLiteral("window") + extension);
+    const QString cliPath = f.path(QStringLiteral("cli") + extension);
+    QVERIFY(!contentsOf(windowPath).isEmpty());
+    if (extension == QLatin1String(".sr"))
+        QCOMPARE(zipEntriesWithoutModule(cliPath), zipEntriesWithoutModule(windowPath));
+    else
+        QCOMPARE(withoutModule(contentsOf(cliPath)), withoutModule(contentsOf(windowPath)));
+}
+
+void TestCli::captureWritesByExtension()
+{
+    CliFixture f({QStringLiteral("--memory"), QStringLiteral("8k")});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const QStringList capture{"capture", "--trigger", "XXXXXHXX", "--sampletime", "2", "--pretrigger", "6",
+                              "--channels", "5,0,3", "-o"};
+    for (const QString& name : {QStringLiteral("capture.qnd"), QStringLiteral("capture.sr")}) {
+        const CliRun run = f.run(capture + QStringList{f.path(name)});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+    }
+    // The module's signals repeat, so the same set-up captures the same samples.
+    QCOMPARE(f.run({"export", f.path("capture.qnd"), "-o", f.path("export.sr")}).exitCode, 0);
+    const QMap<QString, QByteArray> captured = zipEntriesWithoutModule(f.path(QStringLiteral("capture.sr")));
+    QVERIFY(captured.contains(QStringLiteral("logic-1-1")));
+    QCOMPARE(captured, zipEntriesWithoutModule(f.path(QStringLiteral("export.sr"))));
+    QCOMPARE(f.run({"export", f.path("capture.qnd"), "-o", f.path("export.csv")}).exitCode, 0);
+    QVERIFY(contentsOf(f.path(QStringLiteral("export.csv"))).contains("Sample,Zeit_s,Kanal 0,Kanal 3,Kanal 5\n"));
+}
+
+void TestCli::decodeRowsEqualTheProtocolList_data()
+{
+    QTest::addColumn<QStringList>("moduleOptions");
+    QTest::addColumn<QStringList>("arguments");  // after "decode"
+    QTest::addColumn<QStringList>("choices");    // list, entry, … in the protocol list
+    QTest::newRow("SPI mode 0") << QStringList{} << QStringList{"spi", "--sck", "2", "--mosi", "1", "--miso", "0", "--mode", "0"}
+                                << QStringList{"B_Protokoll", "SPI", "B_SCK", "Kanal 2", "B_MOSI", "Kanal 1",
+                                               "B_MISO", "Kanal 0", "B_Mode", "0"};
+    QTest::newRow("SPI mode 3, LSB first, CS on channel 4")
+        << QStringList{} << QStringList{"spi", "--mode", "3", "--cs", "4", "--lsb-first"}
+        << QStringList{"B_Protokoll", "SPI", "B_CS", "Kanal 4", "B_Mode", "3", "B_LSB_First", "x"};
+    QTest::newRow("UART 8N1") << QStringList{} << QStringList{"uart", "--rx", "3", "--baud", "41667"}
+                              << QStringList{"B_Protokoll", "UART", "B_RX", "Kanal 3", "B_Baud", "41667"};
+    QTest::newRow("UART, even parity, 2 stop bits, inverted")
+        << QStringList{} << QStringList{"uart", "--baud", "41667", "--bits", "7", "--parity", "even", "--stop", "2", "--inverted"}
+        << QStringList{"B_Protokoll", "UART", "B_Baud", "41667", "B_Bits", "7", "B_Parity", "gerade", "B_Stop", "2",
+                       "B_Inverted", "x"};
+    QTest::newRow("I²C") << QStringList{"--i2c"} << QStringList{"i2c", "--scl", "4", "--sda", "5"}
+                         << QStringList{"B_Protokoll", "I²C", "B_SCL", "Kanal 4", "B_SDA", "Kanal 5"};
+}
+
+void TestCli::decodeRowsEqualTheProtocolList()
+{
+    QFETCH(QStringList, moduleOptions);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, choices);
+    CliFixture f(moduleOptions);
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    QCOMPARE(f.captureTo(QStringLiteral("bus.qnd"), 4, 6), 0);
+
+    WindowOnModule w(f.folder.path());
+    w.load(f.path(QStringLiteral("bus.qnd")));
+    w.child<QAction>(QStringLiteral("LA_Protokoll_Liste"))->trigger();
+    QWidget* list = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("Protokoll_Liste"))
+            list = window;
+    }
+    QVERIFY(list && QTest::qWaitForWindowExposed(list));
+    for (int i = 0; i < choices.size(); i += 2) {
+        QWidget* control = list->findChild<QWidget*>(choices[i]);
+        QVERIFY2(control, qPrintable(choices[i]));
+        if (auto* box = qobject_cast<QComboBox*>(control))
+            box->setCurrentIndex(box->findText(choices[i + 1]));
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            spin->setValue(choices[i + 1].toInt());
+        else if (auto* check = qobject_cast<QCheckBox*>(control))
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
+    }
+    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("B_Decode")), Qt::LeftButton);
+    const auto* table = static_cast<const DecodeTableModel*>(list->findChild<QTableView*>(QStringLiteral("Tabelle"))->model());
+    QVERIFY(table->rowCount() > 0);
+
+    f.module.stop();  // decoding a file needs no port
+    const CliRun run = f.run(QStringList{"decode"} + arguments.mid(0, 1) + QStringList{f.path("bus.qnd")} + arguments.mid(1));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, table->csv());
+}
+
 void TestCli::failuresAreSaidClearly_data()
 {
     QTest::addColumn<QStringList>("moduleOptions");
@@ -254,6 +431,10 @@ void TestCli::failuresAreSaidClearly_data()
     QTest::newRow("a trigger pattern of 7 characters") << QStringList{} << QStringList{"capture", "--trigger", "XXXXXXX"}
                                                        << 2 << "8 Zeichen";
     QTest::newRow("an unknown command") << QStringList{} << QStringList{"record"} << 2 << "Unbekannter Befehl";
+    QTest::newRow("an output of another format")
+        << QStringList{}
+        << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o", "x.txt"}
+        << 2 << ".qnd, .vcd, .sr oder .csv";
 }
 
 void TestCli::failuresAreSaidClearly()

@@ -1,11 +1,28 @@
-// The command line of quennix-cli: its words, options and the port it chooses.
+// The command line of quennix-cli: its words, options and the port it
+// chooses; the checks of the export and decode options on a capture file.
+#include "TestFiles.h"
+
 #include "cli/CliArguments.h"
+#include "cli/Commands.h"
+#include "cli/LoadedCapture.h"
 #include "cli/PortChoice.h"
+#include "files/CaptureExport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+
+namespace {
+
+/// The small capture file of the file tests.
+QString smallCapture()
+{
+    return QFINDTESTDATA("../files/data/small.qnd");
+}
+
+}  // namespace
 
 class TestCliArguments : public QObject {
     Q_OBJECT
@@ -16,6 +33,9 @@ private slots:
     void portChoice_data();
     void portChoice();
     void portProblems();
+    void optionsOutOfRange_data();
+    void optionsOutOfRange();
+    void exportPicksChannelsInAscendingOrder();
 };
 
 void TestCliArguments::wordsAndOptions()
@@ -104,6 +124,65 @@ void TestCliArguments::portProblems()
     QVERIFY(portProblem(missing).contains(QStringLiteral("gibt es nicht")));
     QVERIFY(portProblem(missing).contains(missing));
     QVERIFY(portProblem(QStringLiteral("/dev/null")).contains(QStringLiteral("anderen Programm")));
+}
+
+void TestCliArguments::optionsOutOfRange_data()
+{
+    QTest::addColumn<QStringList>("words");  // "FILE" stands for the capture file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a protocol not decoded") << QStringList{"decode", "can", "FILE"} << "spi, uart oder i2c";
+    QTest::newRow("SPI mode 4") << QStringList{"decode", "spi", "FILE", "--mode", "4"} << "--mode";
+    QTest::newRow("a channel 8") << QStringList{"decode", "spi", "FILE", "--cs", "8"} << "--cs";
+    QTest::newRow("4 data bits") << QStringList{"decode", "uart", "FILE", "--bits", "4"} << "--bits";
+    QTest::newRow("10 data bits") << QStringList{"decode", "uart", "FILE", "--bits", "10"} << "--bits";
+    QTest::newRow("a parity not named") << QStringList{"decode", "uart", "FILE", "--parity", "mark"} << "--parity";
+    QTest::newRow("3 stop bits") << QStringList{"decode", "uart", "FILE", "--stop", "3"} << "--stop";
+    QTest::newRow("0 baud") << QStringList{"decode", "uart", "FILE", "--baud", "0"} << "--baud";
+    QTest::newRow("an SPI option for UART") << QStringList{"decode", "uart", "FILE", "--sck", "1"} << "--sck";
+    QTest::newRow("an I²C line above 7") << QStringList{"decode", "i2c", "FILE", "--sda", "9"} << "--sda";
+    QTest::newRow("an output of another format") << QStringList{"export", "FILE", "-o", "x.txt"} << ".csv";
+    QTest::newRow("a channel above 7 to export") << QStringList{"export", "FILE", "-o", "x.csv", "--channels", "1,8"}
+                                                 << "--channels";
+    QTest::newRow("no channel number") << QStringList{"export", "FILE", "-o", "x.csv", "--channels", "1,,2"}
+                                       << "--channels";
+}
+
+void TestCliArguments::optionsOutOfRange()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    words.replaceInStrings(QStringLiteral("FILE"), smallCapture());
+    QString printed;
+    QTextStream out(&printed);
+    QString thrown;
+    try {
+        runCommand(words, out);
+    } catch (const UsageError& error) {
+        thrown = QString::fromUtf8(error.what());
+    }
+    QDir::setCurrent(previous);
+    QVERIFY2(thrown.contains(message), qPrintable(thrown));
+    QCOMPARE(printed, QString());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestCliArguments::exportPicksChannelsInAscendingOrder()
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("picked.csv"));
+    QString printed;
+    QTextStream out(&printed);
+    QCOMPARE(runCommand({"export", smallCapture(), "-o", output, "--channels", "3,1"}, out), 0);
+
+    LoadedCapture loaded = loadCaptureForCommand(smallCapture(), CliArguments::parse({"export"}));
+    loaded.profile.kanalShown = {0, 1, 0, 1, 0, 0, 0, 0};
+    const QString expected = folder.filePath(QStringLiteral("expected.csv"));
+    QCOMPARE(saveCaptureAs(expected, CaptureFileFormat::Csv, loaded.profile, loaded.state), CaptureSaveResult::Saved);
+    QCOMPARE(contentsOf(output), contentsOf(expected));
+    QVERIFY(contentsOf(output).contains("Sample,Zeit_s,Kanal 1,Kanal 3\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliArguments)

@@ -224,11 +224,11 @@ void TestStartWindow::menuTree()
             tree << QStringLiteral("  ") + (a->isSeparator() ? QStringLiteral("-") : a->text())
                         + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     }
-    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  -", "  Beenden",
+    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  -", "  Beenden",
                                 "Profil", "  Namen", "  -", "  Laden", "  Speichern",
                                 "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",
                                 "Test", "  Pattern", "  Hardware", "  -", "  Reset Hardware",
-                                "Analyse", "  SPI",
+                                "Analyse", "  SPI", "  Protokoll-Liste …",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
     for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())

@@ -24,9 +24,19 @@ public:
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
 
+    /// Answers as a user types: the extension is left to the window.
+    QString exportFileName(const QString& filter, const QString& extension) override
+    {
+        exportFilters << filter;
+        exportExtensions << extension;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+
     QStringList messages;
     QStringList fileAnswers;  ///< answers of the next file dialogs, in order
     QStringList openFilters;
     QStringList saveFilters;
     QStringList saveProposals;
+    QStringList exportFilters;
+    QStringList exportExtensions;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 /// The bytes of a file, or nothing when it cannot be read.
@@ -26,4 +27,12 @@ inline QByteArray golden(const QString& name)
     if (path.isEmpty())
         qFatal("golden file %s is missing", qPrintable(name));
     return contentsOf(path);
+}
+
+/// A VCD file without its `$date` section, which says when it was written.
+inline QByteArray withoutVcdDate(const QByteArray& vcd)
+{
+    static const QRegularExpression date(QStringLiteral("\\$date.*?\\$end\n"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromUtf8(vcd).remove(date).toUtf8();
 }

@@ -7,8 +7,11 @@
 #include "session/CaptureSession.h"
 #include "window/Start.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +54,16 @@ struct WindowFixture {
         dialogs.messages.clear();
     }
 
+    /// Identifies a 4000-sample module, hides channel `hiddenChannel` and makes
+    /// a demo capture (the down-counter), all through the window's controls.
+    void demoCaptureWithout(int hiddenChannel)
+    {
+        identify4k();
+        ui.trigger(QStringLiteral("Demo_Mode"));
+        ui.click(QStringLiteral("Kanal(%1)").arg(hiddenChannel));
+        ui.click(QStringLiteral("B_Start"));
+        QTRY_VERIFY_WITH_TIMEOUT(st().Flag_Daten, WaitLimitMs);
+    }
     /// A timer of the session by its name: "Trigger_Timer" or "Timer_Auto".
     QTimer* sessionTimer(const char* name) { return session.findChild<QTimer*>(QLatin1String(name)); }
     CaptureState& st() { return session.state(); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "files/CaptureExport.h"
+
+#include <QString>
+
+class CliArguments;
+struct CaptureState;
+struct ProfileData;
+
+/// The format of an output file named by `-o`, chosen by its extension
+/// (.qnd, .vcd, .sr or .csv). Throws UsageError for another.
+CaptureFileFormat outputFormatOf(const QString& path);
+
+/// `--channels 3,0,1`: shows exactly these channels in `profile` (exported in
+/// ascending order whatever the order given); without the option the profile
+/// stays as it is. Throws UsageError for a bad list.
+void applyChannelChoice(ProfileData& profile, const CliArguments& arguments);
+
+/// Writes the capture as `format` to `path` through the checked save; throws
+/// CommandFailure when nothing could be written.
+void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
+                      const CaptureState& state);

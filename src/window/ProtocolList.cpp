@@ -1,0 +1,205 @@
+#include "window/ProtocolList.h"
+
+#include "core/CaptureState.h"
+#include "core/UserDialogs.h"
+#include "files/CaptureExport.h"
+#include "files/CheckedSave.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T>
+T* named(const QString& name, QWidget* parent = nullptr)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QComboBox* listOf(const QString& name, const QStringList& entries)
+{
+    auto* list = named<QComboBox>(name);
+    for (int i = 0; i < entries.size(); ++i)
+        list->addItem(entries[i], i);
+    return list;
+}
+
+/// The channel chosen in a channel list; −1 for "-".
+int channelOf(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? -1 : list->currentData().toInt();
+}
+
+}  // namespace
+
+ProtocolList::ProtocolList(const CaptureState& state, UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Protokoll_Liste"));
+    setWindowTitle(QStringLiteral("Protokoll-Liste"));
+    buildControls();
+}
+
+void ProtocolList::buildControls()
+{
+    m_protocol = listOf(QStringLiteral("B_Protokoll"),
+                        {QStringLiteral("SPI"), QStringLiteral("UART"), QStringLiteral("I²C")});
+    m_pages = named<QStackedWidget>(QStringLiteral("Optionen"));
+
+    const auto page = [this] {
+        auto* widget = new QWidget;
+        m_pages->addWidget(widget);
+        return new QFormLayout(widget);
+    };
+    QFormLayout* spi = page();
+    spi->addRow(QStringLiteral("SCK"), m_sck = named<QComboBox>(QStringLiteral("B_SCK")));
+    spi->addRow(QStringLiteral("MOSI"), m_mosi = named<QComboBox>(QStringLiteral("B_MOSI")));
+    spi->addRow(QStringLiteral("MISO"), m_miso = named<QComboBox>(QStringLiteral("B_MISO")));
+    spi->addRow(QStringLiteral("CS"), m_cs = named<QComboBox>(QStringLiteral("B_CS")));
+    spi->addRow(QStringLiteral("Mode"), m_spiMode = listOf(QStringLiteral("B_Mode"), {"0", "1", "2", "3"}));
+    spi->addRow(m_lsbFirst = named<QCheckBox>(QStringLiteral("B_LSB_First")));
+    m_lsbFirst->setText(QStringLiteral("LSB zuerst"));
+
+    const UartOptions uartDefaults;
+    QFormLayout* uart = page();
+    uart->addRow(QStringLiteral("RX"), m_rx = named<QComboBox>(QStringLiteral("B_RX")));
+    uart->addRow(QStringLiteral("Baud"), m_baud = named<QSpinBox>(QStringLiteral("B_Baud")));
+    m_baud->setRange(1, 100'000'000);
+    m_baud->setValue(uartDefaults.baud);
+    uart->addRow(QStringLiteral("Datenbits"), m_dataBits = named<QSpinBox>(QStringLiteral("B_Bits")));
+    m_dataBits->setRange(5, 9);
+    m_dataBits->setValue(uartDefaults.dataBits);
+    uart->addRow(QStringLiteral("Parität"), m_parity = listOf(QStringLiteral("B_Parity"),
+                                                                {QStringLiteral("keine"), QStringLiteral("gerade"),
+                                                                 QStringLiteral("ungerade")}));
+    uart->addRow(QStringLiteral("Stoppbits"), m_stopBits = listOf(QStringLiteral("B_Stop"), {"1", "2"}));
+    uart->addRow(m_inverted = named<QCheckBox>(QStringLiteral("B_Inverted")));
+    m_inverted->setText(QStringLiteral("invertiert"));
+
+    QFormLayout* i2c = page();
+    i2c->addRow(QStringLiteral("SCL"), m_scl = named<QComboBox>(QStringLiteral("B_SCL")));
+    i2c->addRow(QStringLiteral("SDA"), m_sda = named<QComboBox>(QStringLiteral("B_SDA")));
+    connect(m_protocol, &QComboBox::currentIndexChanged, m_pages, &QStackedWidget::setCurrentIndex);
+
+    auto* decodeButton = named<QPushButton>(QStringLiteral("B_Decode"));
+    decodeButton->setText(QStringLiteral("Decode"));
+    auto* exportButton = named<QPushButton>(QStringLiteral("B_Export"));
+    exportButton->setText(QStringLiteral("Export"));
+    connect(decodeButton, &QPushButton::clicked, this, &ProtocolList::decode);
+    connect(exportButton, &QPushButton::clicked, this, &ProtocolList::exportTable);
+
+    m_view = named<QTableView>(QStringLiteral("Tabelle"));
+    m_view->setModel(&m_table);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit wordChosen(m_table.firstSample(index.row())); });
+    m_note = named<QLabel>(QStringLiteral("L_Hinweis"));
+
+    auto* choices = new QFormLayout;
+    choices->addRow(QStringLiteral("Protokoll"), m_protocol);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(decodeButton);
+    buttons->addWidget(exportButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_note);
+    resize(560, 600);
+}
+
+void ProtocolList::openWith(const std::array<bool, 8>& kanalShown, const std::array<QString, 8>& kanaltext)
+{
+    const SpiBusOptions spi;
+    const UartOptions uart;
+    const I2cOptions i2c;
+    const std::pair<QComboBox*, int> lists[] = {{m_sck, spi.sck}, {m_mosi, spi.mosi}, {m_miso, spi.miso},
+                                                {m_cs, spi.cs},   {m_rx, uart.rx},    {m_scl, i2c.scl},
+                                                {m_sda, i2c.sda}};
+    for (const auto& [list, fallback] : lists) {
+        // The choice stays while its channel is offered; at first the usual wiring.
+        const int chosen = list->count() > 0 ? channelOf(list) : fallback;
+        list->clear();
+        list->addItem(QStringLiteral("-"), -1);
+        for (int n = 0; n < 8; ++n) {
+            if (kanalShown[n])
+                list->addItem(kanaltext[n], n);
+        }
+        list->setCurrentIndex(std::max(0, list->findData(chosen)));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+BusOptions ProtocolList::chosenOptions() const
+{
+    switch (m_protocol->currentIndex()) {
+    case 1: {
+        UartOptions uart;
+        uart.rx = channelOf(m_rx);
+        uart.baud = m_baud->value();
+        uart.dataBits = m_dataBits->value();
+        uart.parity = static_cast<UartParity>(m_parity->currentIndex());
+        uart.stopBits = m_stopBits->currentIndex() + 1;
+        uart.inverted = m_inverted->isChecked();
+        return uart;
+    }
+    case 2:
+        return I2cOptions{channelOf(m_scl), channelOf(m_sda)};
+    default: {
+        SpiBusOptions spi;
+        spi.sck = channelOf(m_sck);
+        spi.mosi = channelOf(m_mosi);
+        spi.miso = channelOf(m_miso);
+        spi.cs = channelOf(m_cs);
+        spi.mode = m_spiMode->currentIndex();
+        spi.lsbFirst = m_lsbFirst->isChecked();
+        return spi;
+    }
+    }
+}
+
+void ProtocolList::decode()
+{
+    if (!m_state.Flag_Daten) {
+        m_table.clear();
+        m_note->setText(QStringLiteral("Keine Aufzeichnung vorhanden!"));
+        return;
+    }
+    decodeIntoTable(m_table, m_state, chosenOptions(), QLocale());
+    m_view->resizeColumnsToContents();
+    m_note->setText(QStringLiteral("%1 Einträge").arg(m_table.rowCount()));
+}
+
+void ProtocolList::captureReplaced()
+{
+    m_table.clear();
+    m_note->setText(QStringLiteral("Neue Aufzeichnung: die Liste wurde geleert."));
+}
+
+void ProtocolList::exportTable()
+{
+    const QString extension = fileExtension(CaptureFileFormat::Csv);
+    const QString typed = m_dialogs.exportFileName(QStringLiteral("CSV-Dateien (*.csv)"), extension);
+    if (typed.isEmpty())
+        return;
+    const QString path = withExtension(typed, extension);
+    if (!saveBytes(path, m_table.csv().toUtf8()))
+        m_dialogs.message(notSavedMessage(path));
+}

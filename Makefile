@@ -2,11 +2,14 @@
 #   make run   installs what is missing, builds and starts the program (with the
 #              virtual module when no module is attached)
 #   make test  installs what is missing, builds and runs every test
+#   make install [PREFIX=/usr/local]  builds and installs the programs and the menu entry
+#   make package  builds the Debian package build/quennix_*.deb
 # `make` alone builds into build/.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all build deps run test clean
+.PHONY: all build deps run test install package clean
 
 all: build
 
@@ -26,6 +29,12 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j 2
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -223,6 +223,12 @@ private:
     void applyProfile(const ProfileData& profile);
     void showKanalnamenOfShownChannels();
     void Kanal_Namen_OK();
+    // wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp)
+    void connectNavigation();
+    void centreOnMark(QLineEdit* positionBox);
+    void samplebox_Wheel(double X, int steps, bool sideways);
+    QString samplebox_ToolTip(double X, double Y) const;
+    int16_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
 
     CaptureSession& session;
     CaptureState& st;  ///< the session's

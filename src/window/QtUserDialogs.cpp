@@ -14,20 +14,22 @@ void QtUserDialogs::message(const QString& text)
 
 QString QtUserDialogs::openFileName(const QString& filter)
 {
-    return remember(filter, QFileDialog::getOpenFileName(m_parent, QString(), m_folders.value(filter), filter));
+    return remember(filter, QFileDialog::getOpenFileName(m_parent, QString(), folderFor(filter), filter));
 }
 
 QString QtUserDialogs::saveFileName(const QString& filter, const QString& proposed)
 {
-    // A proposed bare file name goes into the remembered folder.
-    const QString folder = m_folders.value(filter);
-    QString start = proposed;
-    if (!folder.isEmpty() && proposed.isEmpty())
-        start = folder;
-    else if (!folder.isEmpty() && QFileInfo(proposed).isRelative())
-        start = QDir(folder).filePath(proposed);
+    // A proposed bare file name goes into the folder.
+    const QString start = proposed.isEmpty() ? folderFor(filter) : QDir(folderFor(filter)).filePath(proposed);
     // QFileDialog asks before an existing file is replaced; no extension is appended.
     return remember(filter, QFileDialog::getSaveFileName(m_parent, QString(), start, filter));
+}
+
+QString QtUserDialogs::folderFor(const QString& filter) const
+{
+    // Always a folder: given none, QFileDialog would open wherever any file
+    // dialog of the program was last.
+    return m_folders.value(filter, QDir::currentPath());
 }
 
 QString QtUserDialogs::remember(const QString& filter, const QString& path)

@@ -19,6 +19,7 @@ public:
     QString saveFileName(const QString& filter, const QString& proposed) override;
 
 private:
+    QString folderFor(const QString& filter) const;
     /// Remembers the folder of a chosen path for its filter; an empty path
     /// (cancelled) changes nothing. Returns the path.
     QString remember(const QString& filter, const QString& path);

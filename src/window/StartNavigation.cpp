@@ -24,14 +24,16 @@ void Start::connectNavigation()
     Samplebox->setLeftClickOnRelease(true);
     connect(Samplebox, &DrawSurface::wheelTurned, this, &Start::samplebox_Wheel);
     connect(Samplebox, &DrawSurface::dragStarted, this, [this] { dragStartCentre = st.Anzeige_Pos; });
+    // Wheel and drag move the view only as far as the buttons may: not while
+    // a capture runs.
     connect(Samplebox, &DrawSurface::dragged, this, [this](double fromX, double toX) {
-        if (dragView(st, dragStartCentre, toX - fromX))
+        if (B_For->isEnabled() && dragView(st, dragStartCentre, toX - fromX))
             Update_View();
     });
     Samplebox->setToolTipSource([this](double X, double Y) { return samplebox_ToolTip(X, Y); });
 
     connect(Slider, &DrawSurface::wheelTurned, this, [this](double, int steps, bool) {
-        if (scrollByTenths(st, -steps))
+        if (B_For->isEnabled() && scrollByTenths(st, -steps))
             Update_View();
     });
     connect(Slider, &DrawSurface::dragged, this, [this](double, double toX) { slider_MouseDown(1, toX); });
@@ -83,10 +85,12 @@ void Start::centreOnMark(QLineEdit* positionBox)
 void Start::samplebox_Wheel(double X, int steps, bool sideways)
 {
     if (sideways) {
-        if (scrollByTenths(st, -steps))
+        if (B_For->isEnabled() && scrollByTenths(st, -steps))
             Update_View();
         return;
     }
+    if (!(steps > 0 ? B_Zoom1 : B_Zoom0)->isEnabled())
+        return;
     const double pointerFraction = X / Samplebox->userWidth();
     bool changed = false;
     for (int n = 0; n < std::abs(steps); ++n)

@@ -281,6 +281,25 @@ private slots:
         QVERIFY(f.serial.written().isEmpty());
     }
 
+    void whileACaptureRunsWheelAndDragLeaveTheView()
+    {
+        DemoWindow w;
+        w.child<QAction>(QStringLiteral("Demo_Mode"))->trigger();  // back to the (fake) module
+        QTest::keyClick(&w.start(), Qt::Key_F5);  // the capture waits for the module
+        QVERIFY(!w.button("B_Zoom1")->isEnabled());
+        const CaptureState before = w.st();
+        const QPoint middle = w.samplebox->rect().center();
+        turnWheel(w.samplebox, middle, notchUp);
+        turnWheel(w.samplebox, middle, notchDown);
+        turnWheel(w.samplebox, middle, notchDown, Qt::ShiftModifier);
+        turnWheel(w.slider, w.slider->rect().center(), notchDown);
+        QTest::mousePress(w.samplebox, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(w.samplebox, middle + QPoint(w.samplebox->width() / 5, 0));
+        QTest::mouseRelease(w.samplebox, Qt::LeftButton, {}, middle + QPoint(w.samplebox->width() / 5, 0));
+        QCOMPARE(w.st().Zoom, before.Zoom);
+        QCOMPARE(w.st().Anzeige_Pos, before.Anzeige_Pos);
+    }
+
     void menuEntriesShowTheirKeys()
     {
         WindowFixture f;

@@ -20,10 +20,10 @@ channels with zoom, markers and readouts, saves captures and channel-name profil
 decodes SPI, UART and I2C. Includes quennix-cli and the virtual module quennix-vmodule.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-# dpkg-shlibdeps finds the libraries; named here are the Qt modules with the
-# least version built against, and Qt's German texts, which it cannot see.
+# dpkg-shlibdeps declares the libraries, Qt's among them, with their least
+# versions; named here is what it cannot see: Qt's German texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 include(CPack)

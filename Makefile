@@ -4,6 +4,8 @@
 #   make test  installs what is missing, builds and runs every test
 #   make bench builds and runs the drawing benchmarks (five repetitions, the
 #              variants interleaved in one process) and prints their ratios
+#   make install [PREFIX=/usr/local]  builds and installs the programs and the menu entry
+#   make package  builds the Debian package build/quennix_*.deb
 # `make` alone builds into build/.
 # Beside them, for CI and hostile input:
 #   make test-sanitize  the whole suite built with ASan and UBSan (preset
@@ -13,8 +15,9 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all build deps run test test-sanitize fuzz bench soak clean
+.PHONY: all build deps run test test-sanitize fuzz bench soak install package clean
 
 all: build
 
@@ -56,6 +59,12 @@ bench: deps
 		--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(abspath $(BUILD_DIR))/bench.json --benchmark_out_format=json
 	scripts/bench-ratios.py $(BUILD_DIR)/bench.json
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-serialport-dev qt6-base-dev-tools
+  qt6-translations-l10n  # Qt's German texts for the standard dialogs
+  desktop-file-utils     # checks the menu entry
   libbenchmark-dev python3
   libzip-dev
   sigrok-cli gtkwave  # oracles: they read our exports and decode the same samples

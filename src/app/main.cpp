@@ -1,5 +1,6 @@
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
+#include "window/QtTranslation.h"
 #include "window/QtUserDialogs.h"
 #include "window/Start.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quennix"));
     QApplication::setApplicationVersion(QStringLiteral(QUENNIX_VERSION));
+    installQtGermanTranslation(app);
 
     CaptureSession session(std::make_unique<QtSerialComm>());
     QtUserDialogs dialogs;

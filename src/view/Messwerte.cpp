@@ -45,7 +45,7 @@ MarkReadout markReadout(const CaptureState& state, int16_t position)
     readout.Pos = QString::number(position);
     if (const auto value = state.sampleAt(position)) {
         readout.Dez = QString::number(*value);
-        readout.Hex = QStringLiteral("$%1").arg(int(*value), 2, 16, QLatin1Char('0')).toUpper();
+        readout.Hex = Hex(*value);
         readout.Bin = Bin(*value);
     }
     return readout;

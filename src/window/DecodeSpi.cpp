@@ -3,6 +3,7 @@
 #include "core/CaptureState.h"
 #include "core/UserDialogs.h"
 #include "window/Widgets.h"
+#include "window/ToolTips.h"
 #include "decode/SpiDecoder.h"
 
 #include <QComboBox>
@@ -82,6 +83,7 @@ Decode_SPI::Decode_SPI(const CaptureState& state, UserDialogs& dialogs, QWidget*
     connect(B_SPI_Decode, &QPushButton::clicked, this, &Decode_SPI::B_SPI_Decode_Click);
     connect(B_SPI_Stop, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, &Decode_SPI::closed);
+    applyToolTips(*this);
 }
 
 void Decode_SPI::openWith(const std::array<bool, 8>& kanalShown, const std::array<QString, 8>& kanaltext)

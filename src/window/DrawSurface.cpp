@@ -1,7 +1,11 @@
 #include "window/DrawSurface.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -146,6 +150,70 @@ void DrawSurface::mousePressEvent(QMouseEvent* event)
     case Qt::MiddleButton: button = 4; break;
     default: return;
     }
+    if (button == 1) {
+        m_leftPress = event->position();
+        m_dragging = false;
+        if (m_leftClickOnRelease)
+            return;
+    }
     const QPointF user = toUser(event->position());
     emit mouseDown(button, user.x(), user.y());
+}
+
+void DrawSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_leftPress || !(event->buttons() & Qt::LeftButton))
+        return;
+    if (!m_dragging) {
+        const QPointF moved = event->position() - *m_leftPress;
+        if (moved.manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        emit dragStarted();
+    }
+    emit dragged(toUser(*m_leftPress).x(), toUser(event->position()).x());
+}
+
+void DrawSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftPress)
+        return;
+    const QPointF press = *m_leftPress;
+    m_leftPress.reset();
+    if (m_leftClickOnRelease && !m_dragging) {
+        const QPointF user = toUser(press);
+        emit mouseDown(1, user.x(), user.y());
+    }
+    m_dragging = false;
+}
+
+void DrawSurface::wheelEvent(QWheelEvent* event)
+{
+    // Touchpads turn in small parts of a notch: they add up to whole ones.
+    m_wheelRemainder += event->angleDelta();
+    const int horizontal = m_wheelRemainder.x() / QWheelEvent::DefaultDeltasPerStep;
+    const int vertical = m_wheelRemainder.y() / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder -= QPoint(horizontal, vertical) * QWheelEvent::DefaultDeltasPerStep;
+    const double x = toUser(event->position()).x();
+    if (horizontal != 0)
+        emit wheelTurned(x, horizontal, true);
+    if (vertical != 0)
+        emit wheelTurned(x, vertical, event->modifiers().testFlag(Qt::ShiftModifier));
+    event->accept();
+}
+
+bool DrawSurface::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !m_toolTipSource)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QPointF user = toUser(help->pos());
+    const QString text = m_toolTipSource(user.x(), user.y());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     /// User coordinates: (0, 0) is the top left, (width, height) the bottom right
     /// corner of the surface.
     void scale(double width, double height);
+    /// The x of the right edge in user coordinates.
+    double userWidth() const { return m_userWidth; }
     /// Erases the picture to the background colour.
     void clear();
     void setBackground(const QColor& colour);
@@ -50,17 +53,36 @@ public:
     /// The mapping of user coordinates to pixels at the surface's current size.
     SurfaceScale pixelScale() const;
 
+    /// With this set, a left press is reported as `mouseDown` only when the
+    /// button comes up again without the pointer having moved: a press that
+    /// moves on is a drag.
+    void setLeftClickOnRelease(bool onRelease) { m_leftClickOnRelease = onRelease; }
+    /// The tooltip text at a point in user coordinates; an empty text shows none.
+    void setToolTipSource(std::function<QString(double x, double y)> source) { m_toolTipSource = std::move(source); }
+
     /// What has been drawn, at the surface's size in pixels.
     const QImage& picture() const { return m_picture; }
 
 signals:
     /// A mouse button went down: 1 left, 2 right, 4 middle; x and y in user coordinates.
     void mouseDown(int button, double x, double y);
+    /// The left button went down at `fromX` and the pointer has moved beyond the
+    /// drag distance; it is now at `toX` (user coordinates). `dragStarted` comes
+    /// before the first of these.
+    void dragStarted();
+    void dragged(double fromX, double toX);
+    /// The wheel turned by whole notches at x: positive away from the user (or
+    /// to the left). `sideways` for a horizontal wheel or the wheel with Shift.
+    void wheelTurned(double x, int steps, bool sideways);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void fitPicture();
@@ -70,4 +92,9 @@ private:
     double m_userWidth = 1;
     double m_userHeight = 1;
     bool m_blank = true;  ///< nothing drawn since the last clear
+    bool m_leftClickOnRelease = false;
+    std::optional<QPointF> m_leftPress;  ///< pixel position of a left press while the button is held
+    bool m_dragging = false;
+    QPoint m_wheelRemainder;  ///< eighths of a degree not yet a whole notch
+    std::function<QString(double x, double y)> m_toolTipSource;
 };

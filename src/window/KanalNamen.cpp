@@ -1,6 +1,7 @@
 #include "window/KanalNamen.h"
 
 #include "window/Widgets.h"
+#include "window/ToolTips.h"
 #include "files/ProfileFile.h"
 
 #include <QGroupBox>
@@ -71,6 +72,7 @@ Kanal_Namen::Kanal_Namen(QWidget* parent) : QDialog(parent)
     connect(K_Namen_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(K_Namen_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::rejected, this, &Kanal_Namen::cancelled);
+    applyToolTips(*this);
 }
 
 void Kanal_Namen::openWith(const std::array<QString, 8>& kanaltextCaptions)

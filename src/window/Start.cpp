@@ -5,6 +5,7 @@
 #include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
 #include "window/ProtocolList.h"
+#include "window/ToolTips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +24,8 @@ Start::Start(CaptureSession& captureSession, UserDialogs& userDialogs, QWidget* 
 {
     buildWindow();
     connectHandlers();
+    connectNavigation();
+    applyToolTips(*this);
     connectSession();
     Form_Load();
 }
@@ -82,11 +85,7 @@ bool Start::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     // The position boxes move the view to their mark.
     if (watched == T_Pos || watched == C_1_Pos || watched == C_2_Pos) {
-        if (!static_cast<QWidget*>(watched)->isEnabled())
-            return true;
-        st.Anzeige_Pos = watched == T_Pos ? st.Trigger_Pos : watched == C_1_Pos ? st.Marker1_Pos : st.Marker2_Pos;
-        focusSamplebox();
-        Update_View();
+        centreOnMark(static_cast<QLineEdit*>(watched));
         return true;
     }
     // The value boxes only hand the focus back to the trace area.

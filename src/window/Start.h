@@ -128,6 +128,13 @@ private:
     void LA_Protokoll_Liste_Click();
     void newCaptureForProtocolList();
 
+    // --- wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp) ---
+    void connectNavigation();
+    void centreOnMark(QLineEdit* positionBox);
+    void samplebox_Wheel(double X, int steps, bool sideways);
+    QString samplebox_ToolTip(double X, double Y) const;
+    int16_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
+
     // --- control locking -----------------------------------------------------------
     void Lock_Controls();
     void Unlock_Controls();

@@ -19,10 +19,15 @@ QFont font(double points, bool bold)
 void colour(QWidget* w, const QColor& background, const QColor& text)
 {
     QPalette p = w->palette();
+    // A disabled box keeps the look of a disabled one: grey text on the window colour.
+    const QColor disabledBase = p.color(QPalette::Disabled, QPalette::Window);
+    const QColor disabledText = p.color(QPalette::Disabled, QPalette::Text);
     for (auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
         p.setColor(role, background);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         p.setColor(role, text);
+    p.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

@@ -1,3 +1,4 @@
+#include "ViewCapture.h"
 #include "view/TraceMapping.h"
 #include "view/ViewWindow.h"
 
@@ -13,13 +14,7 @@ class TestViewWindow : public QObject {
 private:
     static CaptureState capture(int sampleCount, int puffer, int zoom, int centre)
     {
-        CaptureState state;
-        state.Sample_Anzahl = int16_t(sampleCount);
-        state.Puffer_Groesse = int16_t(puffer);
-        state.Zoom = int16_t(zoom);
-        state.Anzeige_Pos = int16_t(centre);
-        state.Flag_Daten = true;
-        return state;
+        return viewCapture(sampleCount, puffer, zoom, centre);
     }
 
 private slots:

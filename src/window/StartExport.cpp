@@ -8,6 +8,7 @@
 #include "files/ProfileFile.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QMenu>
 #include <QPixmap>
 
@@ -90,7 +91,11 @@ void Start::exportPicture()
         return;
     // The grab has the device pixel ratio of the window's screen: the picture
     // shows the window as sharp as the screen does.
-    const QPixmap picture = grab();
-    if (!saveChecked(path, [&picture](QIODevice& device) { return picture.save(&device, "PNG"); }))
+    // It is encoded in memory first: the PNG encoder does not clean up after a
+    // write that fails half-way, and the checked save handles a full disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    const bool encoded = buffer.open(QIODevice::WriteOnly) && grab().save(&buffer, "PNG");
+    if (!encoded || !saveBytes(path, png))
         dialogs.message(notSavedMessage(path));
 }

@@ -2,6 +2,7 @@
 
 #include "IdentifyReply.h"
 #include "ModuleOptions.h"
+#include "link/AwaitedReply.h"
 #include "link/Identification.h"
 
 #include <array>
@@ -20,7 +21,8 @@ IdentifiedModule identify(int pick)
     options.memory = vmodule::findMemoryVariant(memories[(pick - 1) % 4]);
     const std::string reply = vmodule::identifyReply(options);
     const IdentificationOutcome outcome =
-        handleIdentificationReply(module.state, QByteArray(reply.data(), qsizetype(reply.size())));
+        AwaitedReply awaited;
+        handleIdentificationReply(module.state, awaited, QByteArray(reply.data(), qsizetype(reply.size())));
     if (outcome.sampleTimes)
         module.sizes.sampleTimes = int(outcome.sampleTimes->size());
     return module;

@@ -9,6 +9,7 @@
 #include "link/Identification.h"
 #include "link/InputTest.h"
 #include "link/PortOpening.h"
+#include "link/Protocol.h"
 #include "link/SerialComm.h"
 #include "view/EdgeSearch.h"
 
@@ -26,8 +27,8 @@ ReceivingProgram::ReceivingProgram(vmodule::ModuleSession& module, FuzzedDataPro
 
 void ReceivingProgram::reset()
 {
-    m_state.Befehl[0] = Code_Identify;
-    m_state.Flag_Kennung = true;
+    m_state.Befehl[0] = Protocol::Identify;
+    m_awaited.Flag_Kennung = true;
     openPort();
     write(QByteArray(9, char(240)));
     startFrame();
@@ -35,15 +36,15 @@ void ReceivingProgram::reset()
 
 void ReceivingProgram::inputTest(int test)
 {
-    m_state.Befehl[0] = test == 1 ? Code_InputTestOpen : Code_InputTestGnd;
-    m_state.Flag_HW_Test = true;
+    m_state.Befehl[0] = test == 1 ? Protocol::InputTestOpen : Protocol::InputTestGround;
+    m_awaited.Flag_HW_Test = true;
     startFrame();
 }
 
 void ReceivingProgram::testPattern()
 {
-    m_state.Befehl[0] = Code_TestPattern;
-    m_state.Flag_Pattern = true;
+    m_state.Befehl[0] = Protocol::TestPattern;
+    m_awaited.Flag_Pattern = true;
     startFrame();
 }
 
@@ -57,11 +58,11 @@ void ReceivingProgram::startFrame()
     std::array<int, 8> triggerIndexes{};
     for (int& index : triggerIndexes)
         index = m_choices.ConsumeIntegralInRange(0, 2);
-    m_state.Flag_32k_Teil2 = false;
-    prepareStart(m_state, triggerIndexes, m_choices.ConsumeIntegralInRange<uint8_t>(0, 15),
+    m_awaited.Flag_32k_Teil2 = false;
+    prepareStart(m_state, m_awaited, triggerIndexes, m_choices.ConsumeIntegralInRange<uint8_t>(0, 15),
                  m_choices.ConsumeIntegralInRange<uint8_t>(1, 8));
-    if (!m_state.Flag_Kennung && !m_state.Flag_HW_Test) {
-        m_state.Flag_Messung = false;
+    if (!m_awaited.Flag_Kennung && !m_awaited.Flag_HW_Test) {
+        m_awaited.Flag_Messung = false;
         if (m_open)
             input();
     }
@@ -73,9 +74,9 @@ void ReceivingProgram::startFrame()
 
 void ReceivingProgram::stop()
 {
-    write(QByteArray(1, SecondHalfRequest));
+    write(QByteArray(1, char(Protocol::StopByte)));
     if (m_autoRepeat) {
-        m_state.Flag_Messung = true;
+        m_awaited.Flag_Messung = true;
         m_autoRepeat = false;
         m_state.Trigger_Anzahl = 0;
     } else {
@@ -85,7 +86,7 @@ void ReceivingProgram::stop()
 
 void ReceivingProgram::openPort()
 {
-    m_threshold = portOpenSettings(m_state, false).rThreshold;
+    m_threshold = portOpenSettings(m_state, m_awaited, false).rThreshold;
     m_open = true;
 }
 
@@ -147,14 +148,14 @@ void ReceivingProgram::moduleSpeaks(size_t count)
 
 void ReceivingProgram::onComm(int commEvent)
 {
-    if (m_state.Flag_Kennung)
+    if (m_awaited.Flag_Kennung)
         identificationReceived(commEvent);
-    else if (m_state.Flag_HW_Test)
+    else if (m_awaited.Flag_HW_Test)
         inputTestReceived(commEvent);
     else
         captureReceived(commEvent);
-    m_state.Flag_Kennung = false;
-    m_state.Flag_HW_Test = false;
+    m_awaited.Flag_Kennung = false;
+    m_awaited.Flag_HW_Test = false;
 }
 
 void ReceivingProgram::identificationReceived(int commEvent)
@@ -163,7 +164,7 @@ void ReceivingProgram::identificationReceived(int commEvent)
                                  ? input()
                                  : QByteArray(reinterpret_cast<const char*>(m_state.Sample_Daten.data()),
                                               qsizetype(m_state.Sample_Daten.size()));
-    handleIdentificationReply(m_state, reply);
+    handleIdentificationReply(m_state, m_awaited, reply);
     closePort();
 }
 
@@ -178,19 +179,19 @@ void ReceivingProgram::inputTestReceived(int commEvent)
 
 void ReceivingProgram::captureReceived(int commEvent)
 {
-    if (!m_state.Flag_Messung) {
+    if (!m_awaited.Flag_Messung) {
         if (commEvent != SerialComm::CommEventReceive) {
             Clear_Daten(m_state);
-        } else if (takeCaptureTransfer(m_state, input()) == CaptureTransferResult::FirstHalf) {
+        } else if (takeCaptureTransfer(m_state, m_awaited, input()) == CaptureTransferResult::FirstHalf) {
             fuzzCheck(m_state.Sample_Daten.size() == TwoHalvesLength, "a first half leaves room for the second");
-            write(QByteArray(1, SecondHalfRequest));
+            write(QByteArray(1, char(Protocol::StopByte)));
             return;
         } else {
             m_state.Flag_Daten = false;
             triggerEventTime(m_state.Trigger_Zeit, QLocale::c());
         }
     }
-    if (m_state.Flag_32k_Teil2)
+    if (m_awaited.Flag_32k_Teil2)
         return;
     closePort();
     m_state.Trigger_Pos = Find_Edge(m_state, m_state.Trigger_Pos, 200, 0);

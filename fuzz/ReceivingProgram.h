@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/AwaitedReply.h"
+
 #include "ModuleSession.h"
 #include "core/CaptureState.h"
 
@@ -66,6 +68,7 @@ private:
     vmodule::ModuleSession& m_module;
     FuzzedDataProvider& m_choices;
     CaptureState m_state;
+    AwaitedReply m_awaited;
     bool m_autoRepeat = false;
     bool m_open = false;
     int m_threshold = 0;

@@ -58,7 +58,6 @@ void redraw(CaptureState& state, const ChannelSelection& shown, bool autoRepeat)
     }
     placeMarker(state, shown, 0, state.Marker1_Pos, 1);
     placeMarker(state, shown, 0, state.Marker2_Pos, 2);
-    state.Flag_Messung = false;
 }
 
 SpiRequest spiRequest(FuzzedDataProvider& choices)

@@ -7,6 +7,7 @@
 #include "IdentifiedModule.h"
 #include "ViewWalk.h"
 #include "files/CaptureFile.h"
+#include "link/Protocol.h"
 #include "view/ViewWindow.h"
 
 #include <QBuffer>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(read.itemsRead >= 0 && read.itemsRead <= profileItemCount, "a profile has 27 items at most");
     fuzzCheck(state.Zoom >= 1, "a loaded zoom is at least 1");
     const size_t expectedBuffer =
-        state.Flag_32k ? capture_file::buffer32k : size_t(std::max<int>(0, state.Puffer_Groesse)) + 1;
+        state.Flag_32k ? Protocol::TwoHalvesLength : size_t(std::max<int>(0, state.Puffer_Groesse)) + 1;
     fuzzCheck(state.Sample_Daten.size() == expectedBuffer, "a loaded buffer has the cleared buffer's size");
 
     ChannelSelection shown{};

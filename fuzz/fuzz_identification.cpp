@@ -4,6 +4,7 @@
 // rest is the reply as the receive handler takes it.
 #include "FuzzCheck.h"
 #include "IdentifiedModule.h"
+#include "link/AwaitedReply.h"
 #include "link/Identification.h"
 #include "link/PortOpening.h"
 
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Identification parsed = parseIdentification(reply);
     fuzzCheck(parsed.HW_Version.size() <= 3 && parsed.SW_Version.size() <= 3, "a version has three characters");
     const int16_t samplesBefore = state.Sample_Anzahl;
-    const IdentificationOutcome outcome = handleIdentificationReply(state, reply);
+    AwaitedReply awaited;
+    const IdentificationOutcome outcome = handleIdentificationReply(state, awaited, reply);
     fuzzCheck(outcome.fromModule == parsed.fromModule, "the outcome follows the parsed reply");
     if (!outcome.fromModule) {
         fuzzCheck(state.Sample_Anzahl == samplesBefore, "a reply from elsewhere keeps the sizes");
@@ -32,8 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype entries = outcome.sampleTimes->size();
         fuzzCheck(entries == 15 || entries == 16, "a sample-time list of a known clock");
     }
-    state.Flag_Kennung = false;
-    state.Flag_HW_Test = false;
-    fuzzCheck(portOpenSettings(state, false).rThreshold > 0, "an identified module's capture raises a receive event");
+    fuzzCheck(portOpenSettings(state, AwaitedReply{}, false).rThreshold > 0, "an identified module's capture raises a receive event");
     return 0;
 }

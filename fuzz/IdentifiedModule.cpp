@@ -20,8 +20,8 @@ IdentifiedModule identify(int pick)
     options.clockMHz = pick <= 4 ? 50 : 80;
     options.memory = vmodule::findMemoryVariant(memories[(pick - 1) % 4]);
     const std::string reply = vmodule::identifyReply(options);
+    AwaitedReply awaited;
     const IdentificationOutcome outcome =
-        AwaitedReply awaited;
         handleIdentificationReply(module.state, awaited, QByteArray(reply.data(), qsizetype(reply.size())));
     if (outcome.sampleTimes)
         module.sizes.sampleTimes = int(outcome.sampleTimes->size());

@@ -183,7 +183,7 @@ void ReceivingProgram::captureReceived(int commEvent)
         if (commEvent != SerialComm::CommEventReceive) {
             Clear_Daten(m_state);
         } else if (takeCaptureTransfer(m_state, m_awaited, input()) == CaptureTransferResult::FirstHalf) {
-            fuzzCheck(m_state.Sample_Daten.size() == TwoHalvesLength, "a first half leaves room for the second");
+            fuzzCheck(m_state.Sample_Daten.size() == Protocol::TwoHalvesLength, "a first half leaves room for the second");
             write(QByteArray(1, char(Protocol::StopByte)));
             return;
         } else {

@@ -30,7 +30,7 @@ void drawTraceEnds(const CaptureState& state, const ChannelSelection& shown, con
     const DrawRange ends[] = {{range.X_Anfang, std::min(range.X_Ende, range.X_Anfang + endSamples - 1)},
                               {std::max(range.X_Anfang, range.X_Ende - endSamples + 1), range.X_Ende}};
     for (const DrawRange& end : ends) {
-        for (const TraceSegment& line : Draw_Daten_Merged_Segments(state, shown, end.X_Anfang, end.X_Ende))
+        for (const TraceSegment& line : Draw_Daten_Segments(state, shown, end.X_Anfang, end.X_Ende))
             fuzzCheck(line.x1 >= 0 && line.x2 <= width, "a trace line lies inside the trace area");
     }
 }
@@ -40,7 +40,7 @@ void placeMarker(CaptureState& state, const ChannelSelection& shown, int16_t old
 {
     const MarkerPlan plan = Set_Marker_Plan(state, oldMarker, newMarker, number);
     if (plan.repaint)
-        Draw_Daten_Merged_Segments(state, shown, plan.repaint->X_Anfang, plan.repaint->X_Ende);
+        Draw_Daten_Segments(state, shown, plan.repaint->X_Anfang, plan.repaint->X_Ende);
     storeMarker(state, plan);
 }
 

@@ -1,9 +1,8 @@
 #include "acquisition/DemoData.h"
 
 #include "core/CaptureState.h"
-#include "link/Protocol.h"
 #include "core/Rounding.h"
-#include "link/CaptureTransfer.h"
+#include "link/Protocol.h"
 
 #include <algorithm>
 

@@ -43,8 +43,8 @@ QString QtUserDialogs::exportFileName(const QString& filter, const QString& exte
 {
     // The dialog adds the default suffix itself, so its question about an
     // existing file is about the file that will be written.
-    QFileDialog dialog(m_parent, QString(), QString(), filter);
+    QFileDialog dialog(m_parent, QString(), folderFor(filter), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension.mid(1));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return remember(filter, dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString());
 }

@@ -1,32 +1,16 @@
 // The real export dialog (Qt's own file dialog, offscreen): a name typed
 // without the extension gets it before the dialog asks about replacing a file.
+#include "DialogAnswer.h"
 #include "TestFiles.h"
 
 #include "window/QtUserDialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-namespace {
-
-/// Waits for a modal dialog of type T and hands it to `act`.
-template <typename T>
-void whenShown(const std::function<void(T*)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        T* dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr);
-        act(dialog);
-    });
-}
-
-}  // namespace
 
 class TestExportDialog : public QObject {
     Q_OBJECT
@@ -48,25 +32,20 @@ void TestExportDialog::exportNameGetsItsExtensionBeforeTheQuestion()
     QTemporaryDir folder;
     writeFile(folder.filePath(QStringLiteral("alt.vcd")), "old");
     QtUserDialogs dialogs;
-    bool asked = false;
-    whenShown<QFileDialog>([&](QFileDialog* fileDialog) {
-        fileDialog->setDirectory(folder.path());
-        whenShown<QMessageBox>([&](QMessageBox* question) {
-            asked = true;
-            if (replace)
-                question->button(QMessageBox::Yes)->click();
-            else {
-                question->button(QMessageBox::No)->click();
-                QTimer::singleShot(0, fileDialog, &QDialog::reject);
-            }
-        });
-        auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
+    DialogAnswer<QFileDialog> typing([&](QFileDialog& fileDialog) {
+        fileDialog.setDirectory(folder.path());
+        auto* name = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(QStringLiteral("alt"));
-        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(name, Qt::Key_Return);  // runs the question below to its end
+        if (!replace)
+            fileDialog.reject();  // the user gives up after keeping the file
+    });
+    DialogAnswer<QMessageBox> question([&](QMessageBox& box) {
+        box.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     const QString chosen = dialogs.exportFileName(QStringLiteral("VCD-Dateien (*.vcd)"), QStringLiteral(".vcd"));
-    QVERIFY(asked);
+    QVERIFY(question.answered());
+    QVERIFY(!typing.leftOpen());
     QCOMPARE(chosen, replace ? folder.filePath(QStringLiteral("alt.vcd")) : QString());
 }
 

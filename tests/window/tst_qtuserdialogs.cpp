@@ -1,3 +1,5 @@
+#include "DialogAnswer.h"
+
 #include "window/KanalNamen.h"
 #include "window/QtTranslation.h"
 #include "window/QtUserDialogs.h"
@@ -6,34 +8,38 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
-
-/// Runs `answer` on the next file dialog once it is open and modal, from the
-/// event loop that dialog runs.
-void whenFileDialogOpens(const std::function<void(QFileDialog&)>& answer)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(*dialog);
-        }
-    });
-    poll->start(10);
-}
 
 QString withoutMnemonic(QString text)
 {
     return text.remove(QLatin1Char('&'));
+}
+
+/// What a file dialog showed before it was cancelled.
+struct Cancelled {
+    bool asAsked = false;  // shown, cancelled, nothing chosen
+    QString folder;
+    QString proposed;
+};
+
+/// Runs `open` (a call that shows a file dialog), notes what the dialog shows
+/// and cancels it.
+Cancelled cancelledDialog(const std::function<QString()>& open)
+{
+    Cancelled shown;
+    DialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        shown.folder = dialog.directory().absolutePath();
+        shown.proposed = dialog.selectedFiles().value(0);
+        dialog.reject();
+    });
+    shown.asAsked = open().isEmpty() && answer.answered() && !answer.leftOpen();
+    return shown;
 }
 
 void touch(const QString& path)
@@ -59,22 +65,27 @@ private slots:
     {
         QStringList buttons;
         QtUserDialogs dialogs;
-        whenFileDialogOpens([&](QFileDialog& dialog) {
-            auto* box = dialog.findChild<QDialogButtonBox*>();
-            for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Cancel})
-                buttons << withoutMnemonic(box->button(which)->text());
-            dialog.reject();
-        });
-        QCOMPARE(dialogs.openFileName(QStringLiteral("Daten (*.qnd)")), QString());
-        QCOMPARE(buttons, (QStringList{QStringLiteral("Öffnen"), QStringLiteral("Abbrechen")}));
-
+        {
+            DialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+                auto* box = dialog.findChild<QDialogButtonBox*>();
+                for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Cancel})
+                    buttons << withoutMnemonic(box->button(which)->text());
+                dialog.reject();
+            });
+            QCOMPARE(dialogs.openFileName(QStringLiteral("Daten (*.qnd)")), QString());
+            QVERIFY(!answer.leftOpen());
+            QCOMPARE(buttons, (QStringList{QStringLiteral("Öffnen"), QStringLiteral("Abbrechen")}));
+        }
         buttons.clear();
-        whenFileDialogOpens([&](QFileDialog& dialog) {
-            buttons << withoutMnemonic(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text());
-            dialog.reject();
-        });
-        QCOMPARE(dialogs.saveFileName(QStringLiteral("Daten (*.qnd)"), QString()), QString());
-        QCOMPARE(buttons, QStringList{QStringLiteral("Speichern")});
+        {
+            DialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+                buttons << withoutMnemonic(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text());
+                dialog.reject();
+            });
+            QCOMPARE(dialogs.saveFileName(QStringLiteral("Daten (*.qnd)"), QString()), QString());
+            QVERIFY(!answer.leftOpen());
+            QCOMPARE(buttons, QStringList{QStringLiteral("Speichern")});
+        }
 
         QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(withoutMnemonic(question.button(QMessageBox::Yes)->text()), QStringLiteral("Ja"));
@@ -96,41 +107,35 @@ private slots:
         QtUserDialogs dialogs;
         QString shownFolder;
 
-        // The first dialog opens in the working directory; a file is chosen elsewhere.
-        whenFileDialogOpens([&](QFileDialog& dialog) {
-            shownFolder = dialog.directory().absolutePath();
-            dialog.selectFile(folder.filePath(QStringLiteral("a.qnd")));
-            static_cast<QDialog&>(dialog).accept();  // as the "Öffnen" button does
-        });
-        QCOMPARE(dialogs.openFileName(captures), folder.filePath(QStringLiteral("a.qnd")));
-        QCOMPARE(shownFolder, QDir::currentPath());
+        // The first dialog opens in the working directory; a file is chosen
+        // elsewhere, typed into the name field as a user would.
+        {
+            DialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+                shownFolder = dialog.directory().absolutePath();
+                dialog.setDirectory(folder.path());
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(QStringLiteral("a.qnd"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QCOMPARE(dialogs.openFileName(captures), folder.filePath(QStringLiteral("a.qnd")));
+            QVERIFY(!answer.leftOpen());
+            QCOMPARE(shownFolder, QDir::currentPath());
+        }
 
         // Captures open there now, for loading and saving alike by their kind.
-        whenFileDialogOpens([&](QFileDialog& dialog) {
-            shownFolder = dialog.directory().absolutePath();
-            dialog.reject();
-        });
-        QCOMPARE(dialogs.openFileName(captures), QString());
-        QCOMPARE(shownFolder, folder.path());
-
-        QString proposed;
-        whenFileDialogOpens([&](QFileDialog& dialog) {
-            shownFolder = dialog.directory().absolutePath();
-            proposed = dialog.selectedFiles().value(0);
-            dialog.reject();
-        });
-        QCOMPARE(dialogs.saveFileName(captures, QStringLiteral("neu.qnd")), QString());
-        QCOMPARE(shownFolder, folder.path());
-        QCOMPARE(proposed, folder.filePath(QStringLiteral("neu.qnd")));
+        const Cancelled loading = cancelledDialog([&] { return dialogs.openFileName(captures); });
+        QVERIFY(loading.asAsked);
+        QCOMPARE(loading.folder, folder.path());
+        const Cancelled saving = cancelledDialog([&] { return dialogs.saveFileName(captures, QStringLiteral("neu.qnd")); });
+        QVERIFY(saving.asAsked);
+        QCOMPARE(saving.folder, folder.path());
+        QCOMPARE(saving.proposed, folder.filePath(QStringLiteral("neu.qnd")));
 
         // Another kind of file still starts in the working directory, and a
         // cancelled dialog changes nothing.
-        whenFileDialogOpens([&](QFileDialog& dialog) {
-            shownFolder = dialog.directory().absolutePath();
-            dialog.reject();
-        });
-        QCOMPARE(dialogs.openFileName(profiles), QString());
-        QCOMPARE(shownFolder, QDir::currentPath());
+        const Cancelled profile = cancelledDialog([&] { return dialogs.openFileName(profiles); });
+        QVERIFY(profile.asAsked);
+        QCOMPARE(profile.folder, QDir::currentPath());
     }
 };
 

@@ -47,6 +47,9 @@ public:
     virtual void Output(const QByteArray& bytes) = 0;
     /// Everything received so far, taken out of the buffer.
     virtual QByteArray Input() = 0;
+    /// Drops every byte received and not yet taken, those the driver still
+    /// holds included (what setting MSComm's InBufferCount to 0 did).
+    virtual void discardInput() = 0;
     /// Why the last `OnComm` was raised.
     virtual int CommEvent() const = 0;
 

@@ -133,13 +133,13 @@ void CaptureSession::start(const CaptureSetup& setup)
     }
 
     // The new frame's reply is wanted, whatever an earlier Stop in auto mode
-    // asked to drop; bytes of an aborted reply still waiting in the open port
-    // would only be taken for the start of it.
-    if (!reply.Flag_Kennung && !reply.Flag_HW_Test) {
+    // asked to drop.
+    if (!reply.Flag_Kennung && !reply.Flag_HW_Test)
         reply.Flag_Messung = false;
-        if (MSComm->PortOpen())
-            MSComm->Input();
-    }
+    // Bytes of an earlier reply still waiting in the open port (an aborted
+    // capture, a reply cut short or longer than asked) would only be taken
+    // for the start of this one.
+    MSComm->discardInput();
     Open_Port();
     Send_Befehl();
     st.Trigger_Zeit = 0;

@@ -119,6 +119,13 @@ QByteArray QtSerialComm::Input()
     return std::exchange(m_received, {});
 }
 
+void QtSerialComm::discardInput()
+{
+    if (m_port.isOpen())
+        m_port.clear(QSerialPort::Input);
+    m_received.clear();
+}
+
 void QtSerialComm::readAvailable()
 {
     m_received += m_port.readAll();

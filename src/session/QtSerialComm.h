@@ -31,6 +31,7 @@ public:
     QString LastError() const override { return m_lastError; }
     void Output(const QByteArray& bytes) override;
     QByteArray Input() override;
+    void discardInput() override;
     int CommEvent() const override { return m_commEvent; }
 
 signals:

@@ -2,14 +2,9 @@
 // real serial layer: identification, captures of every memory size aligned on
 // their trigger, Stop, auto repeat, the module tests, the information panel,
 // and the faults of a misbehaving or vanishing module.
+#include "ModuleWindow.h"
 #include "WaitLimit.h"
-#include "RecordingDialogs.h"
-#include "VirtualModuleProcess.h"
-#include "WindowControls.h"
 
-#include "window/Start.h"
-#include "session/CaptureSession.h"
-#include "session/QtSerialComm.h"
 #include "window/DrawSurface.h"
 
 #include <QAction>
@@ -24,63 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-/// The module, the real port and the window, in a folder of their own where
-/// COM1 links to the module.
-struct Session {
-    explicit Session(const QStringList& moduleOptions)
-        : module(folder.path())
-        , previousDirectory(QDir::currentPath())
-        , linked(link(moduleOptions))
-        , window(std::make_unique<Start>(session, dialogs))
-        , ui(*window)
-    {
-    }
-    ~Session()
-    {
-        window.reset();
-        QDir::setCurrent(previousDirectory);
-    }
-
-    /// Waits for the identification at start-up and closes its message box.
-    bool identified()
-    {
-        if (!QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, WaitLimitMs))
-            return false;
-        const bool fromModule = dialogs.messages.first().startsWith(QStringLiteral("Quennix "));
-        dialogs.messages.clear();
-        return fromModule;
-    }
-
-    /// Bytes the module received after the reset and identify frame of start-up.
-    QByteArray receivedAfterStartUp() const { return module.receivedBytes().mid(16); }
-
-    bool idle() const { return ui.button("B_Start")->isEnabled() && !ui.button("B_Stop")->isEnabled(); }
-    /// Whether a control shows as long as the window does.
-    bool shown(const QString& name) const { return ui.widget(name)->isVisibleTo(window.get()); }
-    CaptureState& st() { return session.state(); }
-
-    QTemporaryDir folder;
-    VirtualModuleProcess module;
-    QString previousDirectory;
-    bool linked = false;
-    CaptureSession session{std::make_unique<QtSerialComm>()};
-    SerialComm& serial = session.serial();
-    RecordingDialogs dialogs;
-    std::unique_ptr<Start> window;
-    WindowControls ui;
-
-private:
-    /// Enters the folder and starts the module there; true when COM1 links to it.
-    bool link(const QStringList& moduleOptions)
-    {
-        QDir::setCurrent(folder.path());
-        const QStringList options = QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions;
-        return !module.start(options).isEmpty();
-    }
-};
-}  // namespace
 
 class TestModuleCapture : public QObject {
     Q_OBJECT
@@ -116,7 +54,7 @@ void TestModuleCapture::captureOfEachSizeIsAligned()
     QFETCH(int, samples);
     QFETCH(int, pretriggerIndex);
 
-    Session s({QStringLiteral("--memory"), memory});
+    ModuleWindow s({QStringLiteral("--memory"), memory});
     QVERIFY2(s.linked, qPrintable(s.module.errorText()));
     QVERIFY(s.identified());
     QCOMPARE(s.st().Sample_Anzahl, samples);
@@ -151,7 +89,7 @@ void TestModuleCapture::captureOfEachSizeIsAligned()
 
 void TestModuleCapture::stopWhileTheModuleWaits()
 {
-    Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("600000")});
+    ModuleWindow s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("600000")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
     s.ui.click("B_Start");
@@ -167,7 +105,7 @@ void TestModuleCapture::stopWhileTheModuleWaits()
 
 void TestModuleCapture::autoRepeatCountsCaptures()
 {
-    Session s({});
+    ModuleWindow s({});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
     s.ui.click("B_Auto");
@@ -194,7 +132,7 @@ void TestModuleCapture::autoRepeatCountsCaptures()
 
 void TestModuleCapture::startByHandAfterStoppingAutoMode()
 {
-    Session s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("300")});
+    ModuleWindow s({QStringLiteral("--trigger-delay-ms"), QStringLiteral("300")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
     s.ui.click("B_Auto");
@@ -212,7 +150,7 @@ void TestModuleCapture::startByHandAfterStoppingAutoMode()
 
 void TestModuleCapture::testPattern()
 {
-    Session s({QStringLiteral("--clock"), QStringLiteral("50")});
+    ModuleWindow s({QStringLiteral("--clock"), QStringLiteral("50")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
     s.ui.choose("T_Kanal(3)", 2);
@@ -250,7 +188,7 @@ void TestModuleCapture::inputTests()
     QFETCH(QString, text);
     QFETCH(QColor, colour);
 
-    Session s(options);
+    ModuleWindow s(options);
     QVERIFY(s.linked);
     QVERIFY(s.identified());
     s.ui.trigger("LA_Hardware");
@@ -285,7 +223,7 @@ void TestModuleCapture::infoPanel()
     QFETCH(QString, line5);
     QFETCH(QString, line7);
 
-    Session s(options);
+    ModuleWindow s(options);
     QVERIFY(s.linked);
     QTRY_VERIFY_WITH_TIMEOUT(!s.ui.timer("Timer_Hardware")->isActive(), WaitLimitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);  // the reply has been handled
@@ -301,7 +239,7 @@ void TestModuleCapture::infoPanel()
 
 void TestModuleCapture::replyWithoutModuleNameIsIgnored()
 {
-    Session s({QStringLiteral("--garbage")});
+    ModuleWindow s({QStringLiteral("--garbage")});
     QVERIFY(s.linked);
     QTRY_VERIFY_WITH_TIMEOUT(!s.ui.timer("Timer_Hardware")->isActive(), WaitLimitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);
@@ -313,7 +251,7 @@ void TestModuleCapture::replyWithoutModuleNameIsIgnored()
 
 void TestModuleCapture::vanishingModuleDuringCapture()
 {
-    Session s({QStringLiteral("--vanish-after"), QStringLiteral("1000")});
+    ModuleWindow s({QStringLiteral("--vanish-after"), QStringLiteral("1000")});
     QVERIFY(s.linked);
     QVERIFY(s.identified());
     s.ui.click("B_Start");

@@ -40,6 +40,7 @@ public:
     QString LastError() const override { return m_lastError; }
     void Output(const QByteArray& bytes) override;
     QByteArray Input() override;
+    void discardInput() override { m_received.clear(); }
     int CommEvent() const override { return m_commEvent; }
 
     // --- what the program did ---------------------------------------------------

@@ -232,6 +232,11 @@ private slots:
         QTest::newRow("a baud rate with letters") << QStringList{"--baud", "9600x"};
         QTest::newRow("an option without its value") << QStringList{"--log"};
         QTest::newRow("an unknown option") << QStringList{"--colour"};
+        QTest::newRow("a fault of no known kind") << QStringList{"--fault", "slow:capture"};
+        QTest::newRow("a fault in no known phase") << QStringList{"--fault", "short:reset"};
+        QTest::newRow("a fault's occurrence with letters") << QStringList{"--fault", "short:capture:2x"};
+        QTest::newRow("late bytes of an identify reply") << QStringList{"--fault", "late:identify"};
+        QTest::newRow("a crossing Stop outside the second half") << QStringList{"--fault", "cross:capture"};
     }
 
     void optionsWithWrongValuesAreRefused()
@@ -307,6 +312,70 @@ private slots:
         module.write("*");
         QCOMPARE(module.take().size(), 16);
         QVERIFY(module.session.vanished());
+    }
+
+    /// Each fault shapes the reply of its phase: the bytes of the successive
+    /// takes, with "*" written between them where the row says so.
+    void faultsShapeTheReplyTheyStrike_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("stopFirst");  // "*" right after the frame
+        QTest::addColumn<QList<int>>("takes");  // -1: write "*" here
+        const QByteArray capture = captureFrame(0xFF, 0xFF, 8);
+        const QByteArray inputTest1("\x01\0\0\x05\x08\0\0", 7);
+        QTest::newRow("identify: half, then gone")
+            << QStringList{"--fault", "vanish:identify"} << identifyFrame << false << QList<int>{27};
+        QTest::newRow("input test 1: noise instead")
+            << QStringList{"--fault", "garbage:input1"} << inputTest1 << false << QList<int>{3};
+        QTest::newRow("input test 1: a reply and more")
+            << QStringList{"--fault", "long:input1"} << inputTest1 << false << QList<int>{3 + 16};
+        QTest::newRow("capture: half, then silence, also after Stop")
+            << QStringList{"--memory", "4k", "--fault", "short:capture"} << capture << false << QList<int>{2048, -1, 0};
+        QTest::newRow("capture: half, and a piece of the rest after Stop")
+            << QStringList{"--memory", "4k", "--fault", "late:capture"} << capture << false << QList<int>{2048, 0, -1, 64};
+        QTest::newRow("second half: half of it, then silence")
+            << QStringList{"--memory", "32k", "--fault", "short:second-half"} << capture << false
+            << QList<int>{16384, -1, 8192, -1, 0};
+        QTest::newRow("second half: a Stop crossing the first half's end asks for it")
+            << QStringList{"--memory", "32k", "--fault", "cross:second-half"} << capture << true
+            << QList<int>{16384, 16384, -1, 0};
+        QTest::newRow("only the second capture: the first is whole")
+            << QStringList{"--memory", "4k", "--fault", "short:capture:2"} << capture << false << QList<int>{4096};
+    }
+
+    void faultsShapeTheReplyTheyStrike()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, stopFirst);
+        QFETCH(QList<int>, takes);
+        Session module(arguments);
+        module.write(frame);
+        if (stopFirst)
+            module.write("*");
+        QList<int> taken;
+        for (int take : takes) {
+            if (take < 0)
+                module.write("*");
+            taken << (take < 0 ? -1 : int(module.take().size()));
+        }
+        QCOMPARE(taken, takes);
+        const bool vanishes = arguments.contains(QStringLiteral("vanish:identify"));
+        QCOMPARE(module.session.vanished(), vanishes);
+        if (!vanishes) {
+            // The module is idle again.
+            module.write(identifyFrame);
+            QVERIFY(module.take().startsWith("Quennix "));
+        }
+    }
+
+    void garbageIsNoReplyTheProgramKnows()
+    {
+        const std::vector<uint8_t> noise = lineNoise(54);
+        const std::string text(noise.begin(), noise.end());
+        QVERIFY(text.find("Quennix") == std::string::npos);
+        QVERIFY(noise[0] != 1 && noise[0] != 2);  // no input test's code
     }
 
     void theLinePacesBytesAtTheBaudRate()

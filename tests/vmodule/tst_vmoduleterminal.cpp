@@ -219,7 +219,9 @@ private slots:
         QVERIFY(m.line->hungUp());
         QTRY_VERIFY_WITH_TIMEOUT(!m.module.isRunning(), WaitLimitMs);
         QCOMPARE(m.module.exitCode(), 0);
-        QVERIFY(!QFileInfo(m.module.linkPath()).isSymLink());
+        // As a user's link to a pulled adapter, the link stays and leads nowhere.
+        QVERIFY(QFileInfo(m.module.linkPath()).isSymLink());
+        QVERIFY(!QFileInfo::exists(m.module.linkPath()));
     }
 
     void theLinkReplacesAStaleOneAndGoesAtTheEnd()

@@ -13,16 +13,4 @@ std::string identifyReply(const ModuleOptions& options)
     return reply + "\r\n";
 }
 
-std::string garbageReply()
-{
-    // A fixed pseudo-random byte stream: bytes of every value, no text.
-    std::string noise(IdentifyReplyLength, '\0');
-    uint8_t value = 0x5D;
-    for (char& byte : noise) {
-        value = static_cast<uint8_t>(value * 73 + 41);
-        byte = static_cast<char>(value);
-    }
-    return noise;
-}
-
 }  // namespace vmodule

@@ -17,7 +17,4 @@ inline constexpr size_t IdentifyReplyLength = Protocol::IdentifyReplyLength;
 /// "Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n".
 std::string identifyReply(const ModuleOptions& options);
 
-/// 54 bytes of line noise that never contain "Quennix ", for --garbage.
-std::string garbageReply();
-
 }  // namespace vmodule

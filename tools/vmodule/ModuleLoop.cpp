@@ -36,7 +36,7 @@ timespec toTimespec(Clock::duration duration)
 
 }  // namespace
 
-void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLog& log,
+bool runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLog& log,
                const volatile std::sig_atomic_t& stopRequested)
 {
     ModuleSession session(options);
@@ -75,7 +75,7 @@ void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
             // what was sent reaches the program, then the line is dead.
             terminal.waitUntilRead(std::chrono::seconds(2));
             terminal.close();
-            return;
+            return true;
         }
 
         std::optional<Clock::time_point> wakeUp = session.nextDeadline();
@@ -105,6 +105,7 @@ void runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
             }
         }
     }
+    return false;
 }
 
 }  // namespace vmodule

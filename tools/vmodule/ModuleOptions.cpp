@@ -95,17 +95,21 @@ ParsedOptions parseModuleOptions(const std::vector<std::string>& arguments)
         {"--fail-input-test", number(options.failingInput, 0, 7)},
         {"--short-reply", number(options.shortReply, 0, 1'000'000)},
         {"--vanish-after", number(options.vanishAfter, 0, 1'000'000)},
+        {"--fault", [&](const std::string& text) {
+             options.fault = parseFault(text);
+             return options.fault.has_value();
+         }},
     };
-    const std::map<std::string, bool*> switches{
-        {"--garbage", &options.garbage},
-        {"--no-reply", &options.noReply},
-        {"--i2c", &options.i2cBus},
+    const std::map<std::string, std::function<void()>> switches{
+        {"--garbage", [&] { options.fault = Fault{FaultKind::Garbage, FaultPhase::Identify, 0}; }},
+        {"--no-reply", [&] { options.noReply = true; }},
+        {"--i2c", [&] { options.i2cBus = true; }},
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         if (const auto sw = switches.find(name); sw != switches.end()) {
-            *sw->second = true;
+            sw->second();
             continue;
         }
         const auto reader = valueOptions.find(name);
@@ -125,7 +129,9 @@ std::string usageText()
     return "usage: quennix-vmodule [--link NAME] [--clock 50|80] [--memory 4k|8k|16k|32k]\n"
            "                       [--hw X.Y] [--sw X.Y] [--baud N] [--log FILE]\n"
            "                       [--trigger-delay-ms N] [--fail-input-test BIT] [--i2c]\n"
-           "                       [--garbage] [--short-reply N] [--vanish-after N] [--no-reply]\n";
+           "                       [--garbage] [--short-reply N] [--vanish-after N] [--no-reply]\n"
+           "                       [--fault vanish|garbage|short|long|late|cross:identify|input1|input2|\n"
+           "                                pattern|capture|second-half[:N]]\n";
 }
 
 }  // namespace vmodule

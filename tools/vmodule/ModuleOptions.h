@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fault.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,7 +36,7 @@ struct ModuleOptions {
 
     // Faults to inject.
     std::optional<int> failingInput;        ///< --fail-input-test: this input (0..7) reads wrong
-    bool garbage = false;                   ///< --garbage: the identify reply is line noise
+    std::optional<Fault> fault;             ///< --fault KIND:PHASE[:N]; --garbage: every identify reply is noise
     std::optional<size_t> shortReply;       ///< --short-reply: bytes sent of each capture transfer
     std::optional<size_t> vanishAfter;      ///< --vanish-after: capture bytes sent before the module is gone
     bool noReply = false;                   ///< --no-reply: captures are never answered

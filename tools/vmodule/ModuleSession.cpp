@@ -21,8 +21,15 @@ void ModuleSession::receive(uint8_t byte, Clock::time_point now)
         return;
     case State::WaitingForTrigger:
     case State::SendingCapture:
-        if (byte == Protocol::StopByte)
-            abortCapture();
+        if (byte != Protocol::StopByte)
+            return;
+        if (m_stopCrosses) {
+            // It reaches the module only once the first half is out.
+            m_stopCrosses = false;
+            m_stopDeferred = true;
+            return;
+        }
+        abortCapture();
         return;
     case State::AwaitingSecondHalf:
         if (byte == Protocol::StopByte)
@@ -35,16 +42,17 @@ void ModuleSession::answer(const CommandFrame& frame, Clock::time_point now)
 {
     switch (frame[0]) {
     case Protocol::Identify: {
-        const std::string reply = m_options.garbage ? garbageReply() : identifyReply(m_options);
-        send({reply.begin(), reply.end()});
+        const std::string reply = identifyReply(m_options);
+        sendReply(FaultPhase::Identify, {reply.begin(), reply.end()});
         return;
     }
     case Protocol::InputTestOpen:
     case Protocol::InputTestGround: {
-        const uint8_t expected = frame[0] == Protocol::InputTestOpen ? 0xFF : 0x00;
+        const bool open = frame[0] == Protocol::InputTestOpen;
+        const uint8_t expected = open ? 0xFF : 0x00;
         const uint8_t read = m_options.failingInput ? static_cast<uint8_t>(expected ^ 1u << *m_options.failingInput)
                                                     : expected;
-        send({frame[0], expected, read});
+        sendReply(open ? FaultPhase::InputTest1 : FaultPhase::InputTest2, {frame[0], expected, read});
         return;
     }
     case Protocol::TestPattern:
@@ -86,33 +94,29 @@ std::optional<ModuleSession::Clock::time_point> ModuleSession::nextDeadline() co
 std::span<const uint8_t> ModuleSession::pendingOutput() const
 {
     size_t end = m_output.size();
-    const bool capturing = m_state == State::SendingCapture;
-    if (capturing && m_options.vanishAfter) {
-        const size_t nextCaptureByte = std::max(m_outputSent, m_captureStart);
-        end = std::min(end, nextCaptureByte + (*m_options.vanishAfter - m_captureBytesSent));
-    }
+    if (m_vanishAt)
+        end = std::min<uint64_t>(end, m_outputSent + (*m_vanishAt > m_totalSent ? *m_vanishAt - m_totalSent : 0));
     return std::span(m_output).subspan(m_outputSent, end - m_outputSent);
 }
 
 void ModuleSession::sent(size_t count)
 {
-    const size_t before = m_outputSent;
     m_outputSent += count;
-    if (m_state == State::SendingCapture) {
-        const size_t captureBegin = std::max(before, m_captureStart);
-        m_captureBytesSent += m_outputSent > captureBegin ? m_outputSent - captureBegin : 0;
-        if (m_options.vanishAfter && m_captureBytesSent >= *m_options.vanishAfter)
-            m_vanished = true;
-    }
+    m_totalSent += count;
+    if (m_vanishAt && m_totalSent >= *m_vanishAt)
+        m_vanished = true;
     if (m_outputSent < m_output.size())
         return;
     m_output.clear();
     m_outputSent = 0;
     m_captureStart = 0;
-    if (m_state == State::SendingCapture) {
-        // A shortened transfer ends the capture: the program will not ask for more.
-        const bool more = m_nextTransfer < m_transfers.size() && !m_options.shortReply;
-        m_state = more ? State::AwaitingSecondHalf : State::Idle;
+    if (m_state != State::SendingCapture || !m_heldBack.empty())
+        return;  // a held-back rest waits for "*"
+    const bool more = m_nextTransfer < m_transfers.size() && !m_captureCutShort;
+    m_state = more ? State::AwaitingSecondHalf : State::Idle;
+    if (more && m_stopDeferred) {
+        m_stopDeferred = false;
+        sendNextTransfer();
     }
 }
 
@@ -123,20 +127,85 @@ void ModuleSession::send(const std::vector<uint8_t>& bytes)
     m_output.insert(m_output.end(), bytes.begin(), bytes.end());
 }
 
+bool ModuleSession::strikes(FaultPhase phase)
+{
+    const int occurrence = ++m_replies[static_cast<size_t>(phase)];
+    const std::optional<Fault>& fault = m_options.fault;
+    return fault && fault->phase == phase && (fault->occurrence == 0 || fault->occurrence == occurrence);
+}
+
+void ModuleSession::sendReply(FaultPhase phase, std::vector<uint8_t> reply)
+{
+    if (strikes(phase))
+        misbehave(m_options.fault->kind, reply);
+    send(reply);
+}
+
+void ModuleSession::misbehave(FaultKind kind, std::vector<uint8_t>& reply)
+{
+    const size_t half = reply.size() / 2;
+    switch (kind) {
+    case FaultKind::Garbage:
+        reply = lineNoise(reply.size());
+        return;
+    case FaultKind::Long: {
+        const std::vector<uint8_t> extra = lineNoise(LongReplyExtra);
+        reply.insert(reply.end(), extra.begin(), extra.end());
+        return;
+    }
+    case FaultKind::Vanish:
+        reply.resize(half);
+        vanishAfter(half);
+        return;
+    case FaultKind::Short:
+        reply.resize(half);
+        m_captureCutShort = true;
+        return;
+    case FaultKind::Late:
+        m_heldBack.assign(reply.begin() + static_cast<std::ptrdiff_t>(half),
+                          reply.begin() + static_cast<std::ptrdiff_t>(std::min(reply.size(), half + LateBytesAfterStop)));
+        reply.resize(half);
+        return;
+    case FaultKind::Cross:
+        return;  // armed when the capture starts
+    }
+}
+
+void ModuleSession::vanishAfter(size_t bytes)
+{
+    m_vanishAt = m_totalSent + (m_output.size() - m_outputSent) + bytes;
+    m_vanished = m_totalSent >= *m_vanishAt;
+}
+
 void ModuleSession::startCapture(const std::vector<uint8_t>& samples)
 {
     m_transfers = captureTransfers(samples, *m_options.memory);
+    m_transferFaults = {};
+    const FaultPhase first = m_captureFrame[0] == Protocol::TestPattern ? FaultPhase::TestPattern : FaultPhase::Capture;
+    if (strikes(first))
+        m_transferFaults[0] = m_options.fault->kind;
+    if (m_transfers.size() > 1 && strikes(FaultPhase::SecondHalf))
+        m_transferFaults[1] = m_options.fault->kind;
+    m_stopCrosses = m_transferFaults[1] == FaultKind::Cross;
+    m_stopDeferred = false;
+    m_captureCutShort = false;
+    m_heldBack.clear();
     m_nextTransfer = 0;
-    m_captureBytesSent = 0;
-    m_vanished = m_options.vanishAfter == 0u;
+    if (m_options.vanishAfter)
+        vanishAfter(*m_options.vanishAfter);
     sendNextTransfer();
 }
 
 void ModuleSession::sendNextTransfer()
 {
-    std::vector<uint8_t>& transfer = m_transfers[m_nextTransfer++];
-    if (m_options.shortReply && *m_options.shortReply < transfer.size())
+    const size_t index = m_nextTransfer++;
+    std::vector<uint8_t> transfer = m_transfers[index];
+    if (m_options.shortReply && *m_options.shortReply < transfer.size()) {
         transfer.resize(*m_options.shortReply);
+        m_captureCutShort = true;
+    }
+    if (m_transferFaults[index])
+        misbehave(*m_transferFaults[index], transfer);
     m_captureStart = m_output.size();
     send(transfer);
     m_state = State::SendingCapture;
@@ -149,6 +218,10 @@ void ModuleSession::abortCapture()
     if (m_state == State::SendingCapture)
         m_output.resize(std::max(m_outputSent, m_captureStart));
     m_state = State::Idle;
+    m_stopCrosses = false;
+    // What was already on its way when "*" came still arrives.
+    send(m_heldBack);
+    m_heldBack.clear();
     sent(0);
 }
 

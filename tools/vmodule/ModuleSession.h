@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CommandFrame.h"
+#include "Fault.h"
 #include "ModuleOptions.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,9 @@ namespace vmodule {
 /// While a capture waits or is being sent, only "*" counts: it aborts the capture
 /// (unsent bytes are dropped) and the module is idle again. Between the two
 /// halves of a 32000-sample capture "*" asks for the second half.
+///
+/// The fault of --fault strikes the reply it names (Fault.h); --short-reply
+/// and --vanish-after cut every capture at a byte count.
 class ModuleSession {
 public:
     using Clock = std::chrono::steady_clock;
@@ -53,8 +58,8 @@ public:
     /// idle before.
     uint64_t burstsBegun() const { return m_burstsBegun; }
 
-    /// True once the module has sent as many capture bytes as --vanish-after
-    /// allows: it is to disappear from the line.
+    /// True once the module has sent all it may before it vanishes
+    /// (--vanish-after, a vanish fault): it is to disappear from the line.
     bool vanished() const { return m_vanished; }
 
 private:
@@ -62,6 +67,14 @@ private:
 
     void answer(const CommandFrame& frame, Clock::time_point now);
     void send(const std::vector<uint8_t>& bytes);
+    /// Counts a reply of `phase`; true when the fault strikes it.
+    bool strikes(FaultPhase phase);
+    /// Sends a reply of `phase`, as the fault shapes it.
+    void sendReply(FaultPhase phase, std::vector<uint8_t> reply);
+    /// Shapes a reply about to be sent by the fault `kind`.
+    void misbehave(FaultKind kind, std::vector<uint8_t>& reply);
+    /// The module vanishes once what waits to be sent and `bytes` more are out.
+    void vanishAfter(size_t bytes);
     void startCapture(const std::vector<uint8_t>& samples);
     void sendNextTransfer();
     void abortCapture();
@@ -76,12 +89,20 @@ private:
     std::vector<uint8_t> m_output;
     size_t m_outputSent = 0;    ///< bytes of m_output gone out
     size_t m_captureStart = 0;  ///< where in m_output the capture transfer begins
+    uint64_t m_totalSent = 0;   ///< bytes gone out since the start
     uint64_t m_burstsBegun = 0;
+    std::optional<uint64_t> m_vanishAt;  ///< m_totalSent at which the module is gone
+    bool m_vanished = false;
+
+    std::array<int, FaultPhaseCount> m_replies{};  ///< replies of each phase so far
 
     std::vector<std::vector<uint8_t>> m_transfers;
+    std::array<std::optional<FaultKind>, 2> m_transferFaults{};  ///< per transfer of the capture
     size_t m_nextTransfer = 0;
-    size_t m_captureBytesSent = 0;  ///< over all transfers of the current capture
-    bool m_vanished = false;
+    bool m_captureCutShort = false;  ///< a transfer was cut short: the capture ends with it
+    std::vector<uint8_t> m_heldBack; ///< the rest of a late transfer, held until "*"
+    bool m_stopCrosses = false;      ///< the next "*" crosses the end of the first half
+    bool m_stopDeferred = false;     ///< such a "*" has come: it asks for the second half
 };
 
 }  // namespace vmodule

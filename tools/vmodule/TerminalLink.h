@@ -17,6 +17,8 @@ public:
     TerminalLink& operator=(const TerminalLink&) = delete;
 
     void remove();
+    /// Leaves the link in place when this object goes.
+    void keep() { m_linkPath.clear(); }
 
 private:
     std::string m_linkPath;

@@ -60,7 +60,10 @@ int main(int argc, char** argv)
             link = std::make_unique<vmodule::TerminalLink>(options.linkPath, terminal.slavePath());
         std::printf("ready %s\n", terminal.slavePath().c_str());
         std::fflush(stdout);
-        vmodule::runModule(options, terminal, log, stopRequested);
+        // A vanished module is like an adapter pulled out: the link to it stays,
+        // pointing nowhere, as a user's COM1 link to a USB adapter would.
+        if (vmodule::runModule(options, terminal, log, stopRequested) && link)
+            link->keep();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quennix-vmodule: %s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "ModuleChoice.h"
 
 #include <array>
+#include <string>
 
 vmodule::ModuleOptions chosenModuleOptions(FuzzedDataProvider& input)
 {
@@ -10,9 +11,15 @@ vmodule::ModuleOptions chosenModuleOptions(FuzzedDataProvider& input)
     options.clockMHz = input.ConsumeBool() ? 80 : 50;
     options.triggerDelayMs = input.ConsumeIntegralInRange(0, 300);
     switch (input.ConsumeIntegralInRange(0, 5)) {
-    case 0:
-        options.garbage = true;
+    case 0: {
+        // One reply of one phase misbehaves; the parser refuses the pairs that make no sense.
+        static constexpr std::array<const char*, 6> kinds{"vanish", "garbage", "short", "long", "late", "cross"};
+        static constexpr std::array<const char*, 6> phases{"identify", "input1", "input2", "pattern", "capture", "second-half"};
+        const std::string fault = std::string(input.PickValueInArray(kinds)) + ':' + input.PickValueInArray(phases) + ':'
+                                + std::to_string(input.ConsumeIntegralInRange(0, 3));
+        options.fault = vmodule::parseFault(fault);
         break;
+    }
     case 1:
         options.shortReply = input.ConsumeIntegralInRange<size_t>(0, 20000);
         break;

@@ -1,54 +1,96 @@
-// The receive side of the conversation with the module: identification, input
-// tests, test pattern and captures of every memory size (both 32k halves),
-// Stop and auto repeat, with the answers of the virtual module (and its
-// faults) arriving in arbitrary chunks between line noise and receive errors.
+// The receive side of the conversation with the module, run by the program's
+// own capture session: identification, input tests, test pattern and captures
+// of every memory size (both 32k halves), Stop and auto repeat, with the
+// answers of the virtual module (and its faults) arriving in arbitrary chunks
+// between line noise and receive errors; each capture then goes through the view.
 //
 // Input: the module's options, then up to 64 steps of the user, the module
 // and the line (FuzzedDataProvider takes step choices from the end of the
 // input and line noise from its front).
 #include "ModuleChoice.h"
-#include "ReceivingProgram.h"
+#include "ModuleLine.h"
+#include "ViewWalk.h"
+
+#include "session/CaptureSession.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+CaptureSetup chosenSetup(FuzzedDataProvider& input)
+{
+    CaptureSetup setup;
+    for (int& index : setup.triggerIndexes)
+        index = input.ConsumeIntegralInRange(0, 2);
+    setup.sampleTimeCode = input.ConsumeIntegralInRange<uint8_t>(0, 15);
+    setup.pretriggerCode = input.ConsumeIntegralInRange<uint8_t>(1, 8);
+    return setup;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // The session's timers want an application; the target fires them itself.
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
     const vmodule::ModuleOptions options = chosenModuleOptions(input);
     vmodule::ModuleSession module(options);
-    ReceivingProgram program(module, input);
-    program.reset();
+    auto ownedLine = std::make_unique<ModuleLine>(module);
+    ModuleLine& line = *ownedLine;
+    CaptureSession session(std::move(ownedLine));
+    auto* nextAutoCapture = session.findChild<QTimer*>(QStringLiteral("Timer_Auto"));
+    QObject::connect(&session, &CaptureSession::captureReady, [&] {
+        ChannelSelection shown;
+        shown.fill(true);
+        walkView(session.state(), shown, input);
+        session.viewRedrawn();
+    });
+
+    session.reset(chosenSetup(input));
     for (int step = 0; step < 64 && input.remaining_bytes() > 0; ++step) {
         switch (input.ConsumeIntegralInRange(0, 11)) {
         case 0:
-            program.reset();
+            session.reset(chosenSetup(input));
             break;
         case 1:
-            program.inputTest(input.ConsumeIntegralInRange(1, 2));
+            session.startInputTest(input.ConsumeIntegralInRange(1, 2));
             break;
         case 2:
-            program.testPattern();
+            session.startTestPattern();
             break;
         case 3:
-            program.start();
+            session.start(chosenSetup(input));
             break;
         case 4:
-            program.stop();
+            session.stop();
             break;
         case 5:
-            program.setAutoRepeat(input.ConsumeBool());
+            session.setAutoRepeat(input.ConsumeBool());
             break;
         case 6: {
             const size_t length = input.ConsumeIntegralInRange<size_t>(1, 64);
-            program.arrive(QByteArray::fromStdString(input.ConsumeBytesAsString(length)));
+            line.arrive(QByteArray::fromStdString(input.ConsumeBytesAsString(length)));
             break;
         }
         case 7:
-            program.receiveError(input.ConsumeBool());
+            line.lineError(input.ConsumeBool());
             break;
-        default:
+        default: {
             // Most steps let the module answer: time passes, bytes go over the line.
-            program.passTime(input.PickValueInArray({0, 1, 10, 300}));
-            program.moduleSpeaks(input.PickValueInArray<size_t>({1, 7, 54, 4096, 16384, 40000}));
+            const int ms = input.PickValueInArray({0, 1, 10, 300});
+            line.passTime(ms);
+            if (ms >= nextAutoCapture->interval() && nextAutoCapture->isActive())
+                QMetaObject::invokeMethod(nextAutoCapture, "timeout");
+            line.moduleSpeaks(input.PickValueInArray<size_t>({1, 7, 54, 4096, 16384, 40000}));
             break;
+        }
         }
     }
     return 0;

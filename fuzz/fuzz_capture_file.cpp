@@ -1,22 +1,52 @@
 // Capture files as "Datei" -> "Laden" reads them, and what the loaded capture
-// reaches in the view.
+// reaches: the view, the exports and the protocol list.
 //
 // Input: byte 0 picks the identified module (IdentifiedModule.h), bytes 1 to
 // 32 choose the user's steps in the view, the rest is the file.
 #include "FuzzCheck.h"
 #include "IdentifiedModule.h"
 #include "ViewWalk.h"
+#include "decode/BusDecoding.h"
 #include "files/CaptureFile.h"
+#include "files/CsvFile.h"
+#include "files/ExportCapture.h"
+#include "files/SigrokSessionFile.h"
+#include "files/VcdFile.h"
 #include "link/Protocol.h"
 #include "view/ViewWindow.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 
 namespace {
+
 constexpr size_t choiceBytes = 32;
+
+int channel(FuzzedDataProvider& choices)
+{
+    return choices.ConsumeIntegralInRange(0, 7);
 }
+
+/// A decoder of the protocol list with options as its window offers them.
+BusOptions chosenBusOptions(FuzzedDataProvider& choices)
+{
+    switch (choices.ConsumeIntegralInRange(0, 2)) {
+    case 0:
+        return SpiBusOptions{channel(choices), channel(choices), channel(choices), choices.ConsumeIntegralInRange(-1, 7),
+                             choices.ConsumeIntegralInRange(0, 3), choices.ConsumeBool()};
+    case 1:
+        return UartOptions{channel(choices), choices.PickValueInArray({300, 9600, 115200, 1000000, 40000000}),
+                           choices.ConsumeIntegralInRange(5, 9), UartParity(choices.ConsumeIntegralInRange(0, 2)),
+                           choices.ConsumeIntegralInRange(1, 2), choices.ConsumeBool()};
+    default:
+        return I2cOptions{channel(choices), channel(choices)};
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,5 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.Flag_Anzeige = true;
     state.Flag_Daten = true;
     walkView(state, shown, choices);
+
+    if (std::optional<ExportCapture> capture = makeExportCapture(state, read.data)) {
+        // The writers treat every sample alike; a few hundred of them keep the
+        // target fast while the file's names, rates and trigger vary freely.
+        capture->samples.resize(std::min<size_t>(capture->samples.size(), 300));
+        vcdFile(*capture, QDateTime());
+        csvFile(*capture);
+        // The session file zips these two; the zipping is libzip's.
+        sigrokMetadata(*capture);
+        sigrokLogicBytes(*capture);
+    }
+    DecodeTableModel table;
+    decodeIntoTable(table, state, chosenBusOptions(choices), QLocale::c());
     return 0;
 }

@@ -141,7 +141,7 @@ struct WindowOnModule {
     /// Waits for the identification and loads the capture file at `path`.
     void load(const QString& path)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.messages.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.messages.isEmpty(), WaitLimitMs);
         dialogs.messages.clear();
         dialogs.fileAnswers << path;
         child<QAction>(QStringLiteral("LA_Load"))->trigger();

@@ -88,10 +88,17 @@ void TestScreenshot::windowAsLaidOut()
     QVERIFY(quennix.waitForStarted(WaitLimitMs));
 
     // The module's identification reply is shown in a message box over the
-    // window; close it with Return once it is there.
-    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 2, WaitLimitMs);
+    // window; close it with Return once it is there. Each look starts
+    // xdotool, so the wait is measured in time, not in looks (QTRY counts its
+    // steps and would wait far longer on a busy machine).
+    const auto windowsShown = [&](qsizetype count) {
+        return QTest::qWaitFor([&] { return quennixWindows(env).size() == count; }, WaitLimitMs);
+    };
+    QVERIFY2(windowsShown(2), qPrintable(QStringLiteral("no window and message box; the program is %1, its errors: %2")
+                                             .arg(quennix.state() == QProcess::Running ? "running" : "gone",
+                                                  QString::fromLocal8Bit(quennix.readAllStandardError()))));
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}, env);
-    QTRY_COMPARE_WITH_TIMEOUT(quennixWindows(env).size(), 1, WaitLimitMs);
+    QVERIFY(windowsShown(1));
 
     const QRect window = geometryOf(quennixWindows(env).value(0), env);
     const QString shot = dir.filePath(QStringLiteral("shot.png"));

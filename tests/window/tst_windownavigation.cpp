@@ -1,3 +1,4 @@
+#include "WaitLimit.h"
 #include "WindowFixture.h"
 #include "view/TraceMapping.h"
 #include "window/DrawSurface.h"
@@ -256,7 +257,7 @@ private slots:
             else if (effect == QLatin1String("end"))
                 QVERIFY(!(*w.window).isVisible());
             else
-                QTRY_VERIFY(menu->isVisible());
+                QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), WaitLimitMs);
             if (menu)
                 menu->close();
         }
@@ -316,7 +317,7 @@ private slots:
         const uint8_t value = *w.st().sampleAt(sample);
         QHelpEvent help(QEvent::ToolTip, at, w.samplebox->mapToGlobal(at));
         QApplication::sendEvent(w.samplebox, &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), WaitLimitMs);
         const QString text = QToolTip::text();
         QVERIFY2(text.startsWith(QStringLiteral("Sample %1\nZeit zum Trigger: +").arg(sample)), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper()), qPrintable(text));

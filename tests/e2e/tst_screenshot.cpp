@@ -81,6 +81,10 @@ void TestScreenshot::windowAsLaidOut()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The display answers before the program tries it.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, env).isEmpty(); },
+        WaitLimitMs));
     QProcess quennix;
     quennix.setProcessEnvironment(env);
     quennix.setWorkingDirectory(dir.path());

@@ -29,17 +29,30 @@ TerminalLink::TerminalLink(std::string linkPath, std::string target)
     struct stat existing {};
     if (::lstat(m_linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode))
         throw std::system_error(EEXIST, std::generic_category(), m_linkPath + " exists and is no symbolic link");
+    pointTo(m_target);
+}
+
+void TerminalLink::pointTo(const std::string& target)
+{
     // Made under a temporary name and renamed over the old link, so that the
     // name never points nowhere.
     const std::string temporary = m_linkPath + ".vmodule-" + std::to_string(::getpid());
     ::unlink(temporary.c_str());
-    if (::symlink(m_target.c_str(), temporary.c_str()) != 0)
+    if (::symlink(target.c_str(), temporary.c_str()) != 0)
         throw std::system_error(errno, std::generic_category(), "symlink " + temporary);
     if (::rename(temporary.c_str(), m_linkPath.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         throw std::system_error(error, std::generic_category(), "rename to " + m_linkPath);
     }
+}
+
+void TerminalLink::leaveDangling()
+{
+    // The terminal's own name goes to the next pseudo-terminal opened on this
+    // machine, another module's perhaps; a name that never exists cannot.
+    pointTo(m_linkPath + ".vanished");
+    m_linkPath.clear();
 }
 
 TerminalLink::~TerminalLink()

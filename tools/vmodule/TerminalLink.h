@@ -17,10 +17,13 @@ public:
     TerminalLink& operator=(const TerminalLink&) = delete;
 
     void remove();
-    /// Leaves the link in place when this object goes.
-    void keep() { m_linkPath.clear(); }
+    /// Points the link at a device that is gone, as a user's link to a pulled
+    /// USB adapter does, and leaves it so when this object goes.
+    void leaveDangling();
 
 private:
+    void pointTo(const std::string& target);
+
     std::string m_linkPath;
     std::string m_target;
 };

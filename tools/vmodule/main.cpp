@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         // A vanished module is like an adapter pulled out: the link to it stays,
         // pointing nowhere, as a user's COM1 link to a USB adapter would.
         if (vmodule::runModule(options, terminal, log, stopRequested) && link)
-            link->keep();
+            link->leaveDangling();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quennix-vmodule: %s\n", error.what());
         return 1;

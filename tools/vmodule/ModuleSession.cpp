@@ -23,9 +23,8 @@ void ModuleSession::receive(uint8_t byte, Clock::time_point now)
     case State::SendingCapture:
         if (byte != Protocol::StopByte)
             return;
-        if (m_stopCrosses) {
+        if (stopCrossesFirstHalf()) {
             // It reaches the module only once the first half is out.
-            m_stopCrosses = false;
             m_stopDeferred = true;
             return;
         }
@@ -171,6 +170,12 @@ void ModuleSession::misbehave(FaultKind kind, std::vector<uint8_t>& reply)
     }
 }
 
+bool ModuleSession::stopCrossesFirstHalf() const
+{
+    return m_state == State::SendingCapture && m_nextTransfer == 1 && m_transferFaults[1] == FaultKind::Cross
+        && !m_stopDeferred;
+}
+
 void ModuleSession::vanishAfter(size_t bytes)
 {
     m_vanishAt = m_totalSent + (m_output.size() - m_outputSent) + bytes;
@@ -186,7 +191,6 @@ void ModuleSession::startCapture(const std::vector<uint8_t>& samples)
         m_transferFaults[0] = m_options.fault->kind;
     if (m_transfers.size() > 1 && strikes(FaultPhase::SecondHalf))
         m_transferFaults[1] = m_options.fault->kind;
-    m_stopCrosses = m_transferFaults[1] == FaultKind::Cross;
     m_stopDeferred = false;
     m_captureCutShort = false;
     m_heldBack.clear();
@@ -218,7 +222,6 @@ void ModuleSession::abortCapture()
     if (m_state == State::SendingCapture)
         m_output.resize(std::max(m_outputSent, m_captureStart));
     m_state = State::Idle;
-    m_stopCrosses = false;
     // What was already on its way when "*" came still arrives.
     send(m_heldBack);
     m_heldBack.clear();

@@ -73,6 +73,8 @@ private:
     void sendReply(FaultPhase phase, std::vector<uint8_t> reply);
     /// Shapes a reply about to be sent by the fault `kind`.
     void misbehave(FaultKind kind, std::vector<uint8_t>& reply);
+    /// A "*" now is the crossing one of a cross fault.
+    bool stopCrossesFirstHalf() const;
     /// The module vanishes once what waits to be sent and `bytes` more are out.
     void vanishAfter(size_t bytes);
     void startCapture(const std::vector<uint8_t>& samples);
@@ -101,7 +103,6 @@ private:
     size_t m_nextTransfer = 0;
     bool m_captureCutShort = false;  ///< a transfer was cut short: the capture ends with it
     std::vector<uint8_t> m_heldBack; ///< the rest of a late transfer, held until "*"
-    bool m_stopCrosses = false;      ///< the next "*" crosses the end of the first half
     bool m_stopDeferred = false;     ///< such a "*" has come: it asks for the second half
 };
 

@@ -12,7 +12,7 @@
 #include "files/ExportCapture.h"
 #include "files/SigrokSessionFile.h"
 #include "files/VcdFile.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "view/ViewWindow.h"
 
 #include <QBuffer>

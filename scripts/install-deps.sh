@@ -10,7 +10,10 @@ packages=(
   desktop-file-utils     # checks the menu entry
   libbenchmark-dev python3
   libzip-dev
+  libqt6sql6-sqlite     # the capture history (Qt SQL's SQLite driver)
   sigrok-cli gtkwave  # oracles: they read our exports and decode the same samples
+  iverilog sqlite3    # oracles: simulator VCDs to import, history files read by the shell
+  help2man bash-completion  # the command line's manual pages and completion
   clang-14 libclang-rt-14-dev llvm-14
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation

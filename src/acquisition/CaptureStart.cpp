@@ -3,7 +3,7 @@
 #include "acquisition/DemoData.h"
 #include "core/CaptureState.h"
 #include "link/AwaitedReply.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "core/Rounding.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/CaptureState.h"
 #include "core/Rounding.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <algorithm>
 

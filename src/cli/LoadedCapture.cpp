@@ -4,7 +4,7 @@
 #include "cli/CliArguments.h"
 #include "files/CaptureFile.h"
 #include "link/Identification.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "cli/ModuleConversation.h"
 
 #include "cli/CliArguments.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "session/QtSerialComm.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "files/CaptureFile.h"
 
 #include "core/CaptureState.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "files/TextItemReader.h"
 #include "files/TextItemWriter.h"
 

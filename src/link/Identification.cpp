@@ -3,7 +3,7 @@
 #include "core/CaptureState.h"
 #include "link/AwaitedReply.h"
 #include "link/LinkMessages.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 void applyModuleMemory(CaptureState& state, const ModuleMemory& memory)
 {

@@ -1,6 +1,6 @@
 #include "link/ModuleMemory.h"
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 namespace {
 

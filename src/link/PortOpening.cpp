@@ -2,7 +2,7 @@
 
 #include "core/CaptureState.h"
 #include "link/AwaitedReply.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 PortOpenSettings portOpenSettings(const CaptureState& state, const AwaitedReply& awaited, bool debugChecked)
 {

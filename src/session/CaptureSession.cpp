@@ -7,7 +7,7 @@
 #include "link/InputTest.h"
 #include "link/LinkMessages.h"
 #include "link/PortOpening.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "link/SerialComm.h"
 #include "view/EdgeSearch.h"
 

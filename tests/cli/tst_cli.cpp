@@ -7,7 +7,7 @@
 
 #include "decode/DecodeTable.h"
 #include "decode/SpiDecoder.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
 #include "window/Start.h"

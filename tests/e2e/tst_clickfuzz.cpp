@@ -9,7 +9,7 @@
 #include "WindowFixture.h"
 
 #include "acquisition/CaptureStart.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "core/Rounding.h"
 #include "window/DrawSurface.h"
 

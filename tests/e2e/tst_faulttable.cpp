@@ -6,7 +6,7 @@
 #include "WaitLimit.h"
 
 #include "link/LinkMessages.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "core/CaptureState.h"
 #include "files/CaptureFile.h"
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "VirtualModuleProcess.h"
 #include "WaitLimit.h"
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
 

@@ -3,7 +3,7 @@
 #include "TestCaptures.h"
 #include "WindowFixture.h"
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 #include "window/DrawSurface.h"
 
 #include <QCoreApplication>

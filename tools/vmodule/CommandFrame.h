@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <array>
 #include <cstdint>

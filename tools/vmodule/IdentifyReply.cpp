@@ -1,6 +1,6 @@
 #include "IdentifyReply.h"
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 namespace vmodule {
 

@@ -2,7 +2,7 @@
 
 #include "ModuleOptions.h"
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "ModuleOptions.h"
 
-#include "link/Protocol.h"
+#include "core/Protocol.h"
 
 #include <array>
 #include <charconv>

@@ -73,4 +73,6 @@ struct Capture {
 
     /// A sample meets the trigger condition when the sample OR the mask equals the pattern.
     bool meetsTrigger(uint8_t sample) const { return (sample | triggerMask) == triggerPattern; }
+
+    friend bool operator==(const Capture&, const Capture&) = default;
 };

@@ -3,7 +3,7 @@
 // benchmark, taking the aligned capture out of the capture state, is the
 // yardstick the others are read against.
 
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "decode/BusDecoding.h"
 
 #include <CaptureBuilder.h>
@@ -15,32 +15,34 @@ namespace {
 constexpr int SampleCount = 32000;
 
 /// A capture of the virtual module's signals, one sample per µs.
-CaptureState moduleCapture()
+ViewedCapture moduleCapture()
 {
-    CaptureState state;
-    state.Sample_Anzahl = SampleCount;
-    state.Sample_Daten = vmodule::captureSamples(SampleCount / 2, SampleCount / 2, SampleCount, true);
-    state.Trigger_Pos = SampleCount / 2;
-    state.Takt_Zeit[0] = 1000;
+    ViewedCapture state;
+    state.capture.Sample_Anzahl = SampleCount;
+    state.capture.Sample_Daten = vmodule::captureSamples(SampleCount / 2, SampleCount / 2, SampleCount, true);
+    state.capture.Trigger_Pos = SampleCount / 2;
+    state.capture.Takt_Zeit = 1000;
     return state;
 }
 
-void AlignedCaptureOfTheState(benchmark::State& run)
+void AlignedSamplesOfTheCapture(benchmark::State& run)
 {
-    const CaptureState state = moduleCapture();
+    const ViewedCapture state = moduleCapture();
     for (auto _ : run) {
-        const AlignedCapture capture = alignedCapture(state);
-        benchmark::DoNotOptimize(capture.samples.data());
+        const std::vector<uint8_t> samples = state.capture.alignedSamples();
+        benchmark::DoNotOptimize(samples.data());
     }
 }
 
 /// Decodes the capture with `options`, counting the words.
 void decodeCapture(benchmark::State& run, const BusOptions& options)
 {
-    const AlignedCapture capture = alignedCapture(moduleCapture());
+    const ViewedCapture state = moduleCapture();
+    const std::vector<uint8_t> samples = state.capture.alignedSamples();
+    const DecodeCapture capture = decodeView(state.capture, samples);
     size_t words = 0;
     for (auto _ : run) {
-        const std::vector<DecodedWord> decoded = decodeBus(capture.view(), options);
+        const std::vector<DecodedWord> decoded = decodeBus(capture, options);
         words = decoded.size();
         benchmark::DoNotOptimize(decoded.data());
     }
@@ -49,8 +51,9 @@ void decodeCapture(benchmark::State& run, const BusOptions& options)
 
 void SpiTableRows(benchmark::State& run)
 {
-    const AlignedCapture aligned = alignedCapture(moduleCapture());
-    const DecodeCapture capture = aligned.view();
+    const ViewedCapture state = moduleCapture();
+    const std::vector<uint8_t> samples = state.capture.alignedSamples();
+    const DecodeCapture capture = decodeView(state.capture, samples);
     const std::vector<DecodedWord> words = decodeSpiBus(capture, SpiBusOptions{});
     const QLocale locale(QLocale::German, QLocale::Germany);
     for (auto _ : run) {
@@ -63,7 +66,7 @@ void SpiTableRows(benchmark::State& run)
 
 }  // namespace
 
-BENCHMARK(AlignedCaptureOfTheState)->Unit(benchmark::kMillisecond);
+BENCHMARK(AlignedSamplesOfTheCapture)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decodeCapture, Spi, SpiBusOptions{})->Unit(benchmark::kMillisecond);
 // The module's serial line: 96 samples per bit at one sample per µs.
 BENCHMARK_CAPTURE(decodeCapture, Uart, UartOptions{3, 10'417})->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 // checked save. The program's own capture file is the yardstick.
 
 #include "acquisition/TimeBase.h"
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "files/CaptureExport.h"
 #include "files/ProfileFile.h"
 
@@ -18,32 +18,31 @@
 namespace {
 
 /// A 32000-sample capture as a 32k module of 80 MHz delivers it.
-CaptureState moduleCapture32k()
+ViewedCapture moduleCapture32k()
 {
-    CaptureState state;
-    Set_Timing_80(state);
-    state.Sample_Anzahl = 32000;
-    state.Puffer_Groesse = 16600;
-    state.Flag_32k = true;
-    state.Daten_Offset = 20;
-    state.Trigger_Pos = 4000;
-    state.HW_Version = QStringLiteral("1.2");
-    state.SW_Version = QStringLiteral("2.0");
-    state.Speicher_Text = QStringLiteral("32000 Sample");
-    state.Sample_Daten.resize(32768);
-    for (size_t i = 0; i < state.Sample_Daten.size(); ++i)
-        state.Sample_Daten[i] = vmodule::syntheticSample(i);
+    ViewedCapture state;
+    state.capture.Takt_Zeit = timeTable(ModuleClock::MHz80).Takt_Zeit[0];
+    state.capture.Sample_Anzahl = 32000;
+    state.capture.Puffer_Groesse = 16600;
+    state.capture.Daten_Offset = 20;
+    state.capture.Trigger_Pos = 4000;
+    state.capture.HW_Version = QStringLiteral("1.2");
+    state.capture.SW_Version = QStringLiteral("2.0");
+    state.capture.Speicher_Text = QStringLiteral("32000 Sample");
+    state.capture.Sample_Daten.resize(32768);
+    for (size_t i = 0; i < state.capture.Sample_Daten.size(); ++i)
+        state.capture.Sample_Daten[i] = vmodule::syntheticSample(i);
     return state;
 }
 
 void exportCapture(benchmark::State& run, CaptureFileFormat format)
 {
-    const CaptureState state = moduleCapture32k();
+    const ViewedCapture state = moduleCapture32k();
     const ProfileData profile = ProfileData::atStartup();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("capture") + fileExtension(format));
     for (auto _ : run) {
-        if (saveCaptureAs(path, format, profile, state) != CaptureSaveResult::Saved)
+        if (saveCaptureAs(path, format, profile, state.capture, state.view) != CaptureSaveResult::Saved)
             run.SkipWithError("the file was not saved");
     }
     run.counters["bytes"] = double(QFileInfo(path).size());

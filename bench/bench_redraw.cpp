@@ -34,15 +34,15 @@ constexpr ChannelSelection AllChannels{true, true, true, true, true, true, true,
 
 /// The capture every window and full-redraw benchmark shows, at one zoom.
 struct RedrawCase {
-    CaptureState state;
+    ViewedCapture state;
     DrawRange window;
 };
 
 RedrawCase redrawCase(TestSignal signal, int zoom)
 {
     RedrawCase c{testCapture(signal, 32000), {}};
-    c.state.Zoom = int16_t(zoom);
-    c.window = Update_View_Window(c.state);
+    c.state.view.Zoom = int16_t(zoom);
+    c.window = updateViewWindow(c.state.capture, c.state.view);
     return c;
 }
 
@@ -51,7 +51,7 @@ void fullRedraw(benchmark::State& run, DrawSurface* surface, const RedrawCase& c
 {
     for (auto _ : run) {
         surface->clear();
-        surface->scale(TraceMapping::of(c.state).width(), TraceMapping::Height);
+        surface->scale(TraceMapping::of(c.state.capture, c.state.view).width(), TraceMapping::Height);
         draw(*surface, c.state, AllChannels, c.window);
         benchmark::DoNotOptimize(surface->picture().constBits());
     }

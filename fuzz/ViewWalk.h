@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "view/TraceSegments.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -13,4 +13,4 @@
 ///
 /// Stops the run when a redraw's window leaves the capture or is empty, or a
 /// trace line leaves the trace area.
-void walkView(CaptureState& state, const ChannelSelection& shown, FuzzedDataProvider& choices);
+void walkView(ViewedCapture& state, const ChannelSelection& shown, FuzzedDataProvider& choices);

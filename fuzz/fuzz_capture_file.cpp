@@ -53,30 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 + choiceBytes)
         return 0;
     IdentifiedModule module = identifiedModule(data[0]);
-    CaptureState& state = module.state;
+    ViewedCapture& state = module.state;
     FuzzedDataProvider choices(data + 1, choiceBytes);
 
     QBuffer file;
     file.setData(reinterpret_cast<const char*>(data + 1 + choiceBytes), qsizetype(size - 1 - choiceBytes));
     file.open(QIODevice::ReadOnly);
-    state.Flag_Daten = false;
-    const ProfileRead read = readCapture(file, module.sizes, ProfileData::atStartup(), state);
-    capZoom(state);
+    state.capture.Flag_Daten = false;
+    const ProfileRead read = readCapture(file, module.sizes, ProfileData::atStartup(), state.capture, state.view);
+    capZoom(state.capture, state.view);
 
     fuzzCheck(read.itemsRead >= 0 && read.itemsRead <= profileItemCount, "a profile has 27 items at most");
-    fuzzCheck(state.Zoom >= 1, "a loaded zoom is at least 1");
+    fuzzCheck(state.view.Zoom >= 1, "a loaded zoom is at least 1");
     const size_t expectedBuffer =
-        state.Flag_32k ? Protocol::TwoHalvesLength : size_t(std::max<int>(0, state.Puffer_Groesse)) + 1;
-    fuzzCheck(state.Sample_Daten.size() == expectedBuffer, "a loaded buffer has the cleared buffer's size");
+        state.Flag_32k ? Protocol::TwoHalvesLength : size_t(std::max<int>(0, state.capture.Puffer_Groesse)) + 1;
+    fuzzCheck(state.capture.Sample_Daten.size() == expectedBuffer, "a loaded buffer has the cleared buffer's size");
 
     ChannelSelection shown{};
     for (int n = 0; n < 8; ++n)
         shown[n] = read.data.kanalShown[n] != 0;
-    state.Flag_Anzeige = true;
-    state.Flag_Daten = true;
-    walkView(state, shown, choices);
+    state.view.Flag_Anzeige = true;
+    state.capture.Flag_Daten = true;
+    walkView(state.capture, state.view, shown, choices);
 
-    if (std::optional<ExportCapture> capture = makeExportCapture(state, read.data)) {
+    if (std::optional<ExportCapture> capture = makeExportCapture(state.capture, read.data)) {
         // The writers treat every sample alike; a few hundred of them keep the
         // target fast while the file's names, rates and trigger vary freely.
         capture->samples.resize(std::min<size_t>(capture->samples.size(), 300));
@@ -87,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sigrokLogicBytes(*capture);
     }
     DecodeTableModel table;
-    decodeIntoTable(table, state, chosenBusOptions(choices), QLocale::c());
+    decodeIntoTable(table, state.capture, chosenBusOptions(choices), QLocale::c());
     return 0;
 }

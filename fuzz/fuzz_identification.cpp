@@ -18,18 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Identification parsed = parseIdentification(reply);
     fuzzCheck(parsed.HW_Version.size() <= 3 && parsed.SW_Version.size() <= 3, "a version has three characters");
-    const int16_t samplesBefore = state.Sample_Anzahl;
+    const int16_t samplesBefore = state.capture.Sample_Anzahl;
     AwaitedReply awaited;
     const IdentificationOutcome outcome = handleIdentificationReply(state, awaited, reply);
     fuzzCheck(outcome.fromModule == parsed.fromModule, "the outcome follows the parsed reply");
     if (!outcome.fromModule) {
-        fuzzCheck(state.Sample_Anzahl == samplesBefore, "a reply from elsewhere keeps the sizes");
+        fuzzCheck(state.capture.Sample_Anzahl == samplesBefore, "a reply from elsewhere keeps the sizes");
         return 0;
     }
-    const int samples = state.Sample_Anzahl;
+    const int samples = state.capture.Sample_Anzahl;
     fuzzCheck(samples == 4000 || samples == 8000 || samples == 16000 || samples == 32000, "a row of the sizes table");
     fuzzCheck(state.Flag_32k == (samples == 32000), "only 32000 samples arrive in halves");
-    fuzzCheck(state.Sample_Daten.size() == size_t(state.Puffer_Groesse) + 1, "the buffer is cleared");
+    fuzzCheck(state.capture.Sample_Daten.size() == size_t(state.capture.Puffer_Groesse) + 1, "the buffer is cleared");
     if (outcome.sampleTimes) {
         const qsizetype entries = outcome.sampleTimes->size();
         fuzzCheck(entries == 15 || entries == 16, "a sample-time list of a known clock");

@@ -4,13 +4,13 @@
 // rate of its own), the rest is the file.
 #include "FuzzCheck.h"
 #include "link/SettingsFile.h"
-#include "core/CaptureState.h"
+#include "core/PortSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    CaptureState state;
+    PortSettings state;
     if (data[0] & 1) {
         state.Com_Port = 7;
         state.Baudrate = 9600;

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "core/TriggerPattern.h"
+
 #include <array>
 #include <cstdint>
 
 struct AwaitedReply;
 struct CaptureState;
 
-/// List indexes of the trigger lists T_Kanal(0..7).
-enum TriggerListIndex : int {
-    Trigger_X = 0,  ///< don't care
-    Trigger_H = 1,  ///< high
-    Trigger_L = 2,  ///< low
-};
-
 /// What Start does before it talks to the module (or runs the demo): clears the
-/// buffer, fills Befehl, resets the view and places the trigger mark.
+/// buffer, fills Befehl, places the trigger mark and stamps the capture with
+/// the frame's set-up. Resetting the view (zoom 1, no markers) is the view's.
 ///
 /// - `triggerIndexes`: the selected list index of T_Kanal(n), see TriggerListIndex.
 /// - `sampleTimeCode`: item data of the selected sample time (0 to 15).
@@ -24,7 +20,10 @@ enum TriggerListIndex : int {
 /// The trigger bytes follow the awaited reply: the test pattern sends 255/255,
 /// a capture asked for by the user (or auto mode) gets code 11 and the pattern
 /// and mask of the trigger lists, and a pending identification or input test
-/// sends bytes 0 to 2 as they are. Afterwards Flag_Pattern is cleared, Zoom is
-/// 1, both markers are removed and Flag_Anzeige is set.
+/// sends bytes 0 to 2 as they are. Afterwards Flag_Pattern is cleared.
 void prepareStart(CaptureState& state, AwaitedReply& awaited, const std::array<int, 8>& triggerIndexes,
                   uint8_t sampleTimeCode, uint8_t pretriggerCode);
+
+/// Writes the frame's bytes 1 to 4 into the capture's set-up, with the period
+/// its sample-time code has in the time table now in force.
+void stampSetup(CaptureState& state);

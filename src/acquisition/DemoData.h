@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+struct Capture;
 struct CaptureState;
 
 /// Makes Sample_Daten Puffer_Groesse + 1 zero bytes (indices 0 to
 /// Puffer_Groesse); before any identification that is a single byte.
-void Clear_Daten(CaptureState& state);
+void Clear_Daten(Capture& capture);
 
 /// The demo capture's data: a down-counter from 255 that advances every 16
 /// bytes (255 in bytes 0..15, 254 in 16..31, ..., 0 followed by 255 again), so

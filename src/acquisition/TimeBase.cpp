@@ -26,27 +26,50 @@ constexpr SampleTimeRow timing80[] = {
     {u"  125µs", 125000},  {u"  250µs", 250000},   {u"  500µs", 500000},   {u"  1,25ms", 1250000},
 };
 
-QList<SampleTimeEntry> applyTiming(CaptureState& state, std::span<const SampleTimeRow> rows)
+std::span<const SampleTimeRow> rowsOf(ModuleClock clock)
 {
-    QList<SampleTimeEntry> entries;
-    for (size_t code = 0; code < rows.size(); ++code) {
-        entries.append({QString::fromUtf16(rows[code].text), static_cast<uint8_t>(code)});
-        state.Takt_Zeit[code] = rows[code].periodNs;
+    switch (clock) {
+    case ModuleClock::MHz50:
+        return timing50;
+    case ModuleClock::MHz80:
+        return timing80;
+    case ModuleClock::Unknown:
+        break;
+    }
+    return {};
+}
+
+QList<SampleTimeEntry> applyTiming(CaptureState& state, ModuleClock clock)
+{
+    const TimeTable table = timeTable(clock);
+    for (const SampleTimeEntry& entry : table.entries) {
+        state.Takt_Zeit[entry.code] = table.Takt_Zeit[entry.code];
         // Dividing the exact table values gives the nearest double to the
         // period in 100 ns, the same number as writing it out (0.2, 0.125 ...).
-        state.Takt_Teiler[code] = rows[code].periodNs / 100.0;
+        state.Takt_Teiler[entry.code] = table.Takt_Zeit[entry.code] / 100.0;
     }
-    return entries;
+    return table.entries;
 }
 
 }  // namespace
 
+TimeTable timeTable(ModuleClock clock)
+{
+    TimeTable table;
+    const std::span<const SampleTimeRow> rows = rowsOf(clock);
+    for (size_t code = 0; code < rows.size(); ++code) {
+        table.entries.append({QString::fromUtf16(rows[code].text), static_cast<uint8_t>(code)});
+        table.Takt_Zeit[code] = rows[code].periodNs;
+    }
+    return table;
+}
+
 QList<SampleTimeEntry> Set_Timing_50(CaptureState& state)
 {
-    return applyTiming(state, timing50);
+    return applyTiming(state, ModuleClock::MHz50);
 }
 
 QList<SampleTimeEntry> Set_Timing_80(CaptureState& state)
 {
-    return applyTiming(state, timing80);
+    return applyTiming(state, ModuleClock::MHz80);
 }

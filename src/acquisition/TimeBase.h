@@ -1,21 +1,23 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "core/ModuleIdentity.h"
 
-#include <cstdint>
+#include <QList>
+
+#include <array>
 
 struct CaptureState;
 
-/// One entry of the sample-time list: its text (leading blanks kept, so the
-/// entries line up on the right) and its item data, the sample-time code that
-/// the capture frame carries.
-struct SampleTimeEntry {
-    QString text;
-    uint8_t code = 0;
-
-    friend bool operator==(const SampleTimeEntry&, const SampleTimeEntry&) = default;
+/// A clock's time base: the period of every sample-time code and the entries
+/// of the sample-time list.
+struct TimeTable {
+    /// Period per code in ns; 0 for a code the clock does not offer.
+    std::array<double, 16> Takt_Zeit{};
+    QList<SampleTimeEntry> entries;
 };
+
+/// The time base of `clock`; empty for an unknown one.
+TimeTable timeTable(ModuleClock clock);
 
 /// The 50 MHz module's time base: writes entries 0 to 14 of Takt_Zeit (ns) and
 /// Takt_Teiler (100 ns) and returns the 15 list entries. Entry 15 of both

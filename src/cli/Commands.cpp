@@ -62,12 +62,12 @@ int identify(const CliArguments& arguments, QTextStream& out)
     arguments.allowOnly({portOption, baudOption, timeoutOption});
     ModuleConversation module(choosePort(arguments), timeoutOf(arguments));
     module.identify();
-    const CaptureState& st = module.session().state();
-    out << "Takt: " << (st.Takt_Zeit[0] == 20 ? "50MHz" : "80MHz") << '\n';
-    out << "Speicher: " << st.Sample_Anzahl / 1000 << "kB\n";
-    out << "Samples: " << st.Sample_Anzahl << '\n';
-    out << "Hardware: " << st.HW_Version << '\n';
-    out << "Firmware: " << st.SW_Version << '\n';
+    const ModuleIdentity identity = module.session().identity();
+    out << "Takt: " << (identity.clock == ModuleClock::MHz50 ? "50MHz" : "80MHz") << '\n';
+    out << "Speicher: " << identity.Sample_Anzahl / 1000 << "kB\n";
+    out << "Samples: " << identity.Sample_Anzahl << '\n';
+    out << "Hardware: " << identity.HW_Version << '\n';
+    out << "Firmware: " << identity.SW_Version << '\n';
     return 0;
 }
 
@@ -88,8 +88,9 @@ int capture(const CliArguments& arguments, QTextStream& out)
     ModuleConversation module(choosePort(arguments), timeoutOf(arguments));
     module.showProgress(::isatty(STDERR_FILENO) == 1);
     module.identify();
-    CaptureState& st = module.session().state();
-    const int offered = st.Takt_Zeit[15] > 0 ? 16 : 15;
+    const ModuleIdentity identity = module.session().identity();
+    // A module of an unknown clock keeps the list as it was: the codes of a 50 MHz one.
+    const int offered = identity.sampleTimes.isEmpty() ? 15 : static_cast<int>(identity.sampleTimes.size());
     if (sampleTimeCode >= offered)
         throw UsageError(QStringLiteral("Das Modul bietet die Abtastzeit-Codes 0 bis %1, nicht %2.")
                              .arg(offered - 1)
@@ -102,11 +103,13 @@ int capture(const CliArguments& arguments, QTextStream& out)
     profile.triggerIndex = setup.triggerIndexes;
     applyChannelChoice(profile, arguments);
 
-    module.capture(setup, count, [&](int number) {
+    ViewState view;
+    module.capture(setup, count, [&](int number, const Capture& captured) {
         // The view the window shows after a capture, as its file stores it.
-        Update_View_Window(st);
+        view.resetForStart();
+        updateViewWindow(captured, view);
         const QString path = count == 1 ? output : numberedPath(output, number);
-        writeCaptureFile(path, format, profile, st);
+        writeCaptureFile(path, format, profile, captured, view);
         out << path << '\n';
         out.flush();
     });
@@ -136,7 +139,7 @@ int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QT
     request.masks.miso = spiChannelMask(arguments.number(QStringLiteral("--miso"), 0, 7));
     const LoadedCapture loaded = loadCaptureForCommand(file, arguments);
     // The dialog shows the masks first; the last box holds the byte or why there is none.
-    out << decodeSpi(loaded.state, request).constLast() << '\n';
+    out << decodeSpi(loaded.capture, {loaded.view.Marker1_Pos, loaded.view.Marker2_Pos}, request).constLast() << '\n';
     return 0;
 }
 
@@ -150,7 +153,7 @@ int decode(const CliArguments& arguments, QTextStream& out)
     const BusOptions options = busOptionsOf(words[0], arguments);
     const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
     DecodeTableModel table;
-    decodeIntoTable(table, loaded.state, options, QLocale());
+    decodeIntoTable(table, loaded.capture, options, QLocale());
     out << table.csv();
     return 0;
 }
@@ -165,7 +168,7 @@ int exportFile(const CliArguments& arguments)
     const CaptureFileFormat format = outputFormatOf(output);
     LoadedCapture loaded = loadCaptureForCommand(words[0], arguments);
     applyChannelChoice(loaded.profile, arguments);
-    writeCaptureFile(output, format, loaded.profile, loaded.state);
+    writeCaptureFile(output, format, loaded.profile, loaded.capture, loaded.view);
     return 0;
 }
 

@@ -3,10 +3,10 @@
 #include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
 #include "files/CaptureFile.h"
-#include "link/Identification.h"
 #include "core/Protocol.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -48,15 +48,24 @@ LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arg
     if (clock != 50 && clock != 80)
         throw UsageError(QStringLiteral("--clock erwartet 50 oder 80, nicht %1.").arg(clock));
 
+    ModuleIdentity module;
+    module.clock = clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80;
+    const TimeTable table = timeTable(module.clock);
+    module.Takt_Zeit = table.Takt_Zeit;
+    module.sampleTimes = table.entries;
+
     LoadedCapture loaded;
-    CaptureState& st = loaded.state;
-    applyModuleMemory(st, {row.sampleCount, row.bufferSize, row.transferLength,
-                           QString::number(row.sampleCount) + QStringLiteral(" Sample"), row.twoHalves});
-    const QList<SampleTimeEntry> sampleTimes = clock == 50 ? Set_Timing_50(st) : Set_Timing_80(st);
+    Capture& capture = loaded.capture;
+    capture.Sample_Anzahl = row.sampleCount;
+    capture.Puffer_Groesse = row.bufferSize;
+    capture.Speicher_Text = QString::number(row.sampleCount) + QStringLiteral(" Sample");
     ProfileListSizes sizes;
-    sizes.sampleTimes = static_cast<int>(sampleTimes.size());
-    loaded.profile = loadCaptureFile(path, sizes, ProfileData::atStartup(), st).data;
-    st.Flag_Anzeige = true;
-    st.Flag_Daten = true;
+    sizes.sampleTimes = static_cast<int>(module.sampleTimes.size());
+    loaded.profile = loadCaptureFile(path, sizes, ProfileData::atStartup(), capture, loaded.view).data;
+    // The file's sample time under the chosen clock is the capture's period.
+    stampProfileSetup(capture, loaded.profile, module);
+    capture.arrivedAt = QFileInfo(path).lastModified();
+    loaded.view.Flag_Anzeige = true;
+    capture.Flag_Daten = true;
     return loaded;
 }

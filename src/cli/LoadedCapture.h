@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
 #include "files/ProfileFile.h"
+#include "view/ViewState.h"
 
 #include <QString>
 
@@ -12,7 +13,8 @@ class CliArguments;
 /// follows from its number of sample lines (`--memory 4k|8k|16k|32k`
 /// overrides), the clock is `--clock 50|80` (80 when not given).
 struct LoadedCapture {
-    CaptureState state;
+    Capture capture;  ///< with the set-up and sample period its profile names
+    ViewState view;   ///< the view numbers the file holds
     ProfileData profile;
 };
 

@@ -18,8 +18,7 @@ ModuleConversation::ModuleConversation(const PortChoice& port, int timeoutSecond
     , m_session(std::unique_ptr<SerialComm>(m_serial))
 {
     m_serial->setDevicePath(port.device);
-    m_session.state().Com_Port = port.comPort;
-    m_session.state().Baudrate = port.baudrate;
+    m_session.setPort({port.comPort, port.baudrate});
 
     connect(&m_session, &CaptureSession::message, this, [this](const QString& text) {
         // The identification shows the module's reply; the command prints it its own way.
@@ -120,7 +119,8 @@ void ModuleConversation::identify()
                                  .arg(m_port.device, QString::fromLatin1(Protocol::ModuleName).trimmed()));
 }
 
-void ModuleConversation::capture(const CaptureSetup& setup, int count, const std::function<void(int)>& ready)
+void ModuleConversation::capture(const CaptureSetup& setup, int count,
+                                 const std::function<void(int, const Capture&)>& ready)
 {
     int started = 0;
     const QMetaObject::Connection onStart = connect(&m_session, &CaptureSession::captureStarted, this, [&] {
@@ -136,7 +136,7 @@ void ModuleConversation::capture(const CaptureSetup& setup, int count, const std
     m_session.start(setup);
     for (int i = 1; i <= count; ++i) {
         waitForStep(QStringLiteral("Aufzeichnung %1").arg(i));
-        ready(i);
+        ready(i, m_session.capture());
     }
     disconnect(onStart);
     disconnect(onReady);

@@ -22,9 +22,9 @@ public:
     /// Resets the module and waits for its identification.
     void identify();
     /// Captures `count` times with `setup`, one after the other as auto mode
-    /// does; `ready(i)` is called with the capture aligned in the state
-    /// (i = 1 … count).
-    void capture(const CaptureSetup& setup, int count, const std::function<void(int)>& ready);
+    /// does; `ready(i, capture)` is called with each capture, aligned on its
+    /// trigger (i = 1 … count).
+    void capture(const CaptureSetup& setup, int count, const std::function<void(int, const Capture&)>& ready);
     /// Ends the waiting step of whatever conversation runs: "*" goes out as
     /// Stop sends it and the port closes. Safe to call from a signal handler.
     static void requestInterrupt();

@@ -32,9 +32,9 @@ void applyChannelChoice(ProfileData& profile, const CliArguments& arguments)
 }
 
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                      const CaptureState& state)
+                      const Capture& capture, const ViewState& view)
 {
-    switch (saveCaptureAs(path, format, profile, state)) {
+    switch (saveCaptureAs(path, format, profile, capture, view)) {
     case CaptureSaveResult::Saved:
         return;
     case CaptureSaveResult::NothingToExport:

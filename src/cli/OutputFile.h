@@ -5,7 +5,8 @@
 #include <QString>
 
 class CliArguments;
-struct CaptureState;
+struct Capture;
+struct ViewState;
 struct ProfileData;
 
 /// The format of an output file named by `-o`, chosen by its extension
@@ -20,4 +21,4 @@ void applyChannelChoice(ProfileData& profile, const CliArguments& arguments);
 /// Writes the capture as `format` to `path` through the checked save; throws
 /// CommandFailure when nothing could be written.
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                      const CaptureState& state);
+                      const Capture& capture, const ViewState& view);

@@ -1,7 +1,7 @@
 #include "cli/PortChoice.h"
 
 #include "cli/CliArguments.h"
-#include "core/CaptureState.h"
+#include "core/PortSettings.h"
 #include "link/PortName.h"
 #include "link/SettingsFile.h"
 
@@ -12,7 +12,7 @@
 
 PortChoice choosePort(const CliArguments& arguments)
 {
-    CaptureState settings;
+    PortSettings settings;
     QFile ini(settingsFileName());
     if (ini.open(QIODevice::ReadOnly))
         readSettings(ini.readAll(), settings);

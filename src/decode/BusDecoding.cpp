@@ -1,5 +1,7 @@
 #include "decode/BusDecoding.h"
 
+#include "core/Capture.h"
+
 namespace {
 
 template <typename... Handlers>
@@ -28,9 +30,16 @@ std::vector<DecodedWord> decodeBus(const DecodeCapture& capture, const BusOption
                       options);
 }
 
-void decodeIntoTable(DecodeTableModel& table, const CaptureState& state, const BusOptions& options,
+std::vector<DecodedWord> decodeBus(const Capture& capture, const BusOptions& options)
+{
+    const std::vector<uint8_t> samples = capture.alignedSamples();
+    return decodeBus(decodeView(capture, samples), options);
+}
+
+void decodeIntoTable(DecodeTableModel& table, const Capture& capture, const BusOptions& options,
                      const QLocale& locale)
 {
-    const AlignedCapture capture = alignedCapture(state);
-    table.setWords(protocolOf(options), decodeBus(capture.view(), options), capture.view(), locale);
+    const std::vector<uint8_t> samples = capture.alignedSamples();
+    const DecodeCapture view = decodeView(capture, samples);
+    table.setWords(protocolOf(options), decodeBus(view, options), view, locale);
 }

@@ -3,11 +3,11 @@
 #include <QFlags>
 #include <QString>
 
+struct Capture;
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-struct CaptureState;
 
 /// What is wrong with a decoded word.
 enum class WordError : uint8_t {
@@ -60,17 +60,6 @@ struct DecodeCapture {
     int size() const { return static_cast<int>(samples.size()); }
 };
 
-/// A capture taken out of the capture state for decoding; it owns its samples.
-struct AlignedCapture {
-    std::vector<uint8_t> samples;
-    double samplePeriodNs = 0;
-    int triggerIndex = 0;
-
-    DecodeCapture view() const { return {samples, samplePeriodNs, triggerIndex}; }
-};
-
-/// The samples 0 … Sample_Anzahl − 1 of the capture in `state` (a sample the
-/// buffer lacks reads 0, as the view draws it), the sample period of the last
-/// capture's sample-time code (byte 3 of Befehl, looked up in Takt_Zeit) and
-/// Trigger_Pos.
-AlignedCapture alignedCapture(const CaptureState& state);
+/// The decoders' view of `capture` over `alignedSamples`, its samples 0 …
+/// Sample_Anzahl − 1 (Capture::alignedSamples), which must outlive the view.
+DecodeCapture decodeView(const Capture& capture, std::span<const uint8_t> alignedSamples);

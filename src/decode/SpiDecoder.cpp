@@ -1,6 +1,6 @@
 #include "decode/SpiDecoder.h"
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
 #include "decode/DecodedWord.h"
 #include "view/Bin.h"
 
@@ -11,17 +11,17 @@ uint8_t spiChannelMask(int channel)
     return channel < 0 ? 0 : static_cast<uint8_t>(1u << channel);
 }
 
-int spiStartPosition(const CaptureState& state, SpiStartMark mark)
+int spiStartPosition(const Capture& capture, const MarkerPositions& markers, SpiStartMark mark)
 {
     switch (mark) {
     case SpiStartMark::Marker1:
-        return state.Marker1_Pos;
+        return markers.marker1;
     case SpiStartMark::Marker2:
-        return state.Marker2_Pos;
+        return markers.marker2;
     case SpiStartMark::Trigger:
         break;
     }
-    return state.Trigger_Pos;
+    return capture.Trigger_Pos;
 }
 
 QString spiMaskMessage(const SpiMasks& masks)
@@ -34,8 +34,8 @@ namespace {
 /// Walks the capture sample by sample, never past its last sample.
 class SampleWalk {
 public:
-    SampleWalk(const CaptureState& state, int start)
-        : m_state(state), m_position(start), m_last(state.Sample_Anzahl - 1)
+    SampleWalk(const Capture& capture, int start)
+        : m_capture(capture), m_position(start), m_last(capture.Sample_Anzahl - 1)
     {
     }
 
@@ -43,7 +43,7 @@ public:
     /// that the buffer lacks reads low.
     bool high(uint8_t mask) const
     {
-        const std::optional<uint8_t> sample = m_state.sampleAt(m_position);
+        const std::optional<uint8_t> sample = m_capture.sampleAt(m_position);
         return sample && (*sample & mask) != 0;
     }
 
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    const CaptureState& m_state;
+    const Capture& m_capture;
     int m_position;
     const int m_last;
 };
@@ -79,13 +79,13 @@ QString spiByteText(uint8_t in, uint8_t out, SpiNumberFormat format)
     return QStringLiteral("In: ") + text(in) + QStringLiteral(" Out: ") + text(out);
 }
 
-QString decodeSpiByte(const CaptureState& state, int start, const SpiMasks& masks, SpiNumberFormat format)
+QString decodeSpiByte(const Capture& capture, int start, const SpiMasks& masks, SpiNumberFormat format)
 {
     if (masks.sck == 0)
         return QStringLiteral("Kein SCK-Kanal gewählt!");
 
     const QString tooShort = QStringLiteral("Ende der Aufzeichnung vor acht SCK-Takten erreicht!");
-    SampleWalk walk(state, start);
+    SampleWalk walk(capture, start);
     uint8_t in = 0;
     uint8_t out = 0;
     for (int bit = 0; bit < 8; ++bit) {
@@ -100,10 +100,10 @@ QString decodeSpiByte(const CaptureState& state, int start, const SpiMasks& mask
     return spiByteText(in, out, format);
 }
 
-QStringList decodeSpi(const CaptureState& state, const SpiRequest& request)
+QStringList decodeSpi(const Capture& capture, const MarkerPositions& markers, const SpiRequest& request)
 {
     QStringList messages{spiMaskMessage(request.masks)};
     if (request.mode == 0)
-        messages << decodeSpiByte(state, spiStartPosition(state, request.start), request.masks, request.format);
+        messages << decodeSpiByte(capture, spiStartPosition(capture, markers, request.start), request.masks, request.format);
     return messages;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct CaptureState;
+struct Capture;
 
 /// The mark decoding starts at.
 enum class SpiStartMark { Trigger, Marker1, Marker2 };
@@ -31,8 +31,14 @@ struct SpiRequest {
 /// The mask of the channel `channel` (0 … 7), or 0 for no channel (a negative value).
 uint8_t spiChannelMask(int channel);
 
-/// Sample index of the chosen mark.
-int spiStartPosition(const CaptureState& state, SpiStartMark mark);
+/// The sample indexes of the two markers, 0 for one that is not placed.
+struct MarkerPositions {
+    int marker1 = 0;
+    int marker2 = 0;
+};
+
+/// Sample index of the chosen mark: the capture's trigger or a marker.
+int spiStartPosition(const Capture& capture, const MarkerPositions& markers, SpiStartMark mark);
 
 /// "SCK: 4 MOSI: 2 Miso: 1": the masks as shown before decoding.
 QString spiMaskMessage(const SpiMasks& masks);
@@ -48,9 +54,9 @@ QString spiByteText(uint8_t in, uint8_t out, SpiNumberFormat format);
 /// written in `format` (spiByteText), or a message saying why no byte could be
 /// read (no clock channel; the capture, whose last sample is Sample_Anzahl − 1,
 /// ended first).
-QString decodeSpiByte(const CaptureState& state, int start, const SpiMasks& masks,
+QString decodeSpiByte(const Capture& capture, int start, const SpiMasks& masks,
                       SpiNumberFormat format = SpiNumberFormat::Binary);
 
 /// The texts of the message boxes one click on "Decode" shows, in order: the
 /// masks, and in mode 0 the decoded byte.
-QStringList decodeSpi(const CaptureState& state, const SpiRequest& request);
+QStringList decodeSpi(const Capture& capture, const MarkerPositions& markers, const SpiRequest& request);

@@ -1,6 +1,8 @@
 #include "files/CaptureExport.h"
 
 #include "files/CaptureFile.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 #include "files/CheckedSave.h"
 #include "files/CsvFile.h"
 #include "files/ExportCapture.h"
@@ -64,11 +66,11 @@ QString withExtension(const QString& path, const QString& extension)
 }
 
 CaptureSaveResult saveCaptureAs(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                                const CaptureState& state)
+                                const Capture& source, const ViewState& view)
 {
     if (format == CaptureFileFormat::Quennix)
-        return saveCaptureFile(path, profile, state) ? CaptureSaveResult::Saved : CaptureSaveResult::NotSaved;
-    const std::optional<ExportCapture> capture = makeExportCapture(state, profile);
+        return saveCaptureFile(path, profile, source, view) ? CaptureSaveResult::Saved : CaptureSaveResult::NotSaved;
+    const std::optional<ExportCapture> capture = makeExportCapture(source, profile);
     if (!capture)
         return CaptureSaveResult::NothingToExport;
     const QByteArray bytes = exportBytes(format, *capture);

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-struct CaptureState;
+struct Capture;
+struct ViewState;
 struct ProfileData;
 
 /// The files a capture can be written to.
@@ -32,8 +33,8 @@ enum class CaptureSaveResult {
     NotSaved,         ///< the file could not be written; an existing one is left as it was
 };
 
-/// Writes the capture of `state` as `format` to `path`: the one call of the
-/// menu entries and the command line.
+/// Writes `source` as `format` to `path`: the one call of the menu entries and
+/// the command line. A *.qnd file also holds the view numbers of `view`.
 ///
 /// `profile` is the set-up the window shows (or a capture file holds): its
 /// shown channels and their names, its sample time and pretrigger. A
@@ -42,4 +43,4 @@ enum class CaptureSaveResult {
 /// file goes through the same checked save: on NotSaved, show
 /// notSavedMessage(path).
 CaptureSaveResult saveCaptureAs(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                                const CaptureState& state);
+                                const Capture& source, const ViewState& view);

@@ -1,6 +1,6 @@
 #include "files/ExportCapture.h"
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
 #include "files/ProfileFile.h"
 
 #include <array>
@@ -9,17 +9,6 @@
 
 namespace {
 
-/// The period of a sample-time code in picoseconds; 0 for a code outside the
-/// tables or an entry they do not hold.
-int64_t samplePeriodPs(const CaptureState& state, int sampleTimeCode)
-{
-    if (sampleTimeCode < 0 || sampleTimeCode >= static_cast<int>(state.Takt_Zeit.size()))
-        return 0;
-    // Takt_Zeit holds nanoseconds with at most one decimal (12.5): rounding to
-    // whole picoseconds gives the exact period.
-    return std::llround(state.Takt_Zeit[static_cast<size_t>(sampleTimeCode)] * 1000.0);
-}
-
 /// The text of a pretrigger list index: index k keeps k eighths before the trigger.
 QString pretriggerText(int pretriggerIndex)
 {
@@ -27,12 +16,12 @@ QString pretriggerText(int pretriggerIndex)
            QLatin1Char('%');
 }
 
-QString moduleText(const CaptureState& state)
+QString moduleText(const Capture& capture)
 {
-    if (state.HW_Version.isEmpty())
+    if (capture.HW_Version.isEmpty())
         return QStringLiteral("Kein AVR-Quennix-Modul erkannt");
     return QStringLiteral("AVR-Quennix-Modul, Hardware Version %1, Software Version %2, Speicher %3")
-        .arg(state.HW_Version, state.SW_Version, state.Speicher_Text);
+        .arg(capture.HW_Version, capture.SW_Version, capture.Speicher_Text);
 }
 
 }  // namespace
@@ -42,25 +31,23 @@ QString ExportCapture::comment() const
     return QStringLiteral("Triggersample %1, Pretrigger %2, %3").arg(triggerSample).arg(pretrigger, module);
 }
 
-std::optional<ExportCapture> makeExportCapture(const CaptureState& state, const ProfileData& profile)
+std::optional<ExportCapture> makeExportCapture(const Capture& source, const ProfileData& profile)
 {
     ExportCapture capture;
-    capture.samplePeriodPs = samplePeriodPs(state, profile.sampleTimeIndex);
+    capture.samplePeriodPs = source.samplePeriodPs();
     for (int n = 0; n < 8; ++n) {
         if (profile.kanalShown[n] == 0)
             continue;
         const QString name = profile.Kanalnamen[n].trimmed();
         capture.channels.push_back({n, name.isEmpty() ? defaultKanalName(n) : name});
     }
-    if (state.Sample_Anzahl <= 0 || capture.samplePeriodPs <= 0 || capture.channels.empty())
+    if (source.Sample_Anzahl <= 0 || capture.samplePeriodPs <= 0 || capture.channels.empty())
         return std::nullopt;
 
-    capture.samples.reserve(static_cast<size_t>(state.Sample_Anzahl));
-    for (int i = 0; i < state.Sample_Anzahl; ++i)
-        capture.samples.push_back(state.sampleAt(i).value_or(0));
-    capture.triggerSample = state.Trigger_Pos;
+    capture.samples = source.alignedSamples();
+    capture.triggerSample = source.Trigger_Pos;
     capture.pretrigger = pretriggerText(profile.pretriggerIndex);
-    capture.module = moduleText(state);
+    capture.module = moduleText(source);
     capture.program = QStringLiteral("Quennix " QUENNIX_VERSION);
     return capture;
 }

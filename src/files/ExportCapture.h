@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-struct CaptureState;
+struct Capture;
 struct ProfileData;
 
 inline constexpr int64_t picosecondsPerSecond = 1'000'000'000'000;
@@ -42,15 +42,15 @@ struct ExportCapture {
     QString comment() const;
 };
 
-/// The capture to export: samples 0 … Sample_Anzahl − 1 of `state` as the view
+/// The capture to export: samples 0 … Sample_Anzahl − 1 of `source` as the view
 /// shows them (sample i is Sample_Daten(Daten_Offset + i); one the buffer does
 /// not hold reads 0, as the view draws it low), the channels `profile` shows
 /// under its names (a blank name becomes the channel's default name), the
-/// sample period of the profile's sample time in `Takt_Zeit`, and its pretrigger.
+/// capture's own sample period, and the profile's pretrigger.
 ///
 /// Nothing when there is nothing to export: no samples, no sample period for
 /// the sample time (no module identified), or no channel shown.
-std::optional<ExportCapture> makeExportCapture(const CaptureState& state, const ProfileData& profile);
+std::optional<ExportCapture> makeExportCapture(const Capture& source, const ProfileData& profile);
 
 /// Samples per second of a sample period in picoseconds, rounded to whole hertz
 /// (exact for every sample time of both modules).

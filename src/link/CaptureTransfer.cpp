@@ -12,7 +12,7 @@ namespace {
 void copyHalf(CaptureState& state, size_t firstIndex)
 {
     const size_t count = std::min(state.Sample_Daten2.size(), Protocol::HalfTransferLength);
-    std::copy_n(state.Sample_Daten2.begin(), count, state.Sample_Daten.begin() + firstIndex);
+    std::copy_n(state.Sample_Daten2.begin(), count, state.capture.Sample_Daten.begin() + firstIndex);
 }
 
 }  // namespace
@@ -20,19 +20,19 @@ void copyHalf(CaptureState& state, size_t firstIndex)
 CaptureTransferResult takeCaptureTransfer(CaptureState& state, AwaitedReply& awaited, const QByteArray& transfer)
 {
     if (!state.Flag_32k) {
-        state.Sample_Daten.assign(transfer.begin(), transfer.end());
+        state.capture.Sample_Daten.assign(transfer.begin(), transfer.end());
         return CaptureTransferResult::Complete;
     }
 
     state.Sample_Daten2.assign(transfer.begin(), transfer.end());
-    const bool firstHalfInPlace = state.Sample_Daten.size() == Protocol::TwoHalvesLength;
+    const bool firstHalfInPlace = state.capture.Sample_Daten.size() == Protocol::TwoHalvesLength;
     if (awaited.Flag_32k_Teil2 && firstHalfInPlace) {
         copyHalf(state, Protocol::HalfTransferLength);
         awaited.Flag_32k_Teil2 = false;
         return CaptureTransferResult::Complete;
     }
 
-    state.Sample_Daten.assign(Protocol::TwoHalvesLength, 0);
+    state.capture.Sample_Daten.assign(Protocol::TwoHalvesLength, 0);
     copyHalf(state, 0);
     awaited.Flag_32k_Teil2 = true;
     return CaptureTransferResult::FirstHalf;

@@ -7,15 +7,15 @@
 
 void applyModuleMemory(CaptureState& state, const ModuleMemory& memory)
 {
-    state.Sample_Anzahl = memory.Sample_Anzahl;
-    state.Puffer_Groesse = memory.Puffer_Groesse;
+    state.capture.Sample_Anzahl = memory.Sample_Anzahl;
+    state.capture.Puffer_Groesse = memory.Puffer_Groesse;
     state.Transfer_Laenge = memory.Transfer_Laenge;
     if (!memory.Speicher_Text.isEmpty())
-        state.Speicher_Text = memory.Speicher_Text;
+        state.capture.Speicher_Text = memory.Speicher_Text;
     state.Flag_32k = memory.Flag_32k;
 
     const size_t bufferLength = static_cast<size_t>(memory.Puffer_Groesse) + 1;
-    state.Sample_Daten.assign(bufferLength, 0);
+    state.capture.Sample_Daten.assign(bufferLength, 0);
     if (memory.Flag_32k)
         state.Sample_Daten2.assign(bufferLength, 0);
 }
@@ -37,31 +37,23 @@ Identification parseIdentification(const QByteArray& reply)
 
 IdentificationOutcome handleIdentificationReply(CaptureState& state, AwaitedReply& awaited, const QByteArray& reply)
 {
-    state.Sample_Daten.assign(reply.begin(), reply.end());
+    state.capture.Sample_Daten.assign(reply.begin(), reply.end());
     const Identification identification = parseIdentification(reply);
     IdentificationOutcome outcome;
     if (!identification.fromModule)
         return outcome;
 
     outcome.fromModule = true;
-    state.HW_Version = identification.HW_Version;
-    state.SW_Version = identification.SW_Version;
-    switch (identification.clock) {
-    case ModuleClock::MHz80:
-        outcome.sampleTimes = Set_Timing_80(state);
-        break;
-    case ModuleClock::MHz50:
-        outcome.sampleTimes = Set_Timing_50(state);
-        break;
-    case ModuleClock::Unknown:
+    state.capture.HW_Version = identification.HW_Version;
+    state.capture.SW_Version = identification.SW_Version;
+    outcome.clock = identification.clock;
+    if (identification.clock == ModuleClock::Unknown)
         outcome.messages.append(LinkMessages::clockNotSupported());
-        break;
-    }
     outcome.messages.append(QString::fromLatin1(reply));
 
     state.Flag_32k = false;
     awaited.Flag_32k_Teil2 = false;
-    state.Daten_Offset = 20;
+    state.capture.Daten_Offset = 20;
     if (identification.memory) {
         applyModuleMemory(state, *identification.memory);
     } else {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "acquisition/TimeBase.h"
+#include "core/ModuleIdentity.h"
 #include "link/ModuleMemory.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +11,6 @@
 
 struct AwaitedReply;
 struct CaptureState;
-
-/// The clock that an identification reply names.
-enum class ModuleClock {
-    Unknown,  ///< neither " 80MHz Hardware" nor " 50MHz Hardware"
-    MHz50,
-    MHz80,
-};
 
 /// What the program reads from the module's identification reply (one
 /// character per byte; all searches compare exactly).
@@ -42,9 +34,9 @@ struct IdentificationOutcome {
     /// The reply came from the module. When false nothing but Sample_Daten
     /// changed and no message is shown.
     bool fromModule = false;
-    /// The new entries of B_Sampletime (the first one to be selected); nothing
-    /// when the clock is unknown and the list stays as it was.
-    std::optional<QList<SampleTimeEntry>> sampleTimes;
+    /// The clock the reply names: the caller sets its time base and offers its
+    /// sample times (the first one selected); with Unknown the list stays as it was.
+    ModuleClock clock = ModuleClock::Unknown;
     /// The message boxes to show one after the other: "Speichertakt nicht
     /// unterstützt!", the reply itself, "Speichergröße nicht unterstützt!", as
     /// far as they apply. A transfer error and the debug notice come before them
@@ -54,7 +46,7 @@ struct IdentificationOutcome {
 
 /// The identification branch on a received reply: takes the reply into
 /// Sample_Daten and, when it comes from the module, sets HW_Version,
-/// SW_Version, the time base, Daten_Offset 20, the sizes of the memory row
+/// SW_Version, Daten_Offset 20, the sizes of the memory row
 /// (the 8000-sample row when none is named), clears Flag_32k_Teil2 and makes
 /// Sample_Daten (and Sample_Daten2 for 32k) Puffer_Groesse + 1 zero bytes.
 IdentificationOutcome handleIdentificationReply(CaptureState& state, AwaitedReply& awaited, const QByteArray& reply);

@@ -1,15 +1,16 @@
 #include "link/PortOpening.h"
 
 #include "core/CaptureState.h"
+#include "core/Rounding.h"
 #include "link/AwaitedReply.h"
 #include "core/Protocol.h"
 
 PortOpenSettings portOpenSettings(const CaptureState& state, const AwaitedReply& awaited, bool debugChecked)
 {
     PortOpenSettings open;
-    open.settings = QString::number(state.Baudrate) + QStringLiteral(",n,8,1");
-    open.commPort = state.Com_Port;
-    open.inBufferSize = state.Puffer_Groesse;
+    open.settings = QString::number(state.port.Baudrate) + QStringLiteral(",n,8,1");
+    open.commPort = state.port.Com_Port;
+    open.inBufferSize = state.capture.Puffer_Groesse;
     if (awaited.Flag_Kennung) {
         open.inputMode = 0;
         open.rThreshold = debugChecked ? Protocol::IdentifyReplyLengthDebug : Protocol::IdentifyReplyLength;

@@ -1,6 +1,6 @@
 #include "link/SettingsFile.h"
 
-#include "core/CaptureState.h"
+#include "core/PortSettings.h"
 #include "files/TextItemWriter.h"
 
 #include <QFile>
@@ -60,39 +60,39 @@ bool isUsableBaudrate(long long baudrate)
 
 }  // namespace
 
-void readSettings(const QByteArray& content, CaptureState& state)
+void readSettings(const QByteArray& content, PortSettings& port)
 {
     const QList<QByteArray> items = firstItems(content, 2);
-    const std::optional<long long> port = items.size() > 0 ? itemNumber(items[0]) : std::nullopt;
+    const std::optional<long long> portNumber = items.size() > 0 ? itemNumber(items[0]) : std::nullopt;
     const std::optional<long long> baudrate = items.size() > 1 ? itemNumber(items[1]) : std::nullopt;
 
-    if (port && isUsablePort(*port))
-        state.Com_Port = static_cast<uint8_t>(*port);
-    else if (!isUsablePort(state.Com_Port))
-        state.Com_Port = DefaultComPort;
+    if (portNumber && isUsablePort(*portNumber))
+        port.Com_Port = static_cast<uint8_t>(*portNumber);
+    else if (!isUsablePort(port.Com_Port))
+        port.Com_Port = DefaultComPort;
 
     if (baudrate && isUsableBaudrate(*baudrate))
-        state.Baudrate = static_cast<int32_t>(*baudrate);
-    else if (!isUsableBaudrate(state.Baudrate))
-        state.Baudrate = DefaultBaudrate;
+        port.Baudrate = static_cast<int32_t>(*baudrate);
+    else if (!isUsableBaudrate(port.Baudrate))
+        port.Baudrate = DefaultBaudrate;
 }
 
-void loadSettingsFile(const QString& path, CaptureState& state)
+void loadSettingsFile(const QString& path, PortSettings& port)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        state.Com_Port = DefaultComPort;
-        state.Baudrate = DefaultBaudrate;
-        saveSettingsFile(path, state);
+        port.Com_Port = DefaultComPort;
+        port.Baudrate = DefaultBaudrate;
+        saveSettingsFile(path, port);
         return;
     }
-    readSettings(file.read(MaxSettingsBytes), state);
+    readSettings(file.read(MaxSettingsBytes), port);
 }
 
-bool saveSettingsFile(const QString& path, const CaptureState& state)
+bool saveSettingsFile(const QString& path, const PortSettings& port)
 {
-    return saveTextItems(path, [&state](TextItemWriter& writer) {
-        writer.writeNumber(state.Com_Port);
-        writer.writeNumber(state.Baudrate);
+    return saveTextItems(path, [&port](TextItemWriter& writer) {
+        writer.writeNumber(port.Com_Port);
+        writer.writeNumber(port.Baudrate);
     });
 }

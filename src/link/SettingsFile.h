@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct CaptureState;
+struct PortSettings;
 
 /// The settings file, in the working directory.
 inline QString settingsFileName()
@@ -26,15 +26,15 @@ constexpr int32_t DefaultBaudrate = 500000;
 /// that is not a positive 32-bit number. A variable that holds no usable
 /// value either (0 before the first reading) then takes its default, 1 or
 /// 500000, so the program always has a port to check and a rate to open with.
-void readSettings(const QByteArray& content, CaptureState& state);
+void readSettings(const QByteArray& content, PortSettings& port);
 
 /// The "Laden" command without choosing the port: reads the file at `path` into
 /// Com_Port and Baudrate; when it cannot be opened, sets the defaults 1 and
 /// 500000 and writes them to `path` at once (a failure of that write is ignored).
-void loadSettingsFile(const QString& path, CaptureState& state);
+void loadSettingsFile(const QString& path, PortSettings& port);
 
 /// The "Speichern" command: writes Com_Port and Baudrate to `path` in decimal,
 /// each on a line of its own ended by CR LF ("1\r\n500000\r\n"). An existing
 /// file is replaced only once the new one is complete; false when the file
 /// could not be written.
-bool saveSettingsFile(const QString& path, const CaptureState& state);
+bool saveSettingsFile(const QString& path, const PortSettings& port);

@@ -3,13 +3,15 @@
 #include "acquisition/CaptureStart.h"
 #include "acquisition/DemoData.h"
 #include "link/CaptureTransfer.h"
+#include "acquisition/EdgeSearch.h"
+#include "acquisition/TimeBase.h"
 #include "link/Identification.h"
 #include "link/InputTest.h"
 #include "link/LinkMessages.h"
 #include "link/PortOpening.h"
 #include "core/Protocol.h"
+#include "core/Rounding.h"
 #include "link/SerialComm.h"
-#include "view/EdgeSearch.h"
 
 #include <algorithm>
 
@@ -40,10 +42,18 @@ CaptureSession::CaptureSession(std::unique_ptr<SerialComm> serial, QObject* pare
 
 CaptureSession::~CaptureSession() = default;
 
-void CaptureSession::setAutoRepeat(bool on)
+ModuleIdentity CaptureSession::identity() const
 {
-    repeat = on;
-    st.Trigger_Anzahl = 0;
+    ModuleIdentity module;
+    module.clock = tableClock;
+    module.HW_Version = st.capture.HW_Version;
+    module.SW_Version = st.capture.SW_Version;
+    module.Speicher_Text = st.capture.Speicher_Text;
+    module.Sample_Anzahl = st.capture.Sample_Anzahl;
+    module.Puffer_Groesse = st.capture.Puffer_Groesse;
+    module.Takt_Zeit = st.Takt_Zeit;
+    module.sampleTimes = sampleTimes;
+    return module;
 }
 
 void CaptureSession::Open_Port()
@@ -66,7 +76,7 @@ void CaptureSession::Open_Port()
         emit lampChanged(Lamp::Green);
     } else {
         emit lampChanged(Lamp::Red);
-        emit message(LinkMessages::portProblem(st.Com_Port, MSComm->LastError()));
+        emit message(LinkMessages::portProblem(st.port.Com_Port, MSComm->LastError()));
         st.Port_Fehler = true;
     }
 }
@@ -83,7 +93,7 @@ void CaptureSession::selectPort(int n)
 {
     if (MSComm->PortOpen())
         MSComm->setPortOpen(false);
-    st.Com_Port = static_cast<uint8_t>(n);
+    st.port.Com_Port = static_cast<uint8_t>(n);
 }
 
 void CaptureSession::reset(const CaptureSetup& setup)
@@ -122,13 +132,15 @@ void CaptureSession::start(const CaptureSetup& setup)
     // aborted 32000-sample capture is no longer wanted.
     reply.Flag_32k_Teil2 = false;
     prepareStart(st, reply, setup.triggerIndexes, setup.sampleTimeCode, setup.pretriggerCode);
+    emit startPrepared(st.capture);
     emit lampChanged(Lamp::Yellow);
 
     if (demo) {
         Make_Pattern(st);
-        st.Daten_Offset = demoDatenOffset(st.Sample_Anzahl);
+        st.capture.Daten_Offset = demoDatenOffset(st.capture.Sample_Anzahl);
+        st.capture.arrivedAt = QDateTime::currentDateTime();
         emit lampChanged(Lamp::Green);
-        emit captureReady(false);
+        emit captureReady(st.capture, false);
         return;
     }
 
@@ -158,7 +170,7 @@ void CaptureSession::stop()
         MSComm->Output(oneByte(Protocol::StopByte));
     if (repeat) {
         reply.Flag_Messung = true;
-        setAutoRepeat(false);
+        repeat = false;
     }
 }
 
@@ -197,19 +209,29 @@ void CaptureSession::identificationReceived()
     } else {
         reportReceiveError(LinkMessages::transferError());
         // Nothing was read: the reply is the cleared buffer Start left.
-        text = QByteArray(reinterpret_cast<const char*>(st.Sample_Daten.data()),
-                          static_cast<qsizetype>(st.Sample_Daten.size()));
+        text = QByteArray(reinterpret_cast<const char*>(st.capture.Sample_Daten.data()),
+                          static_cast<qsizetype>(st.capture.Sample_Daten.size()));
     }
     if (debug)
         emit message(LinkMessages::debugOn());
     const IdentificationOutcome outcome = handleIdentificationReply(st, reply, text);
-    if (outcome.sampleTimes)
-        emit sampleTimesChanged(*outcome.sampleTimes);
+    if (outcome.clock != ModuleClock::Unknown) {
+        applyTimeBase(outcome.clock);
+        emit sampleTimesChanged(sampleTimes);
+    }
     for (const QString& line : outcome.messages)
         emit message(line);
     if (MSComm->PortOpen())
         MSComm->setPortOpen(false);
     emit identificationDone(outcome.fromModule);
+}
+
+void CaptureSession::applyTimeBase(ModuleClock clock)
+{
+    sampleTimes = clock == ModuleClock::MHz80 ? Set_Timing_80(st) : Set_Timing_50(st);
+    tableClock = clock;
+    // The capture's period follows the tables now in force.
+    stampSetup(st);
 }
 
 void CaptureSession::reportReceiveError(const QString& transferErrorText)
@@ -218,7 +240,7 @@ void CaptureSession::reportReceiveError(const QString& transferErrorText)
     // phase; other receive errors keep the phase's own text.
     if (MSComm->CommEvent() == SerialComm::CommEventDeviceLost) {
         emit deviceLost();
-        emit message(LinkMessages::deviceLost(st.Com_Port));
+        emit message(LinkMessages::deviceLost(st.port.Com_Port));
     } else {
         emit message(transferErrorText);
     }
@@ -231,7 +253,7 @@ void CaptureSession::inputTestReceived()
         return;
     }
     const QByteArray text = MSComm->Input();
-    st.Sample_Daten.assign(text.begin(), text.end());
+    st.capture.Sample_Daten.assign(text.begin(), text.end());
     const InputTestResult result = readInputTestReply(text);
     if (result.label != 1 && result.label != 2) {
         emit message(LinkMessages::transferError());
@@ -247,7 +269,7 @@ void CaptureSession::captureReceived()
     if (!reply.Flag_Messung) {
         if (MSComm->CommEvent() != SerialComm::CommEventReceive) {
             reportReceiveError(LinkMessages::transferError(MSComm->CommEvent()));
-            Clear_Daten(st);
+            Clear_Daten(st.capture);
         } else if (takeCaptureTransfer(st, reply, MSComm->Input()) == CaptureTransferResult::FirstHalf) {
             MSComm->Output(oneByte(Protocol::StopByte));
             return;
@@ -259,15 +281,16 @@ void CaptureSession::captureReceived()
         return;  // a receive error while the second half is awaited: the port stays open
     if (MSComm->PortOpen())
         MSComm->setPortOpen(false);
-    st.Trigger_Pos = Find_Edge(st, st.Trigger_Pos, 200, 0);
+    st.capture.Trigger_Pos = Find_Edge(st.capture, clampToInt16(st.capture.Trigger_Pos), 200, 0);
+    st.capture.arrivedAt = QDateTime::currentDateTime();
     if (repeat)
         Timer_Auto->start();
-    emit captureReady(repeat);
+    emit captureReady(st.capture, repeat);
 }
 
 void CaptureSession::takeTriggerEventTime()
 {
-    st.Flag_Daten = false;
+    st.capture.Flag_Daten = false;
     Trigger_Timer_Timer();
     Trigger_Timer->stop();
     emit triggerEventTimeChanged(st.Trigger_Zeit);

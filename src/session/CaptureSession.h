@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acquisition/TimeBase.h"
 #include "core/CaptureState.h"
+#include "core/ModuleIdentity.h"
 #include "link/AwaitedReply.h"
 #include "session/CaptureSetup.h"
 
@@ -20,7 +20,8 @@ enum class Lamp { Green, Yellow, Red };
 /// The conversation with the module, without widgets: opening the port for the
 /// awaited reply, the reset and identification, captures with their two 32k
 /// halves, Stop, auto repeat, the module tests and the demo capture. It owns
-/// the capture state and the serial component.
+/// the capture state and the serial component; front ends read the capture
+/// and the module's identity as values.
 ///
 /// A front end hands it the user's choices as plain values and turns its
 /// signals into what the user sees. Signals are emitted in the middle of the
@@ -32,8 +33,16 @@ public:
     explicit CaptureSession(std::unique_ptr<SerialComm> serial, QObject* parent = nullptr);
     ~CaptureSession() override;
 
-    CaptureState& state() { return st; }
-    const CaptureState& state() const { return st; }
+    /// The last capture (or the buffer a start cleared), aligned once it is ready.
+    const Capture& capture() const { return st.capture; }
+    /// Puts a capture that did not come from the module (a loaded file, the
+    /// cleared buffer of a loaded profile) in the place of the last one.
+    void replaceCapture(Capture capture) { st.capture = std::move(capture); }
+    /// What the last identification told about the module.
+    ModuleIdentity identity() const;
+    /// The port and rate the next opening uses.
+    const PortSettings& port() const { return st.port; }
+    void setPort(const PortSettings& port) { st.port = port; }
     SerialComm& serial() { return *MSComm; }
     const AwaitedReply& awaited() const { return reply; }
 
@@ -43,16 +52,11 @@ public:
     bool demoMode() const { return demo; }
     /// The "Debug" entry: a shorter identification reply is awaited and announced.
     void setDebug(bool on) { debug = on; }
-    /// "Auto": every capture is followed by the next one 250 ms later. Switching
-    /// it starts a new count of trigger events.
-    void setAutoRepeat(bool on);
+    /// "Auto": every capture is followed by the next one 250 ms later.
+    void setAutoRepeat(bool on) { repeat = on; }
     bool autoRepeat() const { return repeat; }
 
     // --- the conversation ----------------------------------------------------------
-    /// Opens the port with the settings of the awaited reply; reports a failure.
-    void Open_Port();
-    /// Sends the frame Befehl when the port is open.
-    void Send_Befehl();
     /// Closes the port and takes port number `n` (1..9) for the next opening.
     void selectPort(int n);
     /// Resets the module and asks for its identification.
@@ -84,17 +88,27 @@ signals:
     void identificationDone(bool fromModule);
     /// The result of input test `label` (1 or 2) and whether it passed.
     void inputTestDone(int label, const QString& text, bool passed);
+    /// A start (of a capture, an identification or a module test) has cleared
+    /// the capture and placed its trigger mark: the view starts afresh
+    /// (zoom 1, no markers). `cleared` is the capture as it now stands.
+    void startPrepared(const Capture& cleared);
     /// A capture frame went out: the controls lock until the capture is ready.
     void captureStarted();
     /// The time from the frame to the capture's data, in 10 ms ticks.
     void triggerEventTimeChanged(int32_t ticks);
     /// The port's device went away while a reply was awaited.
     void deviceLost();
-    /// A capture (or the demo capture) lies aligned in the state. With
+    /// A capture (or the demo capture) is ready, aligned on its trigger; after
+    /// Stop in auto mode or a receive error it is the cleared buffer. With
     /// `repeating`, the next capture of auto mode follows by itself.
-    void captureReady(bool repeating);
+    void captureReady(const Capture& capture, bool repeating);
 
 private:
+    /// Opens the port with the settings of the awaited reply; reports a failure.
+    void Open_Port();
+    /// Sends the frame Befehl when the port is open.
+    void Send_Befehl();
+    void applyTimeBase(ModuleClock clock);
     void MSComm_OnComm();
     void identificationReceived();
     void inputTestReceived();
@@ -110,6 +124,9 @@ private:
     bool demo = false;
     bool debug = false;
     bool repeat = false;
+    /// The clock whose time tables are in force, and its sample times.
+    ModuleClock tableClock = ModuleClock::Unknown;
+    QList<SampleTimeEntry> sampleTimes;
     /// The last capture's set-up, repeated in auto mode.
     CaptureSetup lastSetup;
     /// Real time since the last capture frame was sent; Trigger_Zeit counts it in 10 ms ticks.

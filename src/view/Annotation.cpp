@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-int Decode_Daten_Channel(double Y)
+int annotationChannel(double Y)
 {
     // Limit before rounding: the integer bounds are unchanged by it, and a huge
     // or NaN Y must not reach the integer conversion (NaN lands on row 0).

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 #include "view/TraceSegments.h"
 #include "view/ViewColour.h"
 
@@ -28,7 +29,4 @@ struct MarkerPlan {
 /// none), new_Marker the sample index asked for (0 = keep the stored position).
 /// A new place moves the marker; its own place, the trigger or the other marker
 /// removes it (stored 0). Marker 1 is green, marker 2 cyan.
-MarkerPlan Set_Marker_Plan(const CaptureState& state, int16_t old_Marker, int16_t new_Marker, uint8_t Nummer);
-
-/// Stores the plan's position, if it has one, in Marker1_Pos or Marker2_Pos.
-void storeMarker(CaptureState& state, const MarkerPlan& plan);
+MarkerPlan markerPlan(const Capture& capture, const ViewState& view, int16_t old_Marker, int16_t new_Marker, uint8_t Nummer);

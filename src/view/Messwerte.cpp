@@ -1,3 +1,4 @@
+#include "core/Rounding.h"
 #include "view/Messwerte.h"
 
 #include "view/Bin.h"
@@ -18,11 +19,11 @@ struct MeasuredPair {
     int distance = 0;  ///< in samples
 };
 
-MeasuredPair measuredPair(const CaptureState& state)
+MeasuredPair measuredPair(const Capture& capture, const ViewState& view)
 {
-    const int m1 = state.Marker1_Pos;
-    const int m2 = state.Marker2_Pos;
-    const int t = state.Trigger_Pos;
+    const int m1 = view.Marker1_Pos;
+    const int m2 = view.Marker2_Pos;
+    const int t = capture.Trigger_Pos;
     if (m1 != 0 && m2 != 0)
         return {QStringLiteral("M1 - M2"), std::abs(m1 - m2)};
     if (m1 != 0)
@@ -32,18 +33,11 @@ MeasuredPair measuredPair(const CaptureState& state)
     return {};
 }
 
-/// A time-table entry for the sample-time code; a code past the table counts as
-/// an empty entry.
-double tableEntry(const std::array<double, 16>& table, uint8_t code)
-{
-    return code < table.size() ? table[code] : 0.0;
-}
-
-MarkReadout markReadout(const CaptureState& state, int16_t position)
+MarkReadout markReadout(const Capture& capture, int position)
 {
     MarkReadout readout;
     readout.Pos = QString::number(position);
-    if (const auto value = state.sampleAt(position)) {
+    if (const auto value = capture.sampleAt(position)) {
         readout.Dez = QString::number(*value);
         readout.Hex = Hex(*value);
         readout.Bin = Bin(*value);
@@ -52,52 +46,52 @@ MarkReadout markReadout(const CaptureState& state, int16_t position)
 }
 
 /// A marker below 1 is not placed: its boxes are empty.
-MarkReadout markerReadout(const CaptureState& state, int16_t position)
+MarkReadout markerReadout(const Capture& capture, int position)
 {
-    return position < 1 ? MarkReadout{} : markReadout(state, position);
+    return position < 1 ? MarkReadout{} : markReadout(capture, position);
 }
 
-std::vector<OverviewBox> overviewBoxes(const CaptureState& state)
+std::vector<OverviewBox> overviewBoxes(const Capture& capture, const ViewState& view)
 {
-    const TraceMapping mapping = TraceMapping::of(state);
-    const int windowEnd = state.Anzeige_Pos + mapping.b / 2;
+    const TraceMapping mapping = TraceMapping::of(capture, view);
+    const int windowEnd = view.Anzeige_Pos + mapping.b / 2;
     std::vector<OverviewBox> boxes{{mapping.W, windowEnd, ViewColour::Yellow}};
     const auto addMark = [&](int position, ViewColour colour) {
         boxes.push_back({position - MarkBoxReach, position + MarkBoxReach, colour});
     };
-    addMark(state.Trigger_Pos, ViewColour::Red);
-    if (state.Marker1_Pos != 0)
-        addMark(state.Marker1_Pos, ViewColour::Green);
-    if (state.Marker2_Pos != 0)
-        addMark(state.Marker2_Pos, ViewColour::Cyan);
+    addMark(capture.Trigger_Pos, ViewColour::Red);
+    if (view.Marker1_Pos != 0)
+        addMark(view.Marker1_Pos, ViewColour::Green);
+    if (view.Marker2_Pos != 0)
+        addMark(view.Marker2_Pos, ViewColour::Cyan);
     return boxes;
 }
 
 }  // namespace
 
-Messwerte Show_Messwerte_Texts(const CaptureState& state, bool autoRepeat, const QLocale& locale)
+Messwerte readoutTexts(const Capture& capture, const ViewState& view, bool autoRepeat, const QLocale& locale)
 {
     Messwerte readouts;
-    readouts.overviewWidth = state.Sample_Anzahl;
-    if (state.Sample_Anzahl != 0 && state.Flag_Daten)
-        readouts.overviewBoxes = overviewBoxes(state);
+    readouts.overviewWidth = capture.Sample_Anzahl;
+    if (capture.Sample_Anzahl != 0 && capture.Flag_Daten)
+        readouts.overviewBoxes = overviewBoxes(capture, view);
 
-    const MeasuredPair pair = measuredPair(state);
+    const MeasuredPair pair = measuredPair(capture, view);
     readouts.Position = pair.name;
     readouts.Takte = QString::number(pair.distance);
 
-    const uint8_t code = state.Befehl[3];
-    // t is a single-precision number of nanoseconds.
-    const float time = float(pair.distance * tableEntry(state.Takt_Zeit, code));
+    // t is a single-precision number of nanoseconds, in the capture's own sample period.
+    const float time = float(pair.distance * capture.Takt_Zeit);
     double frequency = 0;
     if (pair.distance > 0) {
-        // 10^7 / D is the frequency in Hz of a period of D × 100 ns; Takt_Teiler
-        // is the sample period in units of 100 ns.
+        // 10^7 / D is the frequency in Hz of a period of D × 100 ns; the
+        // divider is the sample period in units of 100 ns (the exact division
+        // gives the same number as the time table's entry, 0.2, 0.125 ...).
         frequency = 10'000'000.0 / pair.distance;
-        if (const double divider = tableEntry(state.Takt_Teiler, code); divider != 0)
+        if (const double divider = capture.Takt_Zeit / 100.0; divider != 0)
             frequency /= divider;
     }
-    const bool markerPlaced = state.Marker1_Pos != 0 || state.Marker2_Pos != 0;
+    const bool markerPlaced = view.Marker1_Pos != 0 || view.Marker2_Pos != 0;
     if (time > 0 && markerPlaced) {
         const ScaledValue scaledTime = scaleTime(time);
         readouts.Delta_Einheit = scaledTime.unit;
@@ -109,11 +103,11 @@ Messwerte Show_Messwerte_Texts(const CaptureState& state, bool autoRepeat, const
         readouts.Takte.clear();
     }
 
-    readouts.T = markReadout(state, state.Trigger_Pos);
-    readouts.C_1 = markerReadout(state, state.Marker1_Pos);
-    readouts.C_2 = markerReadout(state, state.Marker2_Pos);
+    readouts.T = markReadout(capture, capture.Trigger_Pos);
+    readouts.C_1 = markerReadout(capture, view.Marker1_Pos);
+    readouts.C_2 = markerReadout(capture, view.Marker2_Pos);
 
     if (autoRepeat)
-        readouts.Trigger_Anzahl = clampToInt16(state.Trigger_Anzahl + 1LL);
+        readouts.Trigger_Anzahl = clampToInt16(view.Trigger_Anzahl + 1LL);
     return readouts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 #include "view/ViewColour.h"
 
 #include <QLocale>
@@ -59,4 +60,4 @@ struct Messwerte {
 /// Trigger_Anzahl, held at 32767. Times and frequencies use the decimal
 /// separator of `locale`. A mark whose sample is missing from the buffer shows
 /// its value boxes empty and still its position.
-Messwerte Show_Messwerte_Texts(const CaptureState& state, bool autoRepeat, const QLocale& locale);
+Messwerte readoutTexts(const Capture& capture, const ViewState& view, bool autoRepeat, const QLocale& locale);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 #include "core/Rounding.h"
 
 /// Rounds a mouse coordinate (in samples) to a 16-bit sample index, ties to

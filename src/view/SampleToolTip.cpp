@@ -10,16 +10,14 @@
 
 namespace {
 
-/// "+1,250 µs": the distance from the trigger in the sample period of the
-/// capture's sample-time code; "0,000 ns" on the trigger. Empty without a
+/// "+1,250 µs": the distance from the trigger in the capture's sample period; "0,000 ns" on the trigger. Empty without a
 /// known sample period.
-QString timeFromTrigger(const CaptureState& state, int sample, const QLocale& locale)
+QString timeFromTrigger(const Capture& capture, int sample, const QLocale& locale)
 {
-    const uint8_t code = state.Befehl[3];
-    const double period = code < state.Takt_Zeit.size() ? state.Takt_Zeit[code] : 0.0;
+    const double period = capture.Takt_Zeit;
     if (period <= 0)
         return {};
-    const double time = (sample - state.Trigger_Pos) * period;
+    const double time = (sample - capture.Trigger_Pos) * period;
     const ScaledValue scaled = scaleTime(std::abs(time));
     const QString sign = time > 0 ? QStringLiteral("+") : time < 0 ? QStringLiteral("-") : QString();
     return sign + formatMeasurement(scaled.value, locale) + QLatin1Char(' ') + scaled.unit;
@@ -27,20 +25,20 @@ QString timeFromTrigger(const CaptureState& state, int sample, const QLocale& lo
 
 }  // namespace
 
-QString sampleToolTip(const CaptureState& state, double X, double Y, const std::array<bool, 8>& shown,
+QString sampleToolTip(const Capture& capture, const ViewState& view, double X, double Y, const std::array<bool, 8>& shown,
                       const std::array<QString, 8>& names, const QLocale& locale)
 {
-    const std::optional<int> sample = sampleUnderPointer(state, X);
+    const std::optional<int> sample = sampleUnderPointer(capture, view, X);
     if (!sample)
         return {};
     QStringList lines{QStringLiteral("Sample %1").arg(*sample)};
-    if (const QString time = timeFromTrigger(state, *sample, locale); !time.isEmpty())
+    if (const QString time = timeFromTrigger(capture, *sample, locale); !time.isEmpty())
         lines << QStringLiteral("Zeit zum Trigger: %1").arg(time);
-    const std::optional<uint8_t> value = state.sampleAt(*sample);
+    const std::optional<uint8_t> value = capture.sampleAt(*sample);
     if (value)
         lines << QStringLiteral("Wert: %1 %2").arg(Bin(*value), Hex(*value));
     if (Y >= 0 && Y < TraceMapping::Height) {
-        const int channel = Decode_Daten_Channel(Y);
+        const int channel = annotationChannel(Y);
         if (shown[channel]) {
             const QString level = value ? QString::number((*value >> channel) & 1) : QStringLiteral("-");
             // A channel still called "Kanal n" needs its name only once.

@@ -1,3 +1,4 @@
+#include "core/Rounding.h"
 #include "view/TraceColumns.h"
 
 #include "view/TraceMapping.h"
@@ -10,15 +11,15 @@ namespace {
 
 /// The bytes of the samples `first` to `last` (inclusive) as the traces show
 /// them: a sample outside the buffer is not read and counts as 0, drawn low
-/// on every channel (as `Draw_Daten_Segments` draws it).
-std::vector<uint8_t> drawnBytes(const CaptureState& state, long long first, long long last)
+/// on every channel (as `traceSegments` draws it).
+std::vector<uint8_t> drawnBytes(const Capture& capture, long long first, long long last)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(last - first + 1), 0);
-    const long long offset = state.Daten_Offset;
+    const long long offset = capture.Daten_Offset;
     const long long from = std::max(first + offset, 0LL);
-    const long long to = std::min(last + offset, static_cast<long long>(state.Sample_Daten.size()) - 1);
+    const long long to = std::min(last + offset, static_cast<long long>(capture.Sample_Daten.size()) - 1);
     if (from <= to)
-        std::copy(state.Sample_Daten.begin() + from, state.Sample_Daten.begin() + to + 1,
+        std::copy(capture.Sample_Daten.begin() + from, capture.Sample_Daten.begin() + to + 1,
                   bytes.begin() + (from - offset - first));
     return bytes;
 }
@@ -88,13 +89,13 @@ private:
 
 }  // namespace
 
-TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, const SurfaceScale& scale)
+TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale)
 {
     TraceColumns columns;
     const auto samplesAcross = static_cast<long long>(std::llround(scale.userWidth));
     if (X_Anfang > X_Ende || scale.pixelWidth <= 0 || samplesAcross <= 0)
         return columns;
-    const long long W = TraceMapping::of(state).W;
+    const long long W = TraceMapping::of(capture, view).W;
     const long long first = X_Anfang;
     const long long last = X_Ende;
 
@@ -114,7 +115,7 @@ TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, c
     const long long lowest = std::max(first, begin - 1);  // the sample before the first edge candidate
     ColumnStarts beyond(samplesAcross, scale.pixelWidth, lastColumn + 1);
     const long long highest = std::clamp(beyond.x() + W, first, last + 1) - 1;
-    const std::vector<uint8_t> bytes = drawnBytes(state, lowest, highest);
+    const std::vector<uint8_t> bytes = drawnBytes(capture, lowest, highest);
 
     columns.firstColumn = firstColumn;
     columns.lastSample.resize(static_cast<size_t>(lastColumn - firstColumn + 1));

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 #include "view/SurfaceScale.h"
 
 #include <cstdint>
 #include <vector>
 
-/// What the per-sample drawing of a range of samples (`Draw_Daten_Segments`)
+/// What the per-sample drawing of a range of samples (`traceSegments`)
 /// leaves in each pixel column of the trace area, as two bytes a column.
 ///
 /// Within one column and one channel the last line drawn decides each pixel.
@@ -33,4 +34,4 @@ struct TraceColumns {
 /// limited to the surface's columns. One pass over the samples. The surface
 /// must be scaled to a whole number of samples across, as the trace area
 /// always is (b + 1): then the columns are exactly those of its lines.
-TraceColumns traceColumns(const CaptureState& state, int X_Anfang, int X_Ende, const SurfaceScale& scale);
+TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale);

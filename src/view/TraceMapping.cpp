@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-int effectiveZoom(const CaptureState& state)
+int effectiveZoom(const ViewState& view)
 {
-    return std::max<int>(state.Zoom, 1);
+    return std::max<int>(view.Zoom, 1);
 }
 
-TraceMapping TraceMapping::of(const CaptureState& state)
+TraceMapping TraceMapping::of(const Capture& capture, const ViewState& view)
 {
     TraceMapping mapping;
-    mapping.b = state.Sample_Anzahl / effectiveZoom(state);
+    mapping.b = capture.Sample_Anzahl / effectiveZoom(view);
     // b / 2 is a real division here: for an odd b the centre falls between two
     // samples and the rounding decides which side the window starts on.
-    mapping.W = static_cast<int>(roundHalfEven(state.Anzeige_Pos - mapping.b / 2.0 + 1));
+    mapping.W = static_cast<int>(roundHalfEven(view.Anzeige_Pos - mapping.b / 2.0 + 1));
     return mapping;
 }
 

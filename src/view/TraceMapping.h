@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 
 /// Where samples and channels lie in the trace area's user coordinates.
 ///
@@ -17,7 +18,7 @@ struct TraceMapping {
     int b = 0;  ///< window width in samples: Sample_Anzahl \ Zoom
     int W = 0;  ///< sample index at the left edge (x = 0)
 
-    static TraceMapping of(const CaptureState& state);
+    static TraceMapping of(const Capture& capture, const ViewState& view);
 
     /// Right edge of the area in x: one sample column beyond the window.
     int width() const { return b + 1; }
@@ -33,4 +34,4 @@ struct TraceMapping {
 
 /// The zoom divisor as the view uses it: at least 1, so that a zoom of 0 or
 /// below (say from a damaged capture file) cannot divide by zero.
-int effectiveZoom(const CaptureState& state);
+int effectiveZoom(const ViewState& view);

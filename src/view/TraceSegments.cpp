@@ -1,3 +1,4 @@
+#include "core/Rounding.h"
 #include "view/TraceSegments.h"
 
 #include "view/TraceMapping.h"
@@ -8,9 +9,9 @@ namespace {
 /// (the strip repaint around a marker near either end of the capture, or a
 /// capture aligned past the received bytes) is not read: it is drawn low on
 /// every channel, like a cleared buffer.
-uint8_t drawnByte(const CaptureState& state, int sampleIndex)
+uint8_t drawnByte(const Capture& capture, int sampleIndex)
 {
-    return state.sampleAt(sampleIndex).value_or(0);
+    return capture.sampleAt(sampleIndex).value_or(0);
 }
 
 ViewColour levelColour(bool high)
@@ -33,15 +34,15 @@ TraceSegment edgeLine(int x, int channel, bool rising)
 
 }  // namespace
 
-std::vector<TraceSegment> Draw_Daten_Segments(const CaptureState& state, const ChannelSelection& shown,
+std::vector<TraceSegment> traceSegments(const Capture& capture, const ViewState& view, const ChannelSelection& shown,
                                               int X_Anfang, int X_Ende)
 {
-    const TraceMapping mapping = TraceMapping::of(state);
+    const TraceMapping mapping = TraceMapping::of(capture, view);
     std::vector<TraceSegment> segments;
     std::array<bool, 8> previous{};
     // A 64-bit counter, so that a range ending at the top of int cannot overflow.
     for (long long i = X_Anfang; i <= X_Ende; ++i) {
-        const uint8_t value = drawnByte(state, int(i));
+        const uint8_t value = drawnByte(capture, int(i));
         const int x = mapping.xOf(int(i));
         for (int k = 0; k < 8; ++k) {
             const bool current = (value >> k) & 1;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
+#include "view/ViewState.h"
 #include "view/ViewColour.h"
 
 #include <array>
@@ -40,5 +41,5 @@ struct TraceSegment {
 ///
 /// This is the literal per-sample drawing: the reference that the window's
 /// drawing (TraceColumns, TracePixels) is tested and measured against.
-std::vector<TraceSegment> Draw_Daten_Segments(const CaptureState& state, const ChannelSelection& shown,
+std::vector<TraceSegment> traceSegments(const Capture& capture, const ViewState& view, const ChannelSelection& shown,
                                               int X_Anfang, int X_Ende);

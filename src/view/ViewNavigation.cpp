@@ -14,17 +14,17 @@ namespace {
 /// The centre whose window starts at `windowStart`, or as close to it as the
 /// rounding of the window start allows (for an odd width it only reaches every
 /// other sample).
-int16_t centreForWindowStart(CaptureState& state, long long windowStart)
+int16_t centreForWindowStart(const Capture& capture, ViewState& view, long long windowStart)
 {
-    const int b = TraceMapping::of(state).b;
+    const int b = TraceMapping::of(capture, view).b;
     const long long guess = static_cast<long long>(std::floor(windowStart + b / 2.0 - 1));
     int16_t best = clampToInt16(guess);
     long long bestMiss = -1;
     for (long long centre = guess - 1; centre <= guess + 1; ++centre) {
-        state.Anzeige_Pos = clampToInt16(centre);
-        const long long miss = std::llabs(TraceMapping::of(state).W - windowStart);
+        view.Anzeige_Pos = clampToInt16(centre);
+        const long long miss = std::llabs(TraceMapping::of(capture, view).W - windowStart);
         if (bestMiss < 0 || miss < bestMiss) {
-            best = state.Anzeige_Pos;
+            best = view.Anzeige_Pos;
             bestMiss = miss;
         }
     }
@@ -33,42 +33,42 @@ int16_t centreForWindowStart(CaptureState& state, long long windowStart)
 
 }  // namespace
 
-std::optional<int> sampleUnderPointer(const CaptureState& state, double X)
+std::optional<int> sampleUnderPointer(const Capture& capture, const ViewState& view, double X)
 {
-    if (!state.Flag_Daten || !std::isfinite(X))
+    if (!capture.Flag_Daten || !std::isfinite(X))
         return std::nullopt;
-    const double position = TraceMapping::of(state).W + std::floor(X);
-    if (position < 0 || position >= state.Sample_Anzahl)
+    const double position = TraceMapping::of(capture, view).W + std::floor(X);
+    if (position < 0 || position >= capture.Sample_Anzahl)
         return std::nullopt;
     return static_cast<int>(position);
 }
 
-bool zoomAbout(CaptureState& state, double pointerFraction, bool in)
+bool zoomAbout(const Capture& capture, ViewState& view, double pointerFraction, bool in)
 {
-    const std::optional<int> sample = sampleUnderPointer(state, pointerFraction * TraceMapping::of(state).width());
-    if (!(in ? zoomIn(state) : zoomOut(state)))
+    const std::optional<int> sample = sampleUnderPointer(capture, view, pointerFraction * TraceMapping::of(capture, view).width());
+    if (!(in ? zoomIn(capture, view) : zoomOut(view)))
         return false;
     if (!sample)
         return true;
     // The column of the sample must hold the pointer: sample <= W + X' < sample + 1.
-    const double newX = pointerFraction * TraceMapping::of(state).width();
-    state.Anzeige_Pos = centreForWindowStart(state, static_cast<long long>(std::ceil(*sample - newX)));
+    const double newX = pointerFraction * TraceMapping::of(capture, view).width();
+    view.Anzeige_Pos = centreForWindowStart(capture, view, static_cast<long long>(std::ceil(*sample - newX)));
     return true;
 }
 
-bool scrollByTenths(CaptureState& state, int steps)
+bool scrollByTenths(const Capture& capture, ViewState& view, int steps)
 {
-    if (!state.Flag_Daten)
+    if (!capture.Flag_Daten)
         return false;
-    const long long tenth = std::max(1LL, roundHalfEven(TraceMapping::of(state).b / 10.0));
-    state.Anzeige_Pos = clampToInt16(state.Anzeige_Pos + steps * tenth);
+    const long long tenth = std::max(1LL, roundHalfEven(TraceMapping::of(capture, view).b / 10.0));
+    view.Anzeige_Pos = clampToInt16(view.Anzeige_Pos + steps * tenth);
     return true;
 }
 
-bool dragView(CaptureState& state, int16_t startCentre, double draggedSamples)
+bool dragView(const Capture& capture, ViewState& view, int16_t startCentre, double draggedSamples)
 {
-    if (!state.Flag_Daten)
+    if (!capture.Flag_Daten)
         return false;
-    state.Anzeige_Pos = roundToPosition(startCentre - draggedSamples);
+    view.Anzeige_Pos = roundToPosition(startCentre - draggedSamples);
     return true;
 }

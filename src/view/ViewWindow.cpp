@@ -9,13 +9,13 @@
 #include <optional>
 #include <utility>
 
-DrawRange Update_View_Window(CaptureState& state)
+DrawRange updateViewWindow(const Capture& capture, ViewState& view)
 {
-    const int count = state.Sample_Anzahl;
-    const TraceMapping mapping = TraceMapping::of(state);
+    const int count = capture.Sample_Anzahl;
+    const TraceMapping mapping = TraceMapping::of(capture, view);
     const int b = mapping.b;
     const int h = b / 2;
-    int centre = state.Anzeige_Pos;
+    int centre = view.Anzeige_Pos;
     DrawRange range{mapping.W, centre + h};
     if (range.X_Anfang < 0) {
         range.X_Anfang = 0;
@@ -27,96 +27,112 @@ DrawRange Update_View_Window(CaptureState& state)
         centre = h + count - b - 1;
         range.X_Ende = centre + h;
     }
-    state.Anzeige_Pos = clampToInt16(centre);
+    view.Anzeige_Pos = clampToInt16(centre);
     return range;
 }
 
-bool zoomOut(CaptureState& state)
+bool zoomOut(ViewState& view)
 {
-    if (state.Zoom <= 1)
+    if (view.Zoom <= 1)
         return false;
-    state.Zoom = clampToInt16(roundHalfEven(state.Zoom / 2.0));
+    view.Zoom = clampToInt16(roundHalfEven(view.Zoom / 2.0));
     return true;
 }
 
-bool zoomIn(CaptureState& state)
+bool zoomIn(const Capture& capture, ViewState& view)
 {
-    const int zoom = effectiveZoom(state);
-    if (state.Puffer_Groesse / zoom <= 64)
+    const int zoom = effectiveZoom(view);
+    if (capture.Puffer_Groesse / zoom <= 64)
         return false;
-    state.Zoom = clampToInt16(2 * zoom);
+    view.Zoom = clampToInt16(2 * zoom);
     return true;
 }
 
 namespace {
 
 /// The two marks "||" zooms on, or nothing when no marker is placed.
-std::optional<std::pair<int, int>> zoomPair(const CaptureState& state)
+std::optional<std::pair<int, int>> zoomPair(const Capture& capture, const ViewState& view)
 {
-    const int m1 = state.Marker1_Pos;
-    const int m2 = state.Marker2_Pos;
+    const int m1 = view.Marker1_Pos;
+    const int m2 = view.Marker2_Pos;
     if (m1 != 0 && m2 != 0 && m1 != m2)
         return std::pair{m1, m2};
     if (m1 != 0)
-        return std::pair{m1, int(state.Trigger_Pos)};
+        return std::pair{m1, int(capture.Trigger_Pos)};
     if (m2 != 0)
-        return std::pair{m2, int(state.Trigger_Pos)};
+        return std::pair{m2, int(capture.Trigger_Pos)};
     return std::nullopt;
 }
 
 }  // namespace
 
-void zoomOnMarks(CaptureState& state)
+void zoomOnMarks(const Capture& capture, ViewState& view)
 {
-    const auto pair = zoomPair(state);
+    const auto pair = zoomPair(capture, view);
     // A pair at distance 0 (a marker loaded onto the trigger from a file) has
     // no zoom to fit: doubling a zero distance would never end.
     if (pair && pair->first != pair->second) {
         const auto [a, c] = *pair;
         long long distance = std::abs(a - c);
-        state.Anzeige_Pos = clampToInt16(roundHalfEven(std::min(a, c) + distance / 2.0));
+        view.Anzeige_Pos = clampToInt16(roundHalfEven(std::min(a, c) + distance / 2.0));
         long long zoom = 1;
-        while (static_cast<double>(state.Sample_Anzahl) / distance > 2) {
+        while (static_cast<double>(capture.Sample_Anzahl) / distance > 2) {
             zoom *= 2;
             distance *= 2;
         }
-        state.Zoom = clampToInt16(zoom);
+        view.Zoom = clampToInt16(zoom);
     }
-    capZoom(state);
+    capZoom(capture, view);
 }
 
-void capZoom(CaptureState& state)
+void capZoom(const Capture& capture, ViewState& view)
 {
-    const double cap = state.Puffer_Groesse / 64.0;
-    if (state.Zoom > cap)
-        state.Zoom = clampToInt16(std::max(1LL, roundHalfEven(cap)));
+    const double cap = capture.Puffer_Groesse / 64.0;
+    if (view.Zoom > cap)
+        view.Zoom = clampToInt16(std::max(1LL, roundHalfEven(cap)));
 }
 
-bool scrollForward(CaptureState& state)
+int16_t largestZoomIn(const Capture& capture)
 {
-    if (!state.Flag_Daten)
+    ViewState view;
+    int16_t before = 0;
+    // A zoom held at the 16-bit limit stops the doubling as well.
+    do {
+        before = view.Zoom;
+    } while (zoomIn(capture, view) && view.Zoom != before);
+    return view.Zoom;
+}
+
+void capLoadedZoom(const Capture& capture, ViewState& view)
+{
+    view.Zoom = std::min(view.Zoom, largestZoomIn(capture));
+}
+
+bool scrollForward(const Capture& capture, ViewState& view)
+{
+    if (!capture.Flag_Daten)
         return false;
-    const double halfWindow = double(state.Sample_Anzahl) / effectiveZoom(state) / 2;
-    const long long centre = roundHalfEven(halfWindow + state.Anzeige_Pos);
-    if (roundHalfEven(halfWindow + centre) > state.Sample_Anzahl)
+    const double halfWindow = double(capture.Sample_Anzahl) / effectiveZoom(view) / 2;
+    const long long centre = roundHalfEven(halfWindow + view.Anzeige_Pos);
+    if (roundHalfEven(halfWindow + centre) > capture.Sample_Anzahl)
         return false;
-    state.Anzeige_Pos = clampToInt16(centre);
+    view.Anzeige_Pos = clampToInt16(centre);
     return true;
 }
 
-bool scrollBack(CaptureState& state)
+bool scrollBack(const Capture& capture, ViewState& view)
 {
-    if (!state.Flag_Daten)
+    if (!capture.Flag_Daten)
         return false;
-    const double halfWindow = double(state.Sample_Anzahl) / effectiveZoom(state) / 2;
-    const long long centre = roundHalfEven(state.Anzeige_Pos - halfWindow);
+    const double halfWindow = double(capture.Sample_Anzahl) / effectiveZoom(view) / 2;
+    const long long centre = roundHalfEven(view.Anzeige_Pos - halfWindow);
     if (roundHalfEven(centre - halfWindow + 1) < 0)
         return false;
-    state.Anzeige_Pos = clampToInt16(centre);
+    view.Anzeige_Pos = clampToInt16(centre);
     return true;
 }
 
-void centreOnOverviewClick(CaptureState& state, double X)
+void centreOnOverviewClick(ViewState& view, double X)
 {
-    state.Anzeige_Pos = roundToPosition(X);
+    view.Anzeige_Pos = roundToPosition(X);
 }

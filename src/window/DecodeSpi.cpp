@@ -1,7 +1,7 @@
 #include "window/DecodeSpi.h"
 
-#include "core/CaptureState.h"
-#include "core/UserDialogs.h"
+#include "view/TraceView.h"
+#include "window/UserDialogs.h"
 #include "window/Widgets.h"
 #include "window/ToolTips.h"
 #include "decode/SpiDecoder.h"
@@ -49,8 +49,8 @@ uint8_t chosenMask(const QComboBox* list)
 
 }  // namespace
 
-Decode_SPI::Decode_SPI(const CaptureState& state, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_state(state), m_dialogs(dialogs)
+Decode_SPI::Decode_SPI(const TraceView& view, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_view(view), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Decode_SPI"));
     setWindowTitle(QStringLiteral("SPI"));
@@ -100,9 +100,9 @@ void Decode_SPI::openWith(const std::array<bool, 8>& kanalShown, const std::arra
 
     B_Startmarker->clear();
     B_Startmarker->addItem(QStringLiteral("T"), static_cast<int>(SpiStartMark::Trigger));
-    if (m_state.Marker1_Pos != 0)
+    if (m_view.state().Marker1_Pos != 0)
         B_Startmarker->addItem(QStringLiteral("M1"), static_cast<int>(SpiStartMark::Marker1));
-    if (m_state.Marker2_Pos != 0)
+    if (m_view.state().Marker2_Pos != 0)
         B_Startmarker->addItem(QStringLiteral("M2"), static_cast<int>(SpiStartMark::Marker2));
     B_Startmarker->setCurrentIndex(0);
 
@@ -118,6 +118,6 @@ void Decode_SPI::B_SPI_Decode_Click()
     request.mode = B_SPI_Mode->currentData().toInt();
     request.masks = {chosenMask(B_SPI_SCK), chosenMask(B_SPI_MOSI), chosenMask(B_SPI_MISO)};
     request.format = static_cast<SpiNumberFormat>(B_SPI_Darstellung->currentData().toInt());
-    for (const QString& text : decodeSpi(m_state, request))
+    for (const QString& text : decodeSpi(m_view.capture(), {m_view.state().Marker1_Pos, m_view.state().Marker2_Pos}, request))
         m_dialogs.message(text);
 }

@@ -9,7 +9,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class UserDialogs;
-struct CaptureState;
+class TraceView;
 
 /// The SPI decoder dialog "SPI": the user picks the channels of SCK, MOSI and
 /// MISO, the mark to start from and the SPI mode; "Decode" shows the masks and
@@ -18,8 +18,8 @@ struct CaptureState;
 class Decode_SPI : public QDialog {
     Q_OBJECT
 public:
-    /// `state` and `dialogs` must outlive the dialog.
-    Decode_SPI(const CaptureState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+    /// `view` and `dialogs` must outlive the dialog.
+    Decode_SPI(const TraceView& view, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     /// Fills the lists anew and shows the dialog: the channel lists offer "-"
     /// and every shown channel under its name, the start-mark list "T" and the
@@ -51,6 +51,6 @@ signals:
 private:
     void B_SPI_Decode_Click();
 
-    const CaptureState& m_state;
+    const TraceView& m_view;
     UserDialogs& m_dialogs;
 };

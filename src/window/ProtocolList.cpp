@@ -1,7 +1,8 @@
 #include "window/ProtocolList.h"
 
-#include "core/CaptureState.h"
-#include "core/UserDialogs.h"
+#include "core/Capture.h"
+#include "view/TraceView.h"
+#include "window/UserDialogs.h"
 #include "files/CaptureExport.h"
 #include "files/CheckedSave.h"
 
@@ -43,8 +44,8 @@ int channelOf(const QComboBox* list)
 
 }  // namespace
 
-ProtocolList::ProtocolList(const CaptureState& state, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_dialogs(dialogs)
+ProtocolList::ProtocolList(const TraceView& traceView, UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_traceView(traceView), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Protokoll_Liste"));
     setWindowTitle(QStringLiteral("Protokoll-Liste"));
@@ -177,12 +178,12 @@ BusOptions ProtocolList::chosenOptions() const
 
 void ProtocolList::decode()
 {
-    if (!m_state.Flag_Daten) {
+    if (!m_traceView.capture().Flag_Daten) {
         m_table.clear();
         m_note->setText(QStringLiteral("Keine Aufzeichnung vorhanden!"));
         return;
     }
-    decodeIntoTable(m_table, m_state, chosenOptions(), QLocale());
+    decodeIntoTable(m_table, m_traceView.capture(), chosenOptions(), QLocale());
     m_view->resizeColumnsToContents();
     m_note->setText(QStringLiteral("%1 Einträge").arg(m_table.rowCount()));
 }

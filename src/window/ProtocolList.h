@@ -14,7 +14,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class UserDialogs;
-struct CaptureState;
+class TraceView;
 
 /// The window "Protokoll-Liste": decodes the whole capture as SPI, UART or I²C
 /// and lists the words in a table. A double click on a row asks for the view
@@ -23,8 +23,8 @@ struct CaptureState;
 class ProtocolList : public QWidget {
     Q_OBJECT
 public:
-    /// `state` and `dialogs` must outlive the window.
-    ProtocolList(const CaptureState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+    /// `traceView` and `dialogs` must outlive the window.
+    ProtocolList(const TraceView& traceView, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     /// Fills the channel lists with "-" and the shown channels under their
     /// names, in ascending order (a choice still offered stays), and shows the
@@ -47,7 +47,7 @@ private:
     void decode();
     void exportTable();
 
-    const CaptureState& m_state;
+    const TraceView& m_traceView;
     UserDialogs& m_dialogs;
     DecodeTableModel m_table;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UserDialogs.h"
+#include "window/UserDialogs.h"
 
 #include <QHash>
 

@@ -19,8 +19,8 @@
 Start::Start(CaptureSession& captureSession, UserDialogs& userDialogs, QWidget* parent)
     : QMainWindow(parent)
     , session(captureSession)
-    , st(captureSession.state())
     , dialogs(userDialogs)
+    , traceView(captureSession.capture(), this)
 {
     buildWindow();
     connectHandlers();
@@ -37,16 +37,14 @@ void Start::Form_Load()
     B_Sampletime->setCurrentIndex(0);
     B_Pretrigger->setCurrentIndex(0);
     B_Triggertime->setCurrentIndex(0);
-    st.Decode_Anzahl = 1;
+    view().Decode_Anzahl = 1;
     for (QComboBox* list : T_Kanal)
         list->setCurrentIndex(0);
-    st.Flag_Anzeige = false;
+    view().Flag_Anzeige = false;
     Demo_Mode->setChecked(false);
     session.setDemoMode(false);
     Demotext->hide();
-    st.Zoom = 1;
-    st.HW_Version.clear();
-    st.SW_Version.clear();
+    view().Zoom = 1;
     kanalNamen = std::make_unique<Kanal_Namen>();
     connect(kanalNamen.get(), &QDialog::accepted, this, &Start::Kanal_Namen_OK);
     connect(kanalNamen.get(), &Kanal_Namen::cancelled, this, [this] { setEnabled(true); });
@@ -121,9 +119,9 @@ void Start::connectHandlers()
     connect(Demo_Mode, &QAction::triggered, this, &Start::Demo_Mode_Click);
 
     // view
-    connect(Samplebox, &DrawSurface::mouseDown, this, &Start::samplebox_MouseDown);
+    connect(Samplebox, &DrawSurface::mouseDown, this, &Start::Samplebox_MouseDown);
     connect(Slider, &DrawSurface::mouseDown, this,
-            [this](int button, double X, double) { slider_MouseDown(button, X); });
+            [this](int button, double X, double) { Slider_MouseDown(button, X); });
     connect(B_Zoom0, &QPushButton::clicked, this, &Start::B_Zoom0_Click);
     connect(B_Zoom1, &QPushButton::clicked, this, &Start::B_Zoom1_Click);
     connect(B_ZoomX, &QPushButton::clicked, this, &Start::B_ZoomX_Click);

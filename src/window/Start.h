@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CaptureState.h"
 #include "session/CaptureSession.h"
+#include "view/TraceView.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -69,6 +69,8 @@ private:
     void captureStarted();
     void showTriggerEventTime(int32_t ticks);
     void captureReady(bool repeating);
+    /// Puts `changed` in the place of the capture shown (and the session's).
+    void replaceCapture(Capture changed);
     void setStatusColour(const QColor& colour);
 
     // --- module tests -------------------------------------------------------------
@@ -95,8 +97,8 @@ private:
     void Decode_Daten(double X, double Y);
     void Show_Messwerte();
     void focusSamplebox();
-    void samplebox_MouseDown(int button, double X, double Y);
-    void slider_MouseDown(int button, double X);
+    void Samplebox_MouseDown(int button, double X, double Y);
+    void Slider_MouseDown(int button, double X);
     void Kanal_Click(int n);
     void B_Zoom0_Click();
     void B_Zoom1_Click();
@@ -131,8 +133,8 @@ private:
     // --- wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp) ---
     void connectNavigation();
     void centreOnMark(QLineEdit* positionBox);
-    void samplebox_Wheel(double X, int steps, bool sideways);
-    QString samplebox_ToolTip(double X, double Y) const;
+    void sampleboxWheel(double X, int steps, bool sideways);
+    QString sampleboxToolTip(double X, double Y) const;
     int16_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
 
     // --- control locking -----------------------------------------------------------
@@ -140,8 +142,12 @@ private:
     void Unlock_Controls();
 
     CaptureSession& session;
-    CaptureState& st;  ///< the session's
     UserDialogs& dialogs;
+    /// What the trace area shows: the session's capture and the view's state.
+    TraceView traceView;
+    const Capture& capture() const { return traceView.capture(); }
+    ViewState& view() { return traceView.state(); }
+    const ViewState& view() const { return traceView.state(); }
 
     // --- controls the handlers use (named as the program knows them) ----------------
     // The frames, captions and menus that no handler touches exist only as

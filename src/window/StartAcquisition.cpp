@@ -44,7 +44,7 @@ void Start::B_Stop_Click()
         F_Trigger_Daten->hide();
     } else {
         Samplebox->clear();
-        st.Flag_Anzeige = false;
+        view().Flag_Anzeige = false;
     }
     Unlock_Controls();
 }
@@ -56,6 +56,8 @@ void Start::B_Auto_Click()
         F_Trigger_Daten->hide();
     }
     session.setAutoRepeat(B_Auto->isChecked());
+    // Switching auto mode starts a new count of trigger events.
+    view().Trigger_Anzahl = 0;
 }
 
 void Start::B_Clear_Trigger_Click()

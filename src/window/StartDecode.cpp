@@ -30,7 +30,7 @@ ShownChannels shownChannels(const std::array<QCheckBox*, 8>& kanal, const std::a
 void Start::LA_SPI_Click()
 {
     if (!decodeSpi) {
-        decodeSpi = std::make_unique<Decode_SPI>(st, dialogs);
+        decodeSpi = std::make_unique<Decode_SPI>(traceView, dialogs);
         connect(decodeSpi.get(), &Decode_SPI::closed, this, [this] { setEnabled(true); });
     }
     const ShownChannels channels = shownChannels(Kanal, Kanaltext);
@@ -42,10 +42,10 @@ void Start::LA_SPI_Click()
 void Start::LA_Protokoll_Liste_Click()
 {
     if (!protocolList) {
-        protocolList = std::make_unique<ProtocolList>(st, dialogs);
+        protocolList = std::make_unique<ProtocolList>(traceView, dialogs);
         // A double click centres the view on the word, as the position boxes centre it on their mark.
         connect(protocolList.get(), &ProtocolList::wordChosen, this, [this](int firstSample) {
-            st.Anzeige_Pos = static_cast<int16_t>(firstSample);
+            view().Anzeige_Pos = static_cast<int16_t>(firstSample);
             Update_View();
         });
         connect(&session, &CaptureSession::captureReady, this, &Start::newCaptureForProtocolList);

@@ -2,7 +2,7 @@
 // window as a picture.
 #include "window/Start.h"
 
-#include "core/UserDialogs.h"
+#include "window/UserDialogs.h"
 #include "files/CaptureExport.h"
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
@@ -59,7 +59,7 @@ void Start::buildExportMenu(QMenu* fileMenu)
 
 QString Start::exportPath(const QString& filter, const QString& extension)
 {
-    if (!st.Flag_Daten) {
+    if (!capture().Flag_Daten) {
         dialogs.message(noCaptureMessage);
         return {};
     }
@@ -72,7 +72,7 @@ void Start::exportCapture(CaptureFileFormat format)
     const QString path = exportPath(exportFilter(format), fileExtension(format));
     if (path.isEmpty())
         return;
-    switch (saveCaptureAs(path, format, currentProfile(), st)) {
+    switch (saveCaptureAs(path, format, currentProfile(), capture(), view())) {
     case CaptureSaveResult::Saved:
         break;
     case CaptureSaveResult::NothingToExport:

@@ -3,7 +3,7 @@
 #include "window/Start.h"
 
 #include "acquisition/DemoData.h"
-#include "core/UserDialogs.h"
+#include "window/UserDialogs.h"
 #include "files/CaptureFile.h"
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
@@ -45,7 +45,9 @@ void Start::applyProfile(const ProfileData& profile)
 {
     // Items that were not read hold the values the controls have, so setting
     // them changes nothing; a channel box that does change runs its handling.
-    st.Flag_Daten = false;
+    Capture unaligned = capture();
+    unaligned.Flag_Daten = false;
+    replaceCapture(std::move(unaligned));
     kanalNamen->setProjektName(profile.Projekt_Name);
     B_Sampletime->setCurrentIndex(profile.sampleTimeIndex);
     B_Pretrigger->setCurrentIndex(profile.pretriggerIndex);
@@ -68,7 +70,7 @@ void Start::LA_Save_Click()
     const QString path = dialogs.saveFileName(captureFilter, QString());
     if (path.isEmpty())
         return;
-    if (!saveCaptureFile(path, currentProfile(), st))
+    if (!saveCaptureFile(path, currentProfile(), capture(), view()))
         dialogs.message(notSavedMessage(path));
 }
 
@@ -77,13 +79,18 @@ void Start::LA_Load_Click()
     const QString path = dialogs.openFileName(captureFilter);
     if (path.isEmpty())
         return;
-    st.Flag_Daten = false;
-    const ProfileRead read = loadCaptureFile(path, profileListSizes(), currentProfile(), st);
-    capZoom(st);
+    Capture loaded = capture();
+    loaded.Flag_Daten = false;
+    const ProfileRead read = loadCaptureFile(path, profileListSizes(), currentProfile(), loaded, view());
+    capLoadedZoom(loaded, view());
+    stampProfileSetup(loaded, read.data, session.identity());
+    loaded.arrivedAt = QDateTime::currentDateTime();
+    replaceCapture(loaded);
     applyProfile(read.data);
     showKanalnamenOfShownChannels();
-    st.Flag_Anzeige = true;
-    st.Flag_Daten = true;
+    view().Flag_Anzeige = true;
+    loaded.Flag_Daten = true;
+    replaceCapture(std::move(loaded));
     Update_View();
     newCaptureForProtocolList();
 }
@@ -91,21 +98,24 @@ void Start::LA_Load_Click()
 void Start::Projekt_Laden_Click()
 {
     // The capture held until now is discarded, even when the dialog is cancelled.
-    ::Clear_Daten(st);
+    Capture cleared = capture();
+    Clear_Daten(cleared);
+    replaceCapture(cleared);
     const QString path = dialogs.openFileName(profileFilter);
     if (!path.isEmpty()) {
-        st.Flag_Anzeige = false;
-        st.Flag_Daten = false;
+        view().Flag_Anzeige = false;
         applyProfile(loadProfileFile(path, profileListSizes(), currentProfile()).data);
-        st.Flag_Anzeige = true;
+        view().Flag_Anzeige = true;
         Update_View();
     }
     showKanalnamenOfShownChannels();
-    st.Flag_Daten = false;
+    cleared.Flag_Daten = false;
+    cleared.Trigger_Pos = 0;
+    replaceCapture(std::move(cleared));
     Samplebox->clear();
-    st.Zoom = 1;
-    st.Marker1_Pos = st.Marker2_Pos = st.Trigger_Pos = 0;
-    st.Anzeige_Pos = static_cast<int16_t>(st.Sample_Anzahl / 2);
+    view().Zoom = 1;
+    view().Marker1_Pos = view().Marker2_Pos = 0;
+    view().Anzeige_Pos = static_cast<int16_t>(capture().Sample_Anzahl / 2);
     Show_Messwerte();
 }
 

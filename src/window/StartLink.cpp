@@ -3,7 +3,7 @@
 #include "window/Start.h"
 
 #include "acquisition/TriggerEventTime.h"
-#include "core/UserDialogs.h"
+#include "window/UserDialogs.h"
 #include "link/LinkMessages.h"
 #include "link/SettingsFile.h"
 #include "window/DrawSurface.h"
@@ -33,9 +33,11 @@ void Start::connectSession()
     });
     connect(&session, &CaptureSession::sampleTimesChanged, this, &Start::applySampleTimes);
     connect(&session, &CaptureSession::inputTestDone, this, &Start::showInputTest);
+    connect(&session, &CaptureSession::startPrepared, &traceView, &TraceView::resetForStart);
     connect(&session, &CaptureSession::captureStarted, this, &Start::captureStarted);
     connect(&session, &CaptureSession::triggerEventTimeChanged, this, &Start::showTriggerEventTime);
-    connect(&session, &CaptureSession::captureReady, this, &Start::captureReady);
+    connect(&session, &CaptureSession::captureReady, this,
+            [this](const Capture&, bool repeating) { captureReady(repeating); });
 }
 
 void Start::Com_Click(int n)
@@ -48,13 +50,15 @@ void Start::Com_Click(int n)
 
 void Start::Laden_Einstellungen_Click()
 {
-    loadSettingsFile(settingsFileName(), st);
-    Com_Click(st.Com_Port);
+    PortSettings port = session.port();
+    loadSettingsFile(settingsFileName(), port);
+    session.setPort(port);
+    Com_Click(port.Com_Port);
 }
 
 void Start::Speichern_Einstellungen_Click()
 {
-    if (!saveSettingsFile(settingsFileName(), st))
+    if (!saveSettingsFile(settingsFileName(), session.port()))
         dialogs.message(LinkMessages::settingsNotSaved(settingsFileName()));
 }
 
@@ -96,4 +100,9 @@ void Start::captureReady(bool repeating)
     Update_View();
     if (!repeating)
         Unlock_Controls();
+}
+
+void Start::replaceCapture(Capture changed)
+{
+    session.replaceCapture(std::move(changed));
 }

@@ -41,5 +41,5 @@ void Start::LA_Info_Click()
 {
     F_Info->show();
     F_Info->raise();
-    Infobox->setText(infoPanelLines(st).join(u'\n'));
+    Infobox->setText(infoPanelLines(session.identity()).join(u'\n'));
 }

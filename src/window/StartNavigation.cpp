@@ -3,6 +3,8 @@
 // the trace area.
 #include "window/Start.h"
 
+#include "core/Rounding.h"
+
 #include "window/DrawSurface.h"
 #include "view/SampleToolTip.h"
 #include "view/ViewNavigation.h"
@@ -22,21 +24,21 @@
 void Start::connectNavigation()
 {
     Samplebox->setLeftClickOnRelease(true);
-    connect(Samplebox, &DrawSurface::wheelTurned, this, &Start::samplebox_Wheel);
-    connect(Samplebox, &DrawSurface::dragStarted, this, [this] { dragStartCentre = st.Anzeige_Pos; });
+    connect(Samplebox, &DrawSurface::wheelTurned, this, &Start::sampleboxWheel);
+    connect(Samplebox, &DrawSurface::dragStarted, this, [this] { dragStartCentre = view().Anzeige_Pos; });
     // Wheel and drag move the view only as far as the buttons may: not while
     // a capture runs.
     connect(Samplebox, &DrawSurface::dragged, this, [this](double fromX, double toX) {
-        if (B_For->isEnabled() && dragView(st, dragStartCentre, toX - fromX))
+        if (B_For->isEnabled() && dragView(capture(), view(), dragStartCentre, toX - fromX))
             Update_View();
     });
-    Samplebox->setToolTipSource([this](double X, double Y) { return samplebox_ToolTip(X, Y); });
+    Samplebox->setToolTipSource([this](double X, double Y) { return sampleboxToolTip(X, Y); });
 
     connect(Slider, &DrawSurface::wheelTurned, this, [this](double, int steps, bool) {
-        if (B_For->isEnabled() && scrollByTenths(st, -steps))
+        if (B_For->isEnabled() && scrollByTenths(capture(), view(), -steps))
             Update_View();
     });
-    connect(Slider, &DrawSurface::dragged, this, [this](double, double toX) { slider_MouseDown(1, toX); });
+    connect(Slider, &DrawSurface::dragged, this, [this](double, double toX) { Slider_MouseDown(1, toX); });
 
     // Keys act only while the window is enabled: a dialog of the program
     // disables it, and then no shortcut of the window fires.
@@ -77,15 +79,17 @@ void Start::centreOnMark(QLineEdit* positionBox)
 {
     if (!positionBox->isEnabled())
         return;
-    st.Anzeige_Pos = positionBox == T_Pos ? st.Trigger_Pos : positionBox == C_1_Pos ? st.Marker1_Pos : st.Marker2_Pos;
+    view().Anzeige_Pos = positionBox == T_Pos     ? clampToInt16(capture().Trigger_Pos)
+                         : positionBox == C_1_Pos ? view().Marker1_Pos
+                                                  : view().Marker2_Pos;
     focusSamplebox();
     Update_View();
 }
 
-void Start::samplebox_Wheel(double X, int steps, bool sideways)
+void Start::sampleboxWheel(double X, int steps, bool sideways)
 {
     if (sideways) {
-        if (B_For->isEnabled() && scrollByTenths(st, -steps))
+        if (B_For->isEnabled() && scrollByTenths(capture(), view(), -steps))
             Update_View();
         return;
     }
@@ -94,12 +98,12 @@ void Start::samplebox_Wheel(double X, int steps, bool sideways)
     const double pointerFraction = X / Samplebox->userWidth();
     bool changed = false;
     for (int n = 0; n < std::abs(steps); ++n)
-        changed |= zoomAbout(st, pointerFraction, steps > 0);
+        changed |= zoomAbout(capture(), view(), pointerFraction, steps > 0);
     if (changed)
         Update_View();
 }
 
-QString Start::samplebox_ToolTip(double X, double Y) const
+QString Start::sampleboxToolTip(double X, double Y) const
 {
     std::array<bool, 8> shown{};
     std::array<QString, 8> names;
@@ -107,5 +111,5 @@ QString Start::samplebox_ToolTip(double X, double Y) const
         shown[k] = Kanal[k]->isChecked();
         names[k] = Kanaltext[k]->text();
     }
-    return sampleToolTip(st, X, Y, shown, names, locale());
+    return sampleToolTip(capture(), view(), X, Y, shown, names, locale());
 }

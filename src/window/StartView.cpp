@@ -2,6 +2,8 @@
 // channel check boxes.
 #include "window/Start.h"
 
+#include "core/Rounding.h"
+
 #include "window/Widgets.h"
 #include "view/Annotation.h"
 #include "window/DrawSurface.h"
@@ -32,20 +34,20 @@ QColor colourOf(ViewColour c)
 void Start::Update_View()
 {
     int X_Anfang = 0;
-    if (st.Flag_Anzeige && st.Flag_Daten) {
+    if (view().Flag_Anzeige && capture().Flag_Daten) {
         setCursor(Qt::WaitCursor);
         Samplebox->clear();
-        const DrawRange window = Update_View_Window(st);
+        const DrawRange window = updateViewWindow(capture(), view());
         X_Anfang = window.X_Anfang;
-        Samplebox->scale(TraceMapping::of(st).width(), TraceMapping::Height);
+        Samplebox->scale(TraceMapping::of(capture(), view()).width(), TraceMapping::Height);
         Draw_Daten(window.X_Anfang, window.X_Ende);
         Show_Messwerte();
     }
     // Without a capture the trigger line goes onto the picture as it is.
-    const double triggerX = static_cast<double>(st.Trigger_Pos) - X_Anfang;
+    const double triggerX = static_cast<double>(capture().Trigger_Pos) - X_Anfang;
     Samplebox->line(triggerX, 0, triggerX, TraceMapping::Height, colourOf(ViewColour::Red));
-    Set_Marker(0, st.Marker1_Pos, 1);
-    Set_Marker(0, st.Marker2_Pos, 2);
+    Set_Marker(0, view().Marker1_Pos, 1);
+    Set_Marker(0, view().Marker2_Pos, 2);
     unsetCursor();
     session.viewRedrawn();
 }
@@ -60,12 +62,12 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     // column gives the same picture at a fraction of the cost.
     const SurfaceScale scale = Samplebox->pixelScale();
     Samplebox->writePixels(
-        tracePixels(traceColumns(st, X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
+        tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
 {
-    const MarkerPlan plan = Set_Marker_Plan(st, clampToInt16(old_Marker), clampToInt16(new_Marker),
+    const MarkerPlan plan = traceView.placeMarker(clampToInt16(old_Marker), clampToInt16(new_Marker),
                                             static_cast<uint8_t>(Nummer));
     if (plan.erase)
         Samplebox->line(plan.erase->x, 0, plan.erase->x, TraceMapping::Height, colourOf(plan.erase->colour));
@@ -73,12 +75,11 @@ void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
         Draw_Daten(plan.repaint->X_Anfang, plan.repaint->X_Ende);
     if (plan.draw)
         Samplebox->line(plan.draw->x, 0, plan.draw->x, TraceMapping::Height, colourOf(plan.draw->colour));
-    storeMarker(st, plan);
 }
 
 void Start::Show_Messwerte()
 {
-    const Messwerte m = Show_Messwerte_Texts(st, B_Auto->isChecked(), locale());
+    const Messwerte m = readoutTexts(capture(), view(), B_Auto->isChecked(), locale());
 
     Slider->scale(m.overviewWidth, 8);
     Slider->clear();
@@ -112,8 +113,8 @@ void Start::Show_Messwerte()
     }
 
     if (m.Trigger_Anzahl) {
-        st.Trigger_Anzahl = *m.Trigger_Anzahl;
-        B_Trigger_Anzahl->setText(QString::number(st.Trigger_Anzahl));
+        view().Trigger_Anzahl = *m.Trigger_Anzahl;
+        B_Trigger_Anzahl->setText(QString::number(view().Trigger_Anzahl));
     }
 }
 
@@ -127,26 +128,26 @@ void Start::B_Kanal_alle_Click()
 {
     // The boxes' own handling runs for each change but must not redraw eight
     // times: the traces are drawn once at the end.
-    const bool anzeige = st.Flag_Anzeige;
-    st.Flag_Anzeige = false;
+    const bool anzeige = view().Flag_Anzeige;
+    view().Flag_Anzeige = false;
     const bool show = B_Kanal_alle->text() == QLatin1String("SET");
     for (int n = 0; n < 8; ++n) {
         Kanal[n]->setChecked(show);
         Kanaltext[n]->setVisible(show);
     }
     B_Kanal_alle->setText(show ? QStringLiteral("CLR") : QStringLiteral("SET"));
-    st.Flag_Anzeige = anzeige;
+    view().Flag_Anzeige = anzeige;
     Update_View();
 }
 
 void Start::Decode_Daten(double X, double Y)
 {
     // Element indexes of the label array end at 32767: further clicks place nothing.
-    if (st.Decode_Anzahl > INT16_MAX)
+    if (view().Decode_Anzahl > INT16_MAX)
         return;
-    const int channel = Decode_Daten_Channel(Y);
+    const int channel = annotationChannel(Y);
     auto* label = new QLabel(Samplebox);
-    label->setObjectName(QStringLiteral("Decodewert(%1)").arg(st.Decode_Anzahl));
+    label->setObjectName(QStringLiteral("Decodewert(%1)").arg(view().Decode_Anzahl));
     label->setFont(Decodewert0->font());
     label->setPalette(Decodewert0->palette());
     label->setAttribute(Qt::WA_TranslucentBackground);
@@ -158,57 +159,57 @@ void Start::Decode_Daten(double X, double Y)
     const double left = std::clamp(Samplebox->toPixel(X, 0).x(), -reach, 2 * reach);
     label->setGeometry(qRound(left), Kanaltext[channel]->y(), Decodewert0->width(), Decodewert0->height());
     label->show();
-    ++st.Decode_Anzahl;
+    ++view().Decode_Anzahl;
 }
 
-void Start::samplebox_MouseDown(int button, double X, double Y)
+void Start::Samplebox_MouseDown(int button, double X, double Y)
 {
-    if (!st.Flag_Daten)
+    if (!capture().Flag_Daten)
         return;
-    const int16_t p = TraceMapping::of(st).sampleAtX(X);
+    const int16_t p = TraceMapping::of(capture(), view()).sampleAtX(X);
     if (button == 1)
-        Set_Marker(st.Marker1_Pos, p, 1);
+        Set_Marker(view().Marker1_Pos, p, 1);
     else if (button == 2)
-        Set_Marker(st.Marker2_Pos, p, 2);
+        Set_Marker(view().Marker2_Pos, p, 2);
     else if (button == 4)
         Decode_Daten(X, Y);
     Show_Messwerte();
 }
 
-void Start::slider_MouseDown(int button, double X)
+void Start::Slider_MouseDown(int button, double X)
 {
     if (button != 1)
         return;
-    centreOnOverviewClick(st, X);
+    centreOnOverviewClick(view(), X);
     Update_View();
 }
 
 void Start::B_Zoom0_Click()
 {
-    if (zoomOut(st))
+    if (zoomOut(view()))
         Update_View();
 }
 
 void Start::B_Zoom1_Click()
 {
-    if (zoomIn(st))
+    if (zoomIn(capture(), view()))
         Update_View();
 }
 
 void Start::B_ZoomX_Click()
 {
-    zoomOnMarks(st);
+    zoomOnMarks(capture(), view());
     Update_View();
 }
 
 void Start::B_For_Click()
 {
-    if (scrollForward(st))
+    if (scrollForward(capture(), view()))
         Update_View();
 }
 
 void Start::B_Rev_Click()
 {
-    if (scrollBack(st))
+    if (scrollBack(capture(), view()))
         Update_View();
 }

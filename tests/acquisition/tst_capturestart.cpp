@@ -1,4 +1,5 @@
 #include "acquisition/CaptureStart.h"
+#include "acquisition/TimeBase.h"
 #include "core/CaptureState.h"
 #include "link/AwaitedReply.h"
 
@@ -30,7 +31,8 @@ private slots:
     void frame();
     void triggerPosition_data();
     void triggerPosition();
-    void resetsTheView();
+    void stampsTheCapture_data();
+    void stampsTheCapture();
 };
 
 void TestCaptureStart::frame_data()
@@ -118,31 +120,50 @@ void TestCaptureStart::triggerPosition()
     QFETCH(int, triggerPos);
 
     CaptureState state;
-    state.Sample_Anzahl = static_cast<int16_t>(samples);
+    state.capture.Sample_Anzahl = static_cast<int16_t>(samples);
     AwaitedReply reply;
     prepareStart(state, reply, {}, 0, static_cast<uint8_t>(pretriggerCode));
 
-    QCOMPARE(int(state.Trigger_Pos), triggerPos);
+    QCOMPARE(int(state.capture.Trigger_Pos), triggerPos);
 }
 
-void TestCaptureStart::resetsTheView()
+void TestCaptureStart::stampsTheCapture_data()
 {
+    QTest::addColumn<bool>("eightyMHz");
+    QTest::addColumn<int>("sampleTimeCode");
+    QTest::addColumn<double>("period");  // ns
+
+    QTest::newRow("80 MHz, code 0: 12,5 ns") << true << 0 << 12.5;
+    QTest::newRow("80 MHz, code 9: 12,5 µs") << true << 9 << 12'500.0;
+    QTest::newRow("80 MHz, code 15: 1,25 ms") << true << 15 << 1'250'000.0;
+    QTest::newRow("50 MHz, code 5: 1 µs") << false << 5 << 1'000.0;
+    QTest::newRow("50 MHz, code 14: 1 ms") << false << 14 << 1'000'000.0;
+    QTest::newRow("a code past the tables has no period") << true << 16 << 0.0;
+}
+
+void TestCaptureStart::stampsTheCapture()
+{
+    QFETCH(bool, eightyMHz);
+    QFETCH(int, sampleTimeCode);
+    QFETCH(double, period);
+
     CaptureState state;
-    state.Sample_Anzahl = 4000;
-    state.Puffer_Groesse = 4200;
-    state.Sample_Daten.assign(4096, 0x55);
-    state.Zoom = 66;
-    state.Marker1_Pos = 1000;
-    state.Marker2_Pos = 1010;
-
+    if (eightyMHz)
+        Set_Timing_80(state);
+    else
+        Set_Timing_50(state);
+    state.capture.Sample_Anzahl = 4000;
+    state.capture.Puffer_Groesse = 4200;
+    state.capture.Sample_Daten.assign(4096, 0x55);
     AwaitedReply reply;
-    prepareStart(state, reply, {}, 0, 8);
+    prepareStart(state, reply, {X, H, L, X, X, X, X, X}, uint8_t(sampleTimeCode), 3);
 
-    QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(4201, 0));
-    QCOMPARE(int(state.Zoom), 1);
-    QCOMPARE(int(state.Marker1_Pos), 0);
-    QCOMPARE(int(state.Marker2_Pos), 0);
-    QVERIFY(state.Flag_Anzeige);
+    QCOMPARE(state.capture.Sample_Daten, std::vector<uint8_t>(4201, 0));
+    QCOMPARE(state.capture.triggerPattern, uint8_t(0xFB));
+    QCOMPARE(state.capture.triggerMask, uint8_t(0xF9));
+    QCOMPARE(int(state.capture.sampleTimeCode), sampleTimeCode);
+    QCOMPARE(int(state.capture.pretriggerCode), 3);
+    QCOMPARE(state.capture.Takt_Zeit, period);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureStart)

@@ -9,8 +9,8 @@ namespace {
 CaptureState identifiedState(int samples)
 {
     CaptureState state;
-    state.Sample_Anzahl = static_cast<int16_t>(samples);
-    state.Puffer_Groesse = static_cast<int16_t>(samples == 4000 ? 4200 : samples == 8000 ? 8400 : 16600);
+    state.capture.Sample_Anzahl = static_cast<int16_t>(samples);
+    state.capture.Puffer_Groesse = static_cast<int16_t>(samples == 4000 ? 4200 : samples == 8000 ? 8400 : 16600);
     state.Flag_32k = samples == 32000;
     return state;
 }
@@ -52,11 +52,11 @@ void TestDemoData::clearDaten()
     QFETCH(int, length);
 
     CaptureState state;
-    state.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
-    state.Sample_Daten.assign(32768, 0xAA);
-    Clear_Daten(state);
+    state.capture.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
+    state.capture.Sample_Daten.assign(32768, 0xAA);
+    Clear_Daten(state.capture);
 
-    QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(static_cast<size_t>(length), 0));
+    QCOMPARE(state.capture.Sample_Daten, std::vector<uint8_t>(static_cast<size_t>(length), 0));
 }
 
 void TestDemoData::pattern_data()
@@ -86,30 +86,30 @@ void TestDemoData::pattern()
     QFETCH(int, lastValue);
 
     CaptureState state;
-    state.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
+    state.capture.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
     state.Flag_32k = flag32k;
-    state.Sample_Daten.assign(40000, 0xAA);
+    state.capture.Sample_Daten.assign(40000, 0xAA);
     Make_Pattern(state);
 
-    QCOMPARE(int(state.Sample_Daten.size()), length);
+    QCOMPARE(int(state.capture.Sample_Daten.size()), length);
     for (int index = 0; index < length; ++index) {
         const int block = index / 16;
         const int expected = block < blocks ? counterValue(block) : 0;
-        if (state.Sample_Daten[index] != expected)
-            QFAIL(qPrintable(QStringLiteral("byte %1 is %2, not %3").arg(index).arg(state.Sample_Daten[index]).arg(expected)));
+        if (state.capture.Sample_Daten[index] != expected)
+            QFAIL(qPrintable(QStringLiteral("byte %1 is %2, not %3").arg(index).arg(state.capture.Sample_Daten[index]).arg(expected)));
     }
     if (blocks > 0)
         QCOMPARE(counterValue(blocks - 1), lastValue);
-    QVERIFY(state.Flag_Daten);
+    QVERIFY(state.capture.Flag_Daten);
 }
 
 void TestDemoData::fourThousandSampleExample()
 {
     CaptureState state = identifiedState(4000);
     Make_Pattern(state);
-    state.Daten_Offset = demoDatenOffset(state.Sample_Anzahl);
+    state.capture.Daten_Offset = demoDatenOffset(state.capture.Sample_Anzahl);
 
-    const auto& bytes = state.Sample_Daten;
+    const auto& bytes = state.capture.Sample_Daten;
     QCOMPARE(int(bytes[0]), 255);
     QCOMPARE(int(bytes[15]), 255);
     QCOMPARE(int(bytes[16]), 254);
@@ -119,22 +119,22 @@ void TestDemoData::fourThousandSampleExample()
     QCOMPARE(int(bytes[4191]), 250);
     QCOMPARE(int(bytes[4192]), 0);
     QCOMPARE(int(bytes[4200]), 0);
-    QCOMPARE(int(state.Daten_Offset), 20);
-    QCOMPARE(state.sampleAt(0), std::optional<uint8_t>(254));
-    QCOMPARE(state.sampleAt(11), std::optional<uint8_t>(254));
-    QCOMPARE(state.sampleAt(12), std::optional<uint8_t>(253));
+    QCOMPARE(int(state.capture.Daten_Offset), 20);
+    QCOMPARE(state.capture.sampleAt(0), std::optional<uint8_t>(254));
+    QCOMPARE(state.capture.sampleAt(11), std::optional<uint8_t>(254));
+    QCOMPARE(state.capture.sampleAt(12), std::optional<uint8_t>(253));
 }
 
 void TestDemoData::everySampleOfA32kDemoLiesInTheBuffer()
 {
     CaptureState state = identifiedState(32000);
     Make_Pattern(state);
-    state.Daten_Offset = demoDatenOffset(state.Sample_Anzahl);
+    state.capture.Daten_Offset = demoDatenOffset(state.capture.Sample_Anzahl);
 
-    QCOMPARE(int(state.Daten_Offset), 160);
-    for (int sample = 0; sample < state.Sample_Anzahl; ++sample) {
-        const int expected = counterValue((state.Daten_Offset + sample) / 16);
-        if (state.sampleAt(sample) != std::optional<uint8_t>(expected))
+    QCOMPARE(int(state.capture.Daten_Offset), 160);
+    for (int sample = 0; sample < state.capture.Sample_Anzahl; ++sample) {
+        const int expected = counterValue((state.capture.Daten_Offset + sample) / 16);
+        if (state.capture.sampleAt(sample) != std::optional<uint8_t>(expected))
             QFAIL(qPrintable(QStringLiteral("sample %1 does not carry the counter").arg(sample)));
     }
 }

@@ -10,6 +10,7 @@
 #include "core/Protocol.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
+#include "view/TraceView.h"
 #include "window/Start.h"
 
 #include <QAction>
@@ -147,6 +148,9 @@ struct WindowOnModule {
         child<QAction>(QStringLiteral("LA_Load"))->trigger();
     }
 
+    const Capture& capture() const { return session.capture(); }
+    const ViewState& view() const { return child<TraceView>(QStringLiteral("TraceView"))->state(); }
+
     QString previous;
     CaptureSession session{std::make_unique<QtSerialComm>()};
     RecordingDialogs dialogs;
@@ -275,7 +279,7 @@ void TestCli::decodeSpiReadsTheFileAsTheWindowDoes()
     w.child<QAction>(QStringLiteral("LA_Load"))->trigger();
     SpiRequest request;
     request.masks = {spiChannelMask(2), spiChannelMask(1), spiChannelMask(0)};
-    const QString shown = decodeSpi(w.session.state(), request).constLast();
+    const QString shown = decodeSpi(w.capture(), {w.view().Marker1_Pos, w.view().Marker2_Pos}, request).constLast();
     QVERIFY2(shown.startsWith(QStringLiteral("In: ")), qPrintable(shown));
 
     f.module.stop();  // decoding a file needs no port

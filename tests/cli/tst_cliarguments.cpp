@@ -180,7 +180,7 @@ void TestCliArguments::exportPicksChannelsInAscendingOrder()
     LoadedCapture loaded = loadCaptureForCommand(smallCapture(), CliArguments::parse({"export"}));
     loaded.profile.kanalShown = {0, 1, 0, 1, 0, 0, 0, 0};
     const QString expected = folder.filePath(QStringLiteral("expected.csv"));
-    QCOMPARE(saveCaptureAs(expected, CaptureFileFormat::Csv, loaded.profile, loaded.state), CaptureSaveResult::Saved);
+    QCOMPARE(saveCaptureAs(expected, CaptureFileFormat::Csv, loaded.profile, loaded.capture, loaded.view), CaptureSaveResult::Saved);
     QCOMPARE(contentsOf(output), contentsOf(expected));
     QVERIFY(contentsOf(output).contains("Sample,Zeit_s,Kanal 1,Kanal 3\n"));
 }

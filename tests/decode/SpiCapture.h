@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 
 #include <QString>
 
@@ -35,12 +35,12 @@ inline SpiLines spiByte(const QString& misoBits, const QString& mosiBits)
 /// A capture of `lines` whose sample 0 lies at buffer index 2. The bytes
 /// before it and the `clockAfter` bytes after the last sample toggle every
 /// line, so a decoder that reads outside the capture finds clock edges there.
-inline CaptureState spiCapture(const SpiLines& lines, int clockAfter = 16)
+inline ViewedCapture spiCapture(const SpiLines& lines, int clockAfter = 16)
 {
-    CaptureState state;
-    state.Daten_Offset = 2;
-    state.Sample_Anzahl = static_cast<int16_t>(lines.sck.size());
-    state.Sample_Daten = {0xFF, 0x00};
+    ViewedCapture state;
+    state.capture.Daten_Offset = 2;
+    state.capture.Sample_Anzahl = static_cast<int16_t>(lines.sck.size());
+    state.capture.Sample_Daten = {0xFF, 0x00};
     for (int s = 0; s < lines.sck.size(); ++s) {
         uint8_t sample = 0;
         if (lines.sck[s] == QLatin1Char('1'))
@@ -49,9 +49,9 @@ inline CaptureState spiCapture(const SpiLines& lines, int clockAfter = 16)
             sample |= 1 << mosiChannel;
         if (lines.miso[s] == QLatin1Char('1'))
             sample |= 1 << misoChannel;
-        state.Sample_Daten.push_back(sample);
+        state.capture.Sample_Daten.push_back(sample);
     }
     for (int i = 0; i < clockAfter; ++i)
-        state.Sample_Daten.push_back(i % 2 == 0 ? 0x00 : 0xFF);
+        state.capture.Sample_Daten.push_back(i % 2 == 0 ? 0x00 : 0xFF);
     return state;
 }

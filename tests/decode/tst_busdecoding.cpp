@@ -1,5 +1,5 @@
 #include "BusSignals.h"
-#include "core/CaptureState.h"
+#include "core/Capture.h"
 #include "decode/BusDecoding.h"
 
 #include <QTest>
@@ -7,7 +7,7 @@
 Q_DECLARE_METATYPE(BusOptions)
 Q_DECLARE_METATYPE(DecodeProtocol)
 
-/// From the capture state to the words of the chosen decoder.
+/// From the capture to the words of the chosen decoder.
 class TestBusDecoding : public QObject {
     Q_OBJECT
 private slots:
@@ -19,30 +19,29 @@ private slots:
 
 void TestBusDecoding::alignedCaptureStartsAtTheOffset()
 {
-    CaptureState state;
-    state.Sample_Daten = {9, 9, 1, 2, 3, 4, 9};
-    state.Daten_Offset = 2;
-    state.Sample_Anzahl = 4;
-    state.Trigger_Pos = 1;
-    state.Befehl[3] = 2;
-    state.Takt_Zeit[2] = 12.5;
+    Capture capture;
+    capture.Sample_Daten = {9, 9, 1, 2, 3, 4, 9};
+    capture.Daten_Offset = 2;
+    capture.Sample_Anzahl = 4;
+    capture.Trigger_Pos = 1;
+    capture.Takt_Zeit = 12.5;
 
-    const AlignedCapture capture = alignedCapture(state);
-    QCOMPARE(capture.samples, (std::vector<uint8_t>{1, 2, 3, 4}));
-    QCOMPARE(capture.samplePeriodNs, 12.5);
-    QCOMPARE(capture.triggerIndex, 1);
+    const std::vector<uint8_t> samples = capture.alignedSamples();
+    QCOMPARE(samples, (std::vector<uint8_t>{1, 2, 3, 4}));
+    const DecodeCapture decoded = decodeView(capture, samples);
+    QCOMPARE(decoded.samplePeriodNs, 12.5);
+    QCOMPARE(decoded.triggerIndex, 1);
 }
 
 void TestBusDecoding::missingSamplesAndUnknownTimesReadAsZero()
 {
-    CaptureState state;
-    state.Sample_Daten = {1, 2};
-    state.Sample_Anzahl = 4;
-    state.Befehl[3] = 200;
+    Capture capture;
+    capture.Sample_Daten = {1, 2};
+    capture.Sample_Anzahl = 4;
 
-    const AlignedCapture capture = alignedCapture(state);
-    QCOMPARE(capture.samples, (std::vector<uint8_t>{1, 2, 0, 0}));
-    QCOMPARE(capture.samplePeriodNs, 0.0);
+    const std::vector<uint8_t> samples = capture.alignedSamples();
+    QCOMPARE(samples, (std::vector<uint8_t>{1, 2, 0, 0}));
+    QCOMPARE(decodeView(capture, samples).samplePeriodNs, 0.0);
 }
 
 void TestBusDecoding::optionsChooseTheDecoder_data()

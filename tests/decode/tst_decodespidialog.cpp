@@ -1,5 +1,6 @@
 #include "RecordingDialogs.h"
 #include "SpiCapture.h"
+#include "view/TraceView.h"
 #include "window/DecodeSpi.h"
 
 #include <QComboBox>
@@ -84,9 +85,11 @@ void TestDecodeSpiDialog::controlsAsLaidOut()
     QFETCH(QRect, pixels);
     QFETCH(QString, caption);
 
-    CaptureState state;
+    ViewedCapture state;
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     QCOMPARE(dialog.objectName(), QStringLiteral("Decode_SPI"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("SPI"));
     QCOMPARE(dialog.size(), QSize(267, 342));
@@ -132,11 +135,13 @@ void TestDecodeSpiDialog::openingFillsTheLists()
     QFETCH(QStringList, channelEntries);
     QFETCH(QStringList, markEntries);
 
-    CaptureState state;
-    state.Marker1_Pos = static_cast<int16_t>(marker1);
-    state.Marker2_Pos = static_cast<int16_t>(marker2);
+    ViewedCapture state;
+    state.view.Marker1_Pos = static_cast<int16_t>(marker1);
+    state.view.Marker2_Pos = static_cast<int16_t>(marker2);
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(shown, names);
 
     QVERIFY(dialog.isVisible());
@@ -150,9 +155,11 @@ void TestDecodeSpiDialog::openingFillsTheLists()
 
 void TestDecodeSpiDialog::everyOpeningStartsAfresh()
 {
-    CaptureState state;
+    ViewedCapture state;
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(allShown, names);
     chooseSpiLines(dialog);
     dialog.B_SPI_Mode->setCurrentIndex(3);
@@ -171,9 +178,11 @@ void TestDecodeSpiDialog::everyOpeningStartsAfresh()
 
 void TestDecodeSpiDialog::decodeShowsTheMasksThenTheByte()
 {
-    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(allShown, names);
     chooseSpiLines(dialog);
 
@@ -190,10 +199,12 @@ void TestDecodeSpiDialog::decodeStartsAtTheChosenMark()
     // Two bytes one after the other; marker 2 stands at the start of the second.
     const SpiLines first = spiByte(QStringLiteral("00000001"), QStringLiteral("00000000"));
     const SpiLines second = spiByte(QStringLiteral("11000000"), QStringLiteral("00001111"));
-    CaptureState state = spiCapture({first.sck + second.sck, first.mosi + second.mosi, first.miso + second.miso});
-    state.Marker2_Pos = static_cast<int16_t>(first.sck.size());
+    ViewedCapture state = spiCapture({first.sck + second.sck, first.mosi + second.mosi, first.miso + second.miso});
+    state.view.Marker2_Pos = static_cast<int16_t>(first.sck.size());
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(allShown, names);
     chooseSpiLines(dialog);
 
@@ -219,9 +230,11 @@ void TestDecodeSpiDialog::modesOtherThan0ShowOnlyTheMasks()
 {
     QFETCH(QString, mode);
 
-    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(allShown, names);
     chooseSpiLines(dialog);
     choose(dialog.B_SPI_Mode, mode);
@@ -232,9 +245,11 @@ void TestDecodeSpiDialog::modesOtherThan0ShowOnlyTheMasks()
 
 void TestDecodeSpiDialog::endeHidesTheDialog()
 {
-    CaptureState state;
+    ViewedCapture state;
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(allShown, names);
     QSignalSpy closed(&dialog, &Decode_SPI::closed);
 
@@ -259,9 +274,11 @@ void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm()
     QFETCH(QString, result);
 
     // MOSI is shown inverted: the line carries 10100101 for "Out: 01011010".
-    const CaptureState state = spiCapture(spiByte(QStringLiteral("10100101"), QStringLiteral("10100101")));
+    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10100101"), QStringLiteral("10100101")));
     RecordingDialogs dialogs;
-    Decode_SPI dialog(state, dialogs);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    Decode_SPI dialog(view, dialogs);
     dialog.openWith(allShown, names);
     const auto list = [&](const char* name) { return dialog.findChild<QComboBox*>(QLatin1String(name)); };
     choose(list("B_SPI_SCK"), names[sckChannel]);

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(CaptureState)
+Q_DECLARE_METATYPE(ViewedCapture)
 Q_DECLARE_METATYPE(SpiMasks)
 Q_DECLARE_METATYPE(SpiStartMark)
 Q_DECLARE_METATYPE(SpiNumberFormat)
@@ -39,7 +39,7 @@ private slots:
 
 void TestSpiDecoder::decodesOneByte_data()
 {
-    QTest::addColumn<CaptureState>("state");
+    QTest::addColumn<ViewedCapture>("state");
     QTest::addColumn<int>("start");
     QTest::addColumn<SpiMasks>("masks");
     QTest::addColumn<QString>("result");
@@ -70,17 +70,17 @@ void TestSpiDecoder::decodesOneByte_data()
     QTest::newRow("the clock stays high at the end")
         << spiCapture({byte.sck.left(31), byte.mosi.left(31), byte.miso.left(31)}) << 0 << allLines << endReached;
     QTest::newRow("a start beyond the capture") << spiCapture(byte) << 32767 << allLines << endReached;
-    QTest::newRow("no capture yet") << CaptureState{} << 0 << allLines << endReached;
+    QTest::newRow("no capture yet") << ViewedCapture{} << 0 << allLines << endReached;
 }
 
 void TestSpiDecoder::decodesOneByte()
 {
-    QFETCH(CaptureState, state);
+    QFETCH(ViewedCapture, state);
     QFETCH(int, start);
     QFETCH(SpiMasks, masks);
     QFETCH(QString, result);
 
-    QCOMPARE(decodeSpiByte(state, start, masks), result);
+    QCOMPARE(decodeSpiByte(state.capture, start, masks), result);
 }
 
 void TestSpiDecoder::messagesOfOneClick_data()
@@ -108,8 +108,8 @@ void TestSpiDecoder::messagesOfOneClick()
     QFETCH(SpiMasks, masks);
     QFETCH(QStringList, messages);
 
-    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
-    QCOMPARE(decodeSpi(state, SpiRequest{SpiStartMark::Trigger, mode, masks}), messages);
+    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    QCOMPARE(decodeSpi(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos}, SpiRequest{SpiStartMark::Trigger, mode, masks}), messages);
 }
 
 void TestSpiDecoder::startPositionOfEachMark_data()
@@ -126,11 +126,11 @@ void TestSpiDecoder::startPositionOfEachMark()
     QFETCH(SpiStartMark, mark);
     QFETCH(int, position);
 
-    CaptureState state;
-    state.Trigger_Pos = 100;
-    state.Marker1_Pos = 200;
-    state.Marker2_Pos = 300;
-    QCOMPARE(spiStartPosition(state, mark), position);
+    ViewedCapture state;
+    state.capture.Trigger_Pos = 100;
+    state.view.Marker1_Pos = 200;
+    state.view.Marker2_Pos = 300;
+    QCOMPARE(spiStartPosition(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos}, mark), position);
 }
 
 void TestSpiDecoder::byteInEachForm_data()
@@ -150,10 +150,10 @@ void TestSpiDecoder::byteInEachForm()
     QFETCH(SpiNumberFormat, format);
     QFETCH(QString, result);
 
-    const CaptureState state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
+    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
     SpiRequest request{SpiStartMark::Trigger, 0, allLines};
     request.format = format;
-    QCOMPARE(decodeSpi(state, request), (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
+    QCOMPARE(decodeSpi(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos}, request), (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
 }
 
 QTEST_APPLESS_MAIN(TestSpiDecoder)

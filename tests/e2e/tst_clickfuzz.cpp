@@ -27,6 +27,16 @@
 
 namespace {
 
+/// Bytes of one transfer of the module with `sampleCount` samples; 0 before identification.
+qsizetype transferLength(int sampleCount)
+{
+    for (const Protocol::MemoryRow& row : Protocol::MemoryRows) {
+        if (row.sampleCount == sampleCount)
+            return row.transferLength;
+    }
+    return 0;
+}
+
 /// The identification text of a module with the given clock ("50" or "80")
 /// and memory field ("  4kB", " 8kB ", " 16kB", " 32kB").
 QByteArray identification(const char* mhz, const char* memory)
@@ -226,7 +236,7 @@ private:
             at = QPoint(int((random.generateDouble() * 1.4 - 0.2) * samplebox->width()),
                         int((random.generateDouble() * 1.4 - 0.2) * samplebox->height()));
         } else {
-            const double x = someCoordinate(f.st().Sample_Anzahl + 1.0);
+            const double x = someCoordinate(f.capture().Sample_Anzahl + 1.0);
             at = pixelOf(*samplebox, x, someCoordinate(25));
         }
         const double x = samplebox->toUser(press(samplebox, button, at)).x();
@@ -245,22 +255,22 @@ private:
     /// The position of marker 1 or 2 for a press with that button code; 0 for the middle button.
     int16_t markerOf(int code) const
     {
-        return code == 1 ? f.st().Marker1_Pos : code == 2 ? f.st().Marker2_Pos : 0;
+        return code == 1 ? f.view().Marker1_Pos : code == 2 ? f.view().Marker2_Pos : 0;
     }
 
     /// The sample index at the left edge of the trace area, worked out from
     /// the centre and the zoom.
     long long viewWindowStart() const
     {
-        const CaptureState& st = f.st();
-        return roundHalfEven(st.Anzeige_Pos - st.Sample_Anzahl / std::max<int>(st.Zoom, 1) / 2.0 + 1);
+        const ViewedCapture st = f.shown();
+        return roundHalfEven(st.view.Anzeige_Pos - st.capture.Sample_Anzahl / std::max<int>(st.view.Zoom, 1) / 2.0 + 1);
     }
 
     void pressOnOverview()
     {
         DrawSurface* slider = ui.surface("Slider");
         const Qt::MouseButton button = someButton();
-        press(slider, button, pixelOf(*slider, someCoordinate(f.st().Sample_Anzahl), 4));
+        press(slider, button, pixelOf(*slider, someCoordinate(f.capture().Sample_Anzahl), 4));
         if (button == Qt::LeftButton)
             checkRedrawnView();
     }
@@ -340,7 +350,7 @@ private:
     /// A capture reply as long as the module's transfer, with changing levels.
     QByteArray captureBytes()
     {
-        QByteArray bytes(std::max(0, int(f.st().Transfer_Laenge)), Qt::Uninitialized);
+        QByteArray bytes(transferLength(f.session.identity().Sample_Anzahl), Qt::Uninitialized);
         uint8_t value = uint8_t(random.bounded(256));
         for (char& byte : bytes) {
             if (random.bounded(16) == 0)
@@ -378,11 +388,11 @@ private:
     /// What must hold after any action in any state.
     void checkInvariants()
     {
-        const CaptureState& st = f.st();
-        QVERIFY2(st.Zoom >= 1, qPrintable(historyText()));
-        QVERIFY2(st.Trigger_Anzahl >= 0, qPrintable(historyText()));
-        QVERIFY2(st.Decode_Anzahl >= 1 && st.Decode_Anzahl <= 32768, qPrintable(historyText()));
-        QVERIFY2(QList<int>({0, 4000, 8000, 16000, 32000}).contains(st.Sample_Anzahl), qPrintable(historyText()));
+        const ViewedCapture st = f.shown();
+        QVERIFY2(st.view.Zoom >= 1, qPrintable(historyText()));
+        QVERIFY2(st.view.Trigger_Anzahl >= 0, qPrintable(historyText()));
+        QVERIFY2(st.view.Decode_Anzahl >= 1 && st.view.Decode_Anzahl <= 32768, qPrintable(historyText()));
+        QVERIFY2(QList<int>({0, 4000, 8000, 16000, 32000}).contains(st.capture.Sample_Anzahl), qPrintable(historyText()));
         for (const char* mark : {"T_", "C_1_", "C_2_"})
             checkValueBoxes(QLatin1String(mark));
     }
@@ -410,17 +420,17 @@ private:
     /// window inside the capture.
     void checkRedrawnView(bool windowToo = true)
     {
-        const CaptureState& st = f.st();
-        if (!st.Flag_Daten || (windowToo && !st.Flag_Anzeige))
+        const ViewedCapture st = f.shown();
+        if (!st.capture.Flag_Daten || (windowToo && !st.view.Flag_Anzeige))
             return;
-        checkMark("T_", st.Trigger_Pos, true);
-        checkMark("C_1_", st.Marker1_Pos, false);
-        checkMark("C_2_", st.Marker2_Pos, false);
-        if (!windowToo || st.Sample_Anzahl == 0)
+        checkMark("T_", st.capture.Trigger_Pos, true);
+        checkMark("C_1_", st.view.Marker1_Pos, false);
+        checkMark("C_2_", st.view.Marker2_Pos, false);
+        if (!windowToo || st.capture.Sample_Anzahl == 0)
             return;
-        const int b = st.Sample_Anzahl / st.Zoom;
+        const int b = st.capture.Sample_Anzahl / st.view.Zoom;
         const long long windowStart = viewWindowStart();
-        QVERIFY2(windowStart >= 0 && windowStart + b <= st.Sample_Anzahl,
+        QVERIFY2(windowStart >= 0 && windowStart + b <= st.capture.Sample_Anzahl,
                  qPrintable(QStringLiteral("window from %1, %2 samples ").arg(windowStart).arg(b) + historyText()));
     }
 
@@ -433,7 +443,7 @@ private:
             return;
         }
         QCOMPARE(posBox->text(), QString::number(position));
-        const auto value = f.st().sampleAt(position);
+        const auto value = f.capture().sampleAt(position);
         QVERIFY2(dezBox->text() == (value ? QString::number(*value) : QString()),
                  qPrintable(QStringLiteral("mark at %1 shows \"%2\" ").arg(position).arg(dezBox->text())
                             + historyText()));
@@ -485,7 +495,7 @@ void TestClickFuzz::anySequenceOfActionsKeepsTheWindowSound()
     if (!identificationText.isEmpty())
         f.serial.replyTo(Protocol::Identify, identificationText);
     runOut(startUpTimer);
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.st().Sample_Anzahl), samples, WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.capture().Sample_Anzahl), samples, WaitLimitMs);
 
     ClickFuzzer fuzzer(f, seed);
     if (samples != 0)

@@ -50,7 +50,7 @@ void TestDemoCapture::demoCaptureMarkerAndZoom()
     QVERIFY(ui.button("B_Start")->isEnabled());
     QVERIFY(!ui.button("B_Stop")->isEnabled());
     QCOMPARE(ui.surface("Status")->background(), QColor(0, 255, 0));
-    QCOMPARE(f.st().Daten_Offset, int16_t(20));
+    QCOMPARE(f.capture().Daten_Offset, int16_t(20));
     // Sample 0 is byte 20 of the down-counter: 254.
     QCOMPARE(ui.box("T_Dez")->text(), QStringLiteral("254"));
     QCOMPARE(ui.box("T_Hex")->text(), QStringLiteral("$FE"));
@@ -64,7 +64,7 @@ void TestDemoCapture::demoCaptureMarkerAndZoom()
 
     // A left click places marker 1 on the sample boundary nearest to it.
     const QPointF clicked = ui.pressAt("Samplebox", Qt::LeftButton, 1000.3, 10);
-    const int16_t m1 = f.st().Marker1_Pos;
+    const int16_t m1 = f.view().Marker1_Pos;
     QCOMPARE(m1, int16_t(qRound(clicked.x())));
     QCOMPARE(ui.box("C_1_Pos")->text(), QString::number(m1));
     // byte 20 + m1 of the counter that starts at 255 and steps every 16 bytes
@@ -74,9 +74,9 @@ void TestDemoCapture::demoCaptureMarkerAndZoom()
     QCOMPARE(colourAt(*ui.surface("Samplebox"), m1, 12), 0x00FF00u);  // the green marker line
 
     ui.click("B_Zoom1");
-    QCOMPARE(f.st().Zoom, int16_t(2));
+    QCOMPARE(f.view().Zoom, int16_t(2));
     // The view keeps its centre: the window is samples 1000 to 2999.
-    QCOMPARE(f.st().Anzeige_Pos, int16_t(1999));
+    QCOMPARE(f.view().Anzeige_Pos, int16_t(1999));
     QCOMPARE(ui.box("C_1_Pos")->text(), QString::number(m1));
 }
 
@@ -89,9 +89,9 @@ void TestDemoCapture::traceColoursAtDeepZoom()
     ui.click("B_Start");
     for (int i = 0; i < 6; ++i)
         ui.click("B_Zoom1");
-    QCOMPARE(f.st().Zoom, int16_t(64));
+    QCOMPARE(f.view().Zoom, int16_t(64));
     QTest::mouseClick(ui.box("T_Pos"), Qt::LeftButton);  // centre on the trigger: samples 0 to 61
-    QCOMPARE(f.st().Anzeige_Pos, int16_t(30));
+    QCOMPARE(f.view().Anzeige_Pos, int16_t(30));
     const int W = 0;
     const DrawSurface& samplebox = *ui.surface("Samplebox");
     // Sample 0..11 are 254 (byte 20..31), sample 12 begins 253.
@@ -111,13 +111,13 @@ void TestDemoCapture::demoModeLeavesBufferAndView()
     WindowFixture f;
     f.identify4k();
     const WindowControls& ui = f.ui;
-    const std::vector<uint8_t> buffer = f.st().Sample_Daten;
+    const std::vector<uint8_t> buffer = f.capture().Sample_Daten;
     const QImage picture = ui.surface("Samplebox")->picture();
     ui.trigger("Demo_Mode");
     ui.trigger("Demo_Mode");
     QVERIFY(!ui.action("Demo_Mode")->isChecked());
     QVERIFY(!ui.label("Demotext")->isVisible());
-    QCOMPARE(f.st().Sample_Daten, buffer);
+    QCOMPARE(f.capture().Sample_Daten, buffer);
     QCOMPARE(ui.surface("Samplebox")->picture(), picture);
 }
 
@@ -134,13 +134,13 @@ void TestDemoCapture::annotationsEndAtTheLastLabelIndex()
     auto* first = samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(1)"));
     QVERIFY(first);
     QCOMPARE(first->y(), ui.label("Kanaltext(0)")->y());
-    QCOMPARE(f.st().Decode_Anzahl, 2);
+    QCOMPARE(f.view().Decode_Anzahl, 2);
 
     // The label array takes indexes up to 32767; further clicks place nothing.
-    f.st().Decode_Anzahl = 32767;
+    f.view().Decode_Anzahl = 32767;
     ui.pressAt("Samplebox", Qt::MiddleButton, 500, 0.2);
     ui.pressAt("Samplebox", Qt::MiddleButton, 600, 0.2);
-    QCOMPARE(f.st().Decode_Anzahl, 32768);
+    QCOMPARE(f.view().Decode_Anzahl, 32768);
     QVERIFY(samplebox->findChild<QLabel*>(QStringLiteral("Decodewert(32767)")));
     QCOMPARE(samplebox->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Decodewert\\(\\d+\\)$"))).size(),
              3);  // the template and the two placed labels

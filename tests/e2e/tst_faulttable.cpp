@@ -77,7 +77,7 @@ QStringList expectedMessages(const QString& fault, Phase phase)
 }
 
 /// Bytes of the struck reply.
-int replyLength(Phase phase, const CaptureState& st)
+int replyLength(Phase phase, const ModuleIdentity& module)
 {
     switch (phase) {
     case Phase::Identify:
@@ -86,7 +86,11 @@ int replyLength(Phase phase, const CaptureState& st)
     case Phase::InputTest2:
         return Protocol::InputTestReplyLength;
     default:
-        return st.Transfer_Laenge;
+        for (const Protocol::MemoryRow& row : Protocol::MemoryRows) {
+            if (row.sampleCount == module.Sample_Anzahl)
+                return row.transferLength;
+        }
+        return 0;
     }
 }
 
@@ -245,13 +249,13 @@ void TestFaultTable::waitForTheFault(FaultyModule& m, Phase phase, const QString
     }
     if (fault == QLatin1String("short") || fault == QLatin1String("late")) {
         // Half the reply has arrived, and the program waits for the rest.
-        const int half = replyLength(phase, m.st()) / 2;
-        const int whole = replyLength(phase, m.st());
+        const int half = replyLength(phase, m.session.identity()) / 2;
+        const int whole = replyLength(phase, m.session.identity());
         const auto halfArrived = [&] { return m.arrived >= half && m.arrived < whole; };
         if (phase == Phase::SecondHalf)
             QTRY_VERIFY_WITH_TIMEOUT(m.session.awaited().Flag_32k_Teil2 && halfArrived(), WaitLimitMs);
         else if (phase == Phase::AutoRepeat)
-            QTRY_VERIFY_WITH_TIMEOUT(m.st().Trigger_Anzahl == StruckAutoCapture - 1 && halfArrived(), WaitLimitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(m.view().Trigger_Anzahl == StruckAutoCapture - 1 && halfArrived(), WaitLimitMs);
         else
             QTRY_VERIFY_WITH_TIMEOUT(halfArrived(), WaitLimitMs);
         return;
@@ -275,7 +279,7 @@ void TestFaultTable::waitForTheFault(FaultyModule& m, Phase phase, const QString
     }
     case Phase::AutoRepeat:
         // Auto mode goes on past the struck capture.
-        QTRY_VERIFY_WITH_TIMEOUT(m.st().Trigger_Anzahl > StruckAutoCapture, WaitLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.view().Trigger_Anzahl > StruckAutoCapture, WaitLimitMs);
         return;
     default:
         QTRY_VERIFY_WITH_TIMEOUT(m.idle(), WaitLimitMs);
@@ -293,15 +297,15 @@ void TestFaultTable::nextCaptureIsRight(FaultyModule& m)
     m.ui.click("B_Start");
     QTRY_VERIFY_WITH_TIMEOUT(m.idle(), WaitLimitMs);
     QCOMPARE(m.dialogs.messages, QStringList());
-    const CaptureState& st = m.st();
-    QVERIFY(st.Flag_Daten);
-    QCOMPARE(st.Daten_Offset, int16_t(20));
-    const int p = st.Sample_Anzahl / 2;  // pretrigger 50 %
-    QCOMPARE(st.Trigger_Pos, p);
-    QVERIFY(*st.sampleAt(p) & 0x20);
-    QVERIFY(!(*st.sampleAt(p - 1) & 0x20));
-    QVERIFY(st.sampleAt(st.Sample_Anzahl - 1).has_value());
-    QCOMPARE(m.ui.box("T_Dez")->text(), QString::number(*st.sampleAt(p)));
+    const ViewedCapture st = m.shown();
+    QVERIFY(st.capture.Flag_Daten);
+    QCOMPARE(st.capture.Daten_Offset, int16_t(20));
+    const int p = st.capture.Sample_Anzahl / 2;  // pretrigger 50 %
+    QCOMPARE(st.capture.Trigger_Pos, p);
+    QVERIFY(*st.capture.sampleAt(p) & 0x20);
+    QVERIFY(!(*st.capture.sampleAt(p - 1) & 0x20));
+    QVERIFY(st.capture.sampleAt(st.capture.Sample_Anzahl - 1).has_value());
+    QCOMPARE(m.ui.box("T_Dez")->text(), QString::number(*st.capture.sampleAt(p)));
 }
 
 QTEST_MAIN(TestFaultTable)

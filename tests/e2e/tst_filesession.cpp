@@ -17,6 +17,7 @@
 #include "session/QtSerialComm.h"
 #include "window/DrawSurface.h"
 #include "view/TraceMapping.h"
+#include "view/TraceView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -168,17 +169,17 @@ void TestFileSession::cancelledProfileLoadEmptiesTheView()
     ui.trigger("Demo_Mode");
     ui.click("B_Start");
     ui.pressAt("Samplebox", Qt::LeftButton, 100, 5);
-    QVERIFY(f.st().Marker1_Pos != 0);
+    QVERIFY(f.view().Marker1_Pos != 0);
     ui.click("Kanal(1)");
 
     ui.trigger("Projekt_Laden");  // cancelled: no answer queued
     QCOMPARE(f.dialogs.openFilters, QStringList{QStringLiteral("Quennix Projekte (*.qnp)")});
-    QVERIFY(!f.st().Flag_Daten);
-    QCOMPARE(f.st().Zoom, int16_t(1));
-    QCOMPARE(f.st().Marker1_Pos, int16_t(0));
-    QCOMPARE(f.st().Trigger_Pos, int16_t(0));
-    QCOMPARE(f.st().Anzeige_Pos, int16_t(2000));
-    QVERIFY(std::all_of(f.st().Sample_Daten.begin(), f.st().Sample_Daten.end(), [](uint8_t b) { return b == 0; }));
+    QVERIFY(!f.capture().Flag_Daten);
+    QCOMPARE(f.view().Zoom, int16_t(1));
+    QCOMPARE(f.view().Marker1_Pos, int16_t(0));
+    QCOMPARE(f.capture().Trigger_Pos, int16_t(0));
+    QCOMPARE(f.view().Anzeige_Pos, int16_t(2000));
+    QVERIFY(std::all_of(f.capture().Sample_Daten.begin(), f.capture().Sample_Daten.end(), [](uint8_t b) { return b == 0; }));
     QCOMPARE(ui.label("Kanaltext(1)")->text(), QString());
     QVERIFY(!ui.checkBox("Kanal(1)")->isChecked());
     QVERIFY(ui.box("C_1_Pos")->text().isEmpty());
@@ -213,7 +214,7 @@ void TestFileSession::captureSurvivesARestart()
         RecordingDialogs dialogs;
         Start w(session, dialogs);
         const WindowControls ui(w);
-        QTRY_COMPARE_WITH_TIMEOUT(session.state().Sample_Anzahl, int16_t(8000), WaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(session.identity().Sample_Anzahl, int16_t(8000), WaitLimitMs);
         ui.choose("T_Kanal(6)", 1);
         ui.choose("B_Pretrigger", 2);
         ui.click("B_Start");
@@ -234,7 +235,7 @@ void TestFileSession::captureSurvivesARestart()
         RecordingDialogs dialogs;
         Start w(session, dialogs);
         const WindowControls ui(w);
-        QTRY_COMPARE_WITH_TIMEOUT(session.state().Sample_Anzahl, int16_t(8000), WaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(session.identity().Sample_Anzahl, int16_t(8000), WaitLimitMs);
         dialogs.fileAnswers << file;
         ui.trigger("LA_Load");
         QCOMPARE(dialogs.openFilters, QStringList{QStringLiteral("Quennix Dateien (*.qnd)")});
@@ -259,24 +260,25 @@ void TestFileSession::spiDecoderReadsTheModulesByte()
     RecordingDialogs dialogs;
     Start w(session, dialogs);
     const WindowControls ui(w);
-    QTRY_COMPARE_WITH_TIMEOUT(session.state().Sample_Anzahl, int16_t(4000), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(session.identity().Sample_Anzahl, int16_t(4000), WaitLimitMs);
     dialogs.messages.clear();
     ui.click("B_Start");
     QTRY_VERIFY_WITH_TIMEOUT(ui.button("B_Start")->isEnabled(), WaitLimitMs);
 
     // Marker 1 in a gap between two bytes: 32 samples with clock and data low.
-    const CaptureState& st = session.state();
+    const Capture& capture = session.capture();
+    const ViewState& view = w.findChild<TraceView*>(QStringLiteral("TraceView"))->state();
     int gapEnd = 0;
     for (int i = 1, quiet = 0; i < 3000 && gapEnd == 0; ++i) {
-        quiet = (*st.sampleAt(i) & 0x07) == 0 ? quiet + 1 : 0;
+        quiet = (*capture.sampleAt(i) & 0x07) == 0 ? quiet + 1 : 0;
         if (quiet == 32)
             gapEnd = i;
     }
     QVERIFY(gapEnd > 0);
     // A click in the middle of the gap; a pixel spans about five samples.
-    ui.pressAt("Samplebox", Qt::LeftButton, gapEnd - 16 - TraceMapping::of(st).W, 5);
-    QVERIFY2(st.Marker1_Pos > gapEnd - 32 && st.Marker1_Pos <= gapEnd,
-             qPrintable(QStringLiteral("marker 1 at %1, gap to %2").arg(st.Marker1_Pos).arg(gapEnd)));
+    ui.pressAt("Samplebox", Qt::LeftButton, gapEnd - 16 - TraceMapping::of(capture, view).W, 5);
+    QVERIFY2(view.Marker1_Pos > gapEnd - 32 && view.Marker1_Pos <= gapEnd,
+             qPrintable(QStringLiteral("marker 1 at %1, gap to %2").arg(view.Marker1_Pos).arg(gapEnd)));
     ui.click("Kanal(5)");  // a hidden channel is not offered
 
     ui.trigger("LA_SPI");
@@ -311,7 +313,7 @@ void TestFileSession::aFileZoomedToItsSampleCountShowsTraces()
 {
     WindowFixture f;
     f.serial.replyTo(0, QByteArrayLiteral("Quennix 80MHz Hardware V1.2 8kB  Firm. V2.0         \r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(f.st().Sample_Anzahl, int16_t(8000), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.capture().Sample_Anzahl, int16_t(8000), WaitLimitMs);
     // The startup profile, the view lines 0, 0, 0, 8000, 20, 7999 and a clock
     // on every channel.
     const QString path = f.folder.filePath(QStringLiteral("zoomed.qnd"));
@@ -326,7 +328,7 @@ void TestFileSession::aFileZoomedToItsSampleCountShowsTraces()
     f.dialogs.fileAnswers << path;
     f.ui.child<QAction>(QStringLiteral("LA_Load"))->trigger();
 
-    QCOMPARE(f.st().Zoom, int16_t(131));  // as "||" caps it
+    QCOMPARE(f.view().Zoom, int16_t(256));  // as far as "+" reaches on this module
     const QImage picture = f.ui.child<DrawSurface>(QStringLiteral("Samplebox"))->picture();
     int yellow = 0;
     for (int y = 0; y < picture.height(); ++y) {

@@ -57,7 +57,7 @@ void TestModuleCapture::captureOfEachSizeIsAligned()
     ModuleWindow s({QStringLiteral("--memory"), memory});
     QVERIFY2(s.linked, qPrintable(s.module.errorText()));
     QVERIFY(s.identified());
-    QCOMPARE(s.st().Sample_Anzahl, samples);
+    QCOMPARE(s.capture().Sample_Anzahl, samples);
 
     s.ui.choose("T_Kanal(5)", 1);  // channel 5 "H": the slow counter's lowest bit rising
     s.ui.choose("B_Pretrigger", pretriggerIndex);
@@ -74,15 +74,15 @@ void TestModuleCapture::captureOfEachSizeIsAligned()
     QCOMPARE(s.receivedAfterStartUp(), samples == 32000 ? frame + '*' : frame);
 
     const int p = (8 - code) * samples / 8;
-    QVERIFY(s.st().Flag_Daten);
-    QCOMPARE(s.st().Trigger_Pos, p);
-    QCOMPARE(s.st().Daten_Offset, int16_t(20));
-    QVERIFY(*s.st().sampleAt(p) & 0x20);
+    QVERIFY(s.capture().Flag_Daten);
+    QCOMPARE(s.capture().Trigger_Pos, p);
+    QCOMPARE(s.capture().Daten_Offset, int16_t(20));
+    QVERIFY(*s.capture().sampleAt(p) & 0x20);
     if (p > 0)
-        QVERIFY(!(*s.st().sampleAt(p - 1) & 0x20));
-    QVERIFY(s.st().sampleAt(samples - 1).has_value());
+        QVERIFY(!(*s.capture().sampleAt(p - 1) & 0x20));
+    QVERIFY(s.capture().sampleAt(samples - 1).has_value());
     QCOMPARE(s.ui.box("T_Pos")->text(), QString::number(p));
-    QCOMPARE(s.ui.box("T_Dez")->text(), QString::number(*s.st().sampleAt(p)));
+    QCOMPARE(s.ui.box("T_Dez")->text(), QString::number(*s.capture().sampleAt(p)));
     QCOMPARE(s.ui.surface("Status")->background(), QColor(0, 255, 0));
     QVERIFY(!s.serial.PortOpen());
 }
@@ -97,7 +97,7 @@ void TestModuleCapture::stopWhileTheModuleWaits()
     QTRY_COMPARE_WITH_TIMEOUT(s.receivedAfterStartUp().size(), 7, WaitLimitMs);
     s.ui.click("B_Stop");
     QVERIFY(s.idle());
-    QVERIFY(!s.st().Flag_Anzeige);
+    QVERIFY(!s.view().Flag_Anzeige);
     QTRY_COMPARE_WITH_TIMEOUT(s.receivedAfterStartUp().right(1), QByteArray("*"), WaitLimitMs);
     // The port stays open after Stop; a new Start finds it so and captures again.
     QVERIFY(s.serial.PortOpen());
@@ -122,11 +122,11 @@ void TestModuleCapture::autoRepeatCountsCaptures()
     s.ui.click("B_Stop");
     QVERIFY(s.idle());
     QVERIFY(!s.ui.checkBox("B_Auto")->isChecked());
-    QCOMPARE(s.st().Trigger_Anzahl, int16_t(0));
+    QCOMPARE(s.view().Trigger_Anzahl, int16_t(0));
     QVERIFY(s.shown("F_Delta_Daten"));
     QVERIFY(!s.shown("F_Trigger_Daten"));
     // The last capture stays on screen.
-    QVERIFY(s.st().Flag_Anzeige);
+    QVERIFY(s.view().Flag_Anzeige);
     QVERIFY(!s.ui.box("T_Dez")->text().isEmpty());
 }
 
@@ -142,8 +142,8 @@ void TestModuleCapture::startByHandAfterStoppingAutoMode()
     s.ui.click("B_Start");
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     // The capture started by hand is shown, not dropped for the aborted one.
-    QVERIFY(s.st().Flag_Daten);
-    const auto& buffer = s.st().Sample_Daten;
+    QVERIFY(s.capture().Flag_Daten);
+    const auto& buffer = s.capture().Sample_Daten;
     QVERIFY(std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != 0; }));
     QVERIFY(!s.ui.box("T_Dez")->text().isEmpty());
 }
@@ -161,7 +161,7 @@ void TestModuleCapture::testPattern()
     QCOMPARE(s.ui.list("T_Kanal(3)")->currentIndex(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
     QCOMPARE(s.receivedAfterStartUp(), QByteArray("\x0a\xff\xff\x05\x08\x00\x00", 7));
-    QVERIFY(s.st().Flag_Daten);
+    QVERIFY(s.capture().Flag_Daten);
     QVERIFY(!s.session.awaited().Flag_Pattern);
 }
 
@@ -244,8 +244,8 @@ void TestModuleCapture::replyWithoutModuleNameIsIgnored()
     QTRY_VERIFY_WITH_TIMEOUT(!s.ui.timer("Timer_Hardware")->isActive(), WaitLimitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!s.serial.PortOpen(), WaitLimitMs);
     QVERIFY(s.dialogs.messages.isEmpty());
-    QCOMPARE(s.st().Sample_Anzahl, int16_t(0));
-    QVERIFY(s.st().HW_Version.isEmpty());
+    QCOMPARE(s.capture().Sample_Anzahl, int16_t(0));
+    QVERIFY(!s.session.identity().identified());
     QCOMPARE(s.ui.list("B_Sampletime")->count(), 16);
 }
 

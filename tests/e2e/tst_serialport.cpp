@@ -143,9 +143,9 @@ void TestSerialPort::startUpIdentifiesTheModule()
                               WaitLimitMs);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, WaitLimitMs);
     QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Quennix ")), qPrintable(dialogs.messages[0]));
-    QCOMPARE(session.state().Sample_Anzahl, samples);
-    QCOMPARE(session.state().HW_Version, QStringLiteral("1.2"));
-    QCOMPARE(session.state().SW_Version, QStringLiteral("2.0"));
+    QCOMPARE(session.identity().Sample_Anzahl, samples);
+    QCOMPARE(session.identity().HW_Version, QStringLiteral("1.2"));
+    QCOMPARE(session.identity().SW_Version, QStringLiteral("2.0"));
     QCOMPARE(WindowControls(window).list("B_Sampletime")->count(), sampleTimes);
     QVERIFY(!session.serial().PortOpen());
 }

@@ -1,10 +1,13 @@
 #include "ExportCases.h"
+#include "core/Rounding.h"
+#include "acquisition/TimeBase.h"
+#include "core/CaptureState.h"
 
 #include "acquisition/CaptureStart.h"
 #include "link/AwaitedReply.h"
 #include "link/CaptureTransfer.h"
 #include "link/Identification.h"
-#include "view/EdgeSearch.h"
+#include "acquisition/EdgeSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +22,13 @@ ModuleCapture moduleCapture(int clockMHz, const char* memory, uint8_t sampleTime
     options.clockMHz = clockMHz;
     options.memory = vmodule::findMemoryVariant(memory);
 
-    ModuleCapture capture;
-    CaptureState& state = capture.state;
+    CaptureState state;
     AwaitedReply awaited;
     handleIdentificationReply(state, awaited, QByteArray::fromStdString(vmodule::identifyReply(options)));
+    if (clockMHz == 50)
+        Set_Timing_50(state);
+    else
+        Set_Timing_80(state);
 
     std::array<int, 8> triggers;
     triggers.fill(Trigger_X);
@@ -30,13 +36,16 @@ ModuleCapture moduleCapture(int clockMHz, const char* memory, uint8_t sampleTime
     const auto pretriggerCode = static_cast<uint8_t>(8 - pretriggerIndex);
     prepareStart(state, awaited, triggers, sampleTimeCode, pretriggerCode);
 
-    const int index = vmodule::triggerIndex(state.Sample_Anzahl, pretriggerCode);
+    const int index = vmodule::triggerIndex(state.capture.Sample_Anzahl, pretriggerCode);
     const std::optional<uint64_t> trigger = vmodule::findTrigger(state.Befehl[1], state.Befehl[2], index);
-    const std::vector<uint8_t> samples = vmodule::captureSamples(trigger.value_or(0), index, state.Sample_Anzahl);
+    const std::vector<uint8_t> samples = vmodule::captureSamples(trigger.value_or(0), index, state.capture.Sample_Anzahl);
     for (const std::vector<uint8_t>& transfer : vmodule::captureTransfers(samples, *options.memory))
         takeCaptureTransfer(state, awaited, QByteArray(reinterpret_cast<const char*>(transfer.data()), qsizetype(transfer.size())));
-    state.Trigger_Pos = Find_Edge(state, state.Trigger_Pos, 200, 0);
+    state.capture.Trigger_Pos = Find_Edge(state.capture, clampToInt16(state.capture.Trigger_Pos), 200, 0);
 
+    ModuleCapture capture;
+    capture.state.capture = state.capture;
+    capture.state.view.resetForStart();
     capture.profile = ProfileData::atStartup();
     capture.profile.sampleTimeIndex = sampleTimeCode;
     capture.profile.pretriggerIndex = pretriggerIndex;
@@ -95,8 +104,8 @@ QList<QByteArray> shownLevels(const ModuleCapture& capture)
         if (capture.profile.kanalShown[n] == 0)
             continue;
         QByteArray channel;
-        for (int i = 0; i < capture.state.Sample_Anzahl; ++i)
-            channel += (capture.state.sampleAt(i).value_or(0) >> n & 1) != 0 ? '1' : '0';
+        for (int i = 0; i < capture.state.capture.Sample_Anzahl; ++i)
+            channel += (capture.state.capture.sampleAt(i).value_or(0) >> n & 1) != 0 ? '1' : '0';
         levels.append(channel);
     }
     return levels;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "files/ExportCapture.h"
 #include "files/ProfileFile.h"
 
@@ -16,7 +16,7 @@
 /// signals (identified, started, received, aligned on a low serial start bit),
 /// with the profile the window shows for it.
 struct ModuleCapture {
-    CaptureState state;
+    ViewedCapture state;
     ProfileData profile;
 };
 

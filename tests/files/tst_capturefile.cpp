@@ -1,4 +1,4 @@
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "files/CaptureFile.h"
 #include "core/Protocol.h"
 
@@ -29,14 +29,14 @@ QByteArray bytesOf(std::initializer_list<int> values)
     return bytes;
 }
 
-QByteArray bufferOf(const CaptureState& state)
+QByteArray bufferOf(const ViewedCapture& state)
 {
-    return QByteArray(reinterpret_cast<const char*>(state.Sample_Daten.data()), qsizetype(state.Sample_Daten.size()));
+    return QByteArray(reinterpret_cast<const char*>(state.capture.Sample_Daten.data()), qsizetype(state.capture.Sample_Daten.size()));
 }
 
-QList<int> viewNumbersOf(const CaptureState& state)
+QList<int> viewNumbersOf(const ViewedCapture& state)
 {
-    return {state.Trigger_Pos, state.Marker1_Pos, state.Marker2_Pos, state.Zoom, state.Daten_Offset, state.Anzeige_Pos};
+    return {state.capture.Trigger_Pos, state.view.Marker1_Pos, state.view.Marker2_Pos, state.view.Zoom, state.capture.Daten_Offset, state.view.Anzeige_Pos};
 }
 
 const QList<QByteArray> goldenViewLines{"-5", "12", "0", "2", "3", "-1"};
@@ -45,33 +45,33 @@ const ProfileListSizes sizes80MHz{16, 8, 3};
 
 /// The capture of small.qnd: an input buffer of 6 bytes and one byte more in
 /// the buffer, which the file does not hold.
-CaptureState smallCapture()
+ViewedCapture smallCapture()
 {
-    CaptureState state;
-    state.Puffer_Groesse = 6;
-    state.Sample_Anzahl = 4;
-    state.Sample_Daten = {0, 1, 255, 128, 7, 64, 99};
-    state.Trigger_Pos = -5;
-    state.Marker1_Pos = 12;
-    state.Marker2_Pos = 0;
-    state.Zoom = 2;
-    state.Daten_Offset = 3;
-    state.Anzeige_Pos = -1;
+    ViewedCapture state;
+    state.capture.Puffer_Groesse = 6;
+    state.capture.Sample_Anzahl = 4;
+    state.capture.Sample_Daten = {0, 1, 255, 128, 7, 64, 99};
+    state.capture.Trigger_Pos = -5;
+    state.view.Marker1_Pos = 12;
+    state.view.Marker2_Pos = 0;
+    state.view.Zoom = 2;
+    state.capture.Daten_Offset = 3;
+    state.view.Anzeige_Pos = -1;
     return state;
 }
 
 /// A state whose view numbers differ from every file's, so that kept ones show.
-CaptureState stateBeforeLoading(int pufferGroesse)
+ViewedCapture stateBeforeLoading(int pufferGroesse)
 {
-    CaptureState state;
-    state.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
-    state.Sample_Daten.assign(20000, 0xAA);
-    state.Trigger_Pos = 100;
-    state.Marker1_Pos = 101;
-    state.Marker2_Pos = 102;
-    state.Zoom = 3;
-    state.Daten_Offset = 104;
-    state.Anzeige_Pos = 105;
+    ViewedCapture state;
+    state.capture.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
+    state.capture.Sample_Daten.assign(20000, 0xAA);
+    state.capture.Trigger_Pos = 100;
+    state.view.Marker1_Pos = 101;
+    state.view.Marker2_Pos = 102;
+    state.view.Zoom = 3;
+    state.capture.Daten_Offset = 104;
+    state.view.Anzeige_Pos = 105;
     return state;
 }
 
@@ -100,16 +100,16 @@ private:
 void TestCaptureFile::savedCaptureIsTheGoldenFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("small.qnd"));
-    QVERIFY(saveCaptureFile(path, ProfileData::atStartup(), smallCapture()));
+    QVERIFY(saveCaptureFile(path, ProfileData::atStartup(), smallCapture().capture, smallCapture().view));
     QCOMPARE(contentsOf(path), golden(QStringLiteral("small.qnd")));
 }
 
 void TestCaptureFile::loadAndSaveAgainGiveTheSameFile()
 {
-    CaptureState state = stateBeforeLoading(6);
+    ViewedCapture state = stateBeforeLoading(6);
     ProfileData current = ProfileData::atStartup();
     current.Projekt_Name = QStringLiteral("anders");
-    const ProfileRead read = loadCaptureFile(QFINDTESTDATA("data/small.qnd"), sizes80MHz, current, state);
+    const ProfileRead read = loadCaptureFile(QFINDTESTDATA("data/small.qnd"), sizes80MHz, current, state.capture, state.view);
 
     QVERIFY(read.complete());
     QCOMPARE(read.data, ProfileData::atStartup());
@@ -117,7 +117,7 @@ void TestCaptureFile::loadAndSaveAgainGiveTheSameFile()
     QCOMPARE(bufferOf(state), bytesOf({0, 1, 255, 128, 7, 64, 0}));
 
     const QString path = m_dir.filePath(QStringLiteral("again.qnd"));
-    QVERIFY(saveCaptureFile(path, read.data, state));
+    QVERIFY(saveCaptureFile(path, read.data, state.capture, state.view));
     QCOMPARE(contentsOf(path), golden(QStringLiteral("small.qnd")));
 }
 
@@ -174,9 +174,9 @@ void TestCaptureFile::loadingReadsWhatItCanUse()
 
     const QString path = m_dir.filePath(QStringLiteral("case.qnd"));
     writeFile(path, file);
-    CaptureState state = stateBeforeLoading(pufferGroesse);
+    ViewedCapture state = stateBeforeLoading(pufferGroesse);
     const ProfileRead read =
-        loadCaptureFile(path, ProfileListSizes{sampleTimes, 8, 3}, ProfileData::atStartup(), state);
+        loadCaptureFile(path, ProfileListSizes{sampleTimes, 8, 3}, ProfileData::atStartup(), state.capture, state.view);
 
     QCOMPARE(read.itemsRead, itemsRead);
     QCOMPARE(viewNumbersOf(state), viewNumbers);
@@ -203,17 +203,17 @@ void TestCaptureFile::garbageLoadsWithinTheBuffer()
 
     const QString path = m_dir.filePath(QStringLiteral("garbage.qnd"));
     writeFile(path, file);
-    CaptureState state = stateBeforeLoading(4200);
-    loadCaptureFile(path, sizes80MHz, ProfileData::atStartup(), state);
-    QCOMPARE(state.Sample_Daten.size(), size_t(4201));
-    QVERIFY(state.Zoom >= 1);
+    ViewedCapture state = stateBeforeLoading(4200);
+    loadCaptureFile(path, sizes80MHz, ProfileData::atStartup(), state.capture, state.view);
+    QCOMPARE(state.capture.Sample_Daten.size(), size_t(4201));
+    QVERIFY(state.view.Zoom >= 1);
 }
 
 void TestCaptureFile::aFileThatCannotBeOpenedReadsAsEmpty()
 {
-    CaptureState state = stateBeforeLoading(4);
+    ViewedCapture state = stateBeforeLoading(4);
     const ProfileData current = ProfileData::atStartup();
-    const ProfileRead read = loadCaptureFile(m_dir.filePath(QStringLiteral("missing.qnd")), sizes80MHz, current, state);
+    const ProfileRead read = loadCaptureFile(m_dir.filePath(QStringLiteral("missing.qnd")), sizes80MHz, current, state.capture, state.view);
 
     QCOMPARE(read.itemsRead, 0);
     QCOMPARE(read.data, current);
@@ -223,26 +223,25 @@ void TestCaptureFile::aFileThatCannotBeOpenedReadsAsEmpty()
 
 void TestCaptureFile::a32kCaptureIsSavedAndLoadedWhole()
 {
-    CaptureState captured;
-    captured.Flag_32k = true;
-    captured.Sample_Anzahl = 32000;
-    captured.Puffer_Groesse = 16600;
-    captured.Daten_Offset = 20;
-    captured.Sample_Daten.resize(Protocol::TwoHalvesLength);
-    for (size_t i = 0; i < captured.Sample_Daten.size(); ++i)
-        captured.Sample_Daten[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    ViewedCapture captured;
+    captured.capture.Sample_Anzahl = 32000;
+    captured.capture.Puffer_Groesse = 16600;
+    captured.capture.Daten_Offset = 20;
+    captured.capture.Sample_Daten.resize(Protocol::TwoHalvesLength);
+    for (size_t i = 0; i < captured.capture.Sample_Daten.size(); ++i)
+        captured.capture.Sample_Daten[i] = static_cast<uint8_t>(i * 7 + i / 256);
 
     const QString path = m_dir.filePath(QStringLiteral("32k.qnd"));
-    QVERIFY(saveCaptureFile(path, ProfileData::atStartup(), captured));
+    QVERIFY(saveCaptureFile(path, ProfileData::atStartup(), captured.capture, captured.view));
     QCOMPARE(contentsOf(path).count('\n'), capture_file::headerLines + 32768);
 
-    CaptureState loaded = captured;
-    loaded.Sample_Daten.assign(16601, 0);
-    loadCaptureFile(path, sizes80MHz, ProfileData::atStartup(), loaded);
+    ViewedCapture loaded = captured;
+    loaded.capture.Sample_Daten.assign(16601, 0);
+    loadCaptureFile(path, sizes80MHz, ProfileData::atStartup(), loaded.capture, loaded.view);
     QCOMPARE(bufferOf(loaded), bufferOf(captured));
 
     const QString again = m_dir.filePath(QStringLiteral("32k-again.qnd"));
-    QVERIFY(saveCaptureFile(again, ProfileData::atStartup(), loaded));
+    QVERIFY(saveCaptureFile(again, ProfileData::atStartup(), loaded.capture, loaded.view));
     QCOMPARE(contentsOf(again), contentsOf(path));
 }
 
@@ -273,7 +272,7 @@ void TestCaptureFile::aFailedSaveKeepsTheOldFile()
         // The profile block alone is about 230 bytes: cut every file before that.
         FileSizeLimit limit(100);
         saved = profileFile ? saveProfileFile(path, ProfileData::atStartup())
-                            : saveCaptureFile(path, ProfileData::atStartup(), smallCapture());
+                            : saveCaptureFile(path, ProfileData::atStartup(), smallCapture().capture, smallCapture().view);
     }
     QVERIFY(!saved);
     QCOMPARE(QFile::exists(path), !folderMissing);

@@ -63,7 +63,7 @@ void TestCsvExport::rowsAreTheSamples()
 {
     QFETCH(ModuleCapture, capture);
 
-    const std::optional<ExportCapture> exported = makeExportCapture(capture.state, capture.profile);
+    const std::optional<ExportCapture> exported = makeExportCapture(capture.state.capture, capture.profile);
     QVERIFY(exported);
     QList<QByteArray> lines = csvFile(*exported).split('\n');
     QCOMPARE(lines.takeLast(), QByteArray());  // the last line ends in LF
@@ -71,7 +71,7 @@ void TestCsvExport::rowsAreTheSamples()
         lines.removeFirst();
     QVERIFY(!lines.isEmpty());
     QCOMPARE(QString::fromUtf8(lines.takeFirst()), (QStringList{"Sample", "Zeit_s"} + shownNames(capture)).join(','));
-    QCOMPARE(lines.size(), capture.state.Sample_Anzahl);
+    QCOMPARE(lines.size(), capture.state.capture.Sample_Anzahl);
 
     const QList<QByteArray> levels = shownLevels(capture);
     for (int i = 0; i < lines.size(); ++i) {
@@ -94,7 +94,7 @@ void TestCsvExport::sigrokGetsTheCapture()
     QFETCH(ModuleCapture, capture);
     QFETCH(qint64, sampleRate);
 
-    const std::optional<ExportCapture> exported = makeExportCapture(capture.state, capture.profile);
+    const std::optional<ExportCapture> exported = makeExportCapture(capture.state.capture, capture.profile);
     QVERIFY(exported);
     QTemporaryDir dir;
     const QString path = fileWith(dir.path(), QStringLiteral("capture.csv"), csvFile(*exported));

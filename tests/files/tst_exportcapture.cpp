@@ -1,5 +1,5 @@
 #include "acquisition/TimeBase.h"
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "files/CaptureExport.h"
 #include "files/CaptureFile.h"
 #include "files/CsvFile.h"
@@ -17,17 +17,17 @@
 namespace {
 
 /// Five samples from buffer index 3 on, of an 80 MHz module at 12,5 ns.
-CaptureState smallCapture()
+ViewedCapture smallCapture()
 {
-    CaptureState state;
-    Set_Timing_80(state);
-    state.Sample_Anzahl = 5;
-    state.Sample_Daten = {9, 9, 9, 0x01, 0x82, 0xFF, 0x00, 0x7E, 9};
-    state.Daten_Offset = 3;
-    state.Trigger_Pos = 2;
-    state.HW_Version = QStringLiteral("1.2");
-    state.SW_Version = QStringLiteral("2.0");
-    state.Speicher_Text = QStringLiteral("4000 Sample");
+    ViewedCapture state;
+    state.capture.Takt_Zeit = 12.5;
+    state.capture.Sample_Anzahl = 5;
+    state.capture.Sample_Daten = {9, 9, 9, 0x01, 0x82, 0xFF, 0x00, 0x7E, 9};
+    state.capture.Daten_Offset = 3;
+    state.capture.Trigger_Pos = 2;
+    state.capture.HW_Version = QStringLiteral("1.2");
+    state.capture.SW_Version = QStringLiteral("2.0");
+    state.capture.Speicher_Text = QStringLiteral("4000 Sample");
     return state;
 }
 
@@ -46,7 +46,7 @@ std::vector<uint8_t> bytes(std::initializer_list<int> values)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(CaptureState)
+Q_DECLARE_METATYPE(ViewedCapture)
 Q_DECLARE_METATYPE(ProfileData)
 Q_DECLARE_METATYPE(std::vector<uint8_t>)
 Q_DECLARE_METATYPE(std::vector<ExportChannel>)
@@ -79,24 +79,24 @@ private slots:
 
 void TestExportCapture::samplesAreTheCaptureAsShown_data()
 {
-    QTest::addColumn<CaptureState>("state");
+    QTest::addColumn<ViewedCapture>("state");
     QTest::addColumn<std::vector<uint8_t>>("samples");
 
     QTest::newRow("sample i is buffer index Daten_Offset + i") << smallCapture() << bytes({0x01, 0x82, 0xFF, 0x00, 0x7E});
-    CaptureState shortBuffer = smallCapture();
-    shortBuffer.Sample_Daten.resize(6);
+    ViewedCapture shortBuffer = smallCapture();
+    shortBuffer.capture.Sample_Daten.resize(6);
     QTest::newRow("samples the buffer does not hold read 0") << shortBuffer << bytes({0x01, 0x82, 0xFF, 0, 0});
-    CaptureState before = smallCapture();
-    before.Daten_Offset = -2;
+    ViewedCapture before = smallCapture();
+    before.capture.Daten_Offset = -2;
     QTest::newRow("samples before the buffer read 0") << before << bytes({0, 0, 9, 9, 9});
 }
 
 void TestExportCapture::samplesAreTheCaptureAsShown()
 {
-    QFETCH(CaptureState, state);
+    QFETCH(ViewedCapture, state);
     QFETCH(std::vector<uint8_t>, samples);
 
-    const std::optional<ExportCapture> capture = makeExportCapture(state, allShown());
+    const std::optional<ExportCapture> capture = makeExportCapture(state.capture, allShown());
     QVERIFY(capture);
     QCOMPARE(capture->samples, samples);
     QCOMPARE(capture->triggerSample, 2);
@@ -133,7 +133,7 @@ void TestExportCapture::channelsAreTheShownOnesInOrder()
     QFETCH(ProfileData, profile);
     QFETCH(std::vector<ExportChannel>, channels);
 
-    const std::optional<ExportCapture> capture = makeExportCapture(smallCapture(), profile);
+    const std::optional<ExportCapture> capture = makeExportCapture(smallCapture().capture, profile);
     QVERIFY(capture);
     QCOMPARE(capture->channels, channels);
 }
@@ -161,12 +161,14 @@ void TestExportCapture::samplePeriodIsExact()
     QFETCH(qint64, periodPs);
     QFETCH(qint64, rateHz);
 
-    CaptureState state = smallCapture();
-    if (clockMHz == 50)
-        Set_Timing_50(state);
+    ViewedCapture state = smallCapture();
+    const ModuleClock clock = clockMHz == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80;
+    state.capture.sampleTimeCode = uint8_t(sampleTimeIndex);
+    state.capture.Takt_Zeit = timeTable(clock).Takt_Zeit[size_t(sampleTimeIndex)];
+    // The capture's own period counts, whatever sample time the list shows now.
     ProfileData profile = allShown();
-    profile.sampleTimeIndex = sampleTimeIndex;
-    const std::optional<ExportCapture> capture = makeExportCapture(state, profile);
+    profile.sampleTimeIndex = (sampleTimeIndex + 1) % 15;
+    const std::optional<ExportCapture> capture = makeExportCapture(state.capture, profile);
     QVERIFY(capture);
     QCOMPARE(capture->samplePeriodPs, periodPs);
     QCOMPARE(sampleRateHz(capture->samplePeriodPs), rateHz);
@@ -195,12 +197,12 @@ void TestExportCapture::pretriggerAndModuleAreNamed()
     QFETCH(bool, identified);
     QFETCH(QString, comment);
 
-    CaptureState state = smallCapture();
+    ViewedCapture state = smallCapture();
     if (!identified)
-        state.HW_Version.clear();
+        state.capture.HW_Version.clear();
     ProfileData profile = allShown();
     profile.pretriggerIndex = pretriggerIndex;
-    const std::optional<ExportCapture> capture = makeExportCapture(state, profile);
+    const std::optional<ExportCapture> capture = makeExportCapture(state.capture, profile);
     QVERIFY(capture);
     QCOMPARE(capture->comment(), comment);
     QCOMPARE(capture->program, QStringLiteral("Quennix 1.2"));
@@ -208,21 +210,19 @@ void TestExportCapture::pretriggerAndModuleAreNamed()
 
 void TestExportCapture::nothingToExport_data()
 {
-    QTest::addColumn<CaptureState>("state");
+    QTest::addColumn<ViewedCapture>("state");
     QTest::addColumn<ProfileData>("profile");
 
-    CaptureState unidentified = smallCapture();
-    unidentified.Sample_Anzahl = 0;
+    ViewedCapture unidentified = smallCapture();
+    unidentified.capture.Sample_Anzahl = 0;
     QTest::newRow("no samples (no module identified)") << unidentified << allShown();
-    CaptureState noTables = smallCapture();
-    noTables.Takt_Zeit = {};
-    QTest::newRow("no sample period in the tables") << noTables << allShown();
-    CaptureState fiftyMHz = smallCapture();
-    Set_Timing_50(fiftyMHz);
-    fiftyMHz.Takt_Zeit[15] = 0;
-    ProfileData code15 = allShown();
-    code15.sampleTimeIndex = 15;
-    QTest::newRow("a sample time the tables do not hold") << fiftyMHz << code15;
+    ViewedCapture noTables = smallCapture();
+    noTables.capture.Takt_Zeit = 0;
+    QTest::newRow("no sample period (no time base identified)") << noTables << allShown();
+    ViewedCapture fiftyMHz = smallCapture();
+    fiftyMHz.capture.sampleTimeCode = 15;
+    fiftyMHz.capture.Takt_Zeit = timeTable(ModuleClock::MHz50).Takt_Zeit[15];
+    QTest::newRow("a sample time the 50 MHz tables do not hold") << fiftyMHz << allShown();
     ProfileData noneShown = allShown();
     noneShown.kanalShown = {};
     QTest::newRow("no channel shown") << smallCapture() << noneShown;
@@ -230,16 +230,16 @@ void TestExportCapture::nothingToExport_data()
 
 void TestExportCapture::nothingToExport()
 {
-    QFETCH(CaptureState, state);
+    QFETCH(ViewedCapture, state);
     QFETCH(ProfileData, profile);
 
-    QVERIFY(!makeExportCapture(state, profile));
+    QVERIFY(!makeExportCapture(state.capture, profile));
 
     // Nothing is written, and a file of that name stays as it was.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.csv"));
     writeFile(path, "old");
-    QCOMPARE(saveCaptureAs(path, CaptureFileFormat::Csv, profile, state), CaptureSaveResult::NothingToExport);
+    QCOMPARE(saveCaptureAs(path, CaptureFileFormat::Csv, profile, state.capture, state.view), CaptureSaveResult::NothingToExport);
     QCOMPARE(contentsOf(path), QByteArray("old"));
 }
 
@@ -312,7 +312,7 @@ void TestExportCapture::eachFormatIsSaved()
     const QString path = dir.filePath(name);
     const std::optional<CaptureFileFormat> format = formatForPath(path);
     QVERIFY(format);
-    QCOMPARE(saveCaptureAs(path, *format, allShown(), smallCapture()), CaptureSaveResult::Saved);
+    QCOMPARE(saveCaptureAs(path, *format, allShown(), smallCapture().capture, smallCapture().view), CaptureSaveResult::Saved);
     QVERIFY2(contentsOf(path).startsWith(start), contentsOf(path).left(40).constData());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
@@ -347,7 +347,7 @@ void TestExportCapture::aFailedExportKeepsTheOldFile()
         // A 32000-sample capture gives files of many kilobytes in every format.
         FileSizeLimit limit(1000);
         const ModuleCapture capture = moduleCapture(80, "32k", 0, 1);
-        result = saveCaptureAs(path, format, capture.profile, capture.state);
+        result = saveCaptureAs(path, format, capture.profile, capture.state.capture, capture.state.view);
     }
     QCOMPARE(result, CaptureSaveResult::NotSaved);
     QCOMPARE(contentsOf(path), folderMissing ? QByteArray() : old);

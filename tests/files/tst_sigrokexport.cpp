@@ -82,7 +82,7 @@ void TestSigrokExport::sigrokGetsTheCapture()
     QFETCH(ModuleCapture, capture);
     QFETCH(qint64, sampleRate);
 
-    const std::optional<ExportCapture> exported = makeExportCapture(capture.state, capture.profile);
+    const std::optional<ExportCapture> exported = makeExportCapture(capture.state.capture, capture.profile);
     QVERIFY(exported);
     QTemporaryDir dir;
     const QString path = fileWith(dir.path(), QStringLiteral("capture.sr"), sigrokSessionFile(*exported));

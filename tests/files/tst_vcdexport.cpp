@@ -118,7 +118,7 @@ void TestVcdExport::readersGetTheCapture()
     QFETCH(ModuleCapture, capture);
     QFETCH(qint64, sampleRate);
 
-    const std::optional<ExportCapture> exported = makeExportCapture(capture.state, capture.profile);
+    const std::optional<ExportCapture> exported = makeExportCapture(capture.state.capture, capture.profile);
     QVERIFY(exported);
     QTemporaryDir dir;
     const QString path = fileWith(dir.path(), QStringLiteral("capture.vcd"),

@@ -47,13 +47,13 @@ void TestCaptureTransfer::singleTransferIsTakenAsItIs()
     QFETCH(int, length);
 
     CaptureState state;
-    state.Sample_Daten.assign(4201, 0);
+    state.capture.Sample_Daten.assign(4201, 0);
     QByteArray transfer = transferOf(length, 7);
     transfer[0] = char(200);
 
     AwaitedReply awaited;
     QCOMPARE(takeCaptureTransfer(state, awaited, transfer), CaptureTransferResult::Complete);
-    QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(transfer.begin(), transfer.end()));
+    QCOMPARE(state.capture.Sample_Daten, std::vector<uint8_t>(transfer.begin(), transfer.end()));
 }
 
 void TestCaptureTransfer::halves_data()
@@ -96,20 +96,20 @@ void TestCaptureTransfer::halves()
     state.Flag_32k = true;
     AwaitedReply awaited;
     awaited.Flag_32k_Teil2 = secondHalfAwaited;
-    state.Sample_Daten.assign(static_cast<size_t>(bufferBefore), Before);
+    state.capture.Sample_Daten.assign(static_cast<size_t>(bufferBefore), Before);
 
     QCOMPARE(takeCaptureTransfer(state, awaited, transferOf(transferLength, char(Received))), result);
 
     const bool firstHalf = result == CaptureTransferResult::FirstHalf;
     QCOMPARE(awaited.Flag_32k_Teil2, firstHalf);
-    QCOMPARE(state.Sample_Daten.size(), Protocol::TwoHalvesLength);
+    QCOMPARE(state.capture.Sample_Daten.size(), Protocol::TwoHalvesLength);
     QCOMPARE(int(state.Sample_Daten2.size()), transferLength);
     const size_t copyEnd = static_cast<size_t>(copiedFrom + copied);
-    QCOMPARE(bytesOtherThan(state.Sample_Daten, copiedFrom, copyEnd, Received), 0);
+    QCOMPARE(bytesOtherThan(state.capture.Sample_Daten, copiedFrom, copyEnd, Received), 0);
     // A first half starts from zeros; a second half keeps what the first left.
     const uint8_t untouched = firstHalf ? 0 : Before;
-    QCOMPARE(bytesOtherThan(state.Sample_Daten, 0, copiedFrom, untouched), 0);
-    QCOMPARE(bytesOtherThan(state.Sample_Daten, copyEnd, Protocol::TwoHalvesLength, untouched), 0);
+    QCOMPARE(bytesOtherThan(state.capture.Sample_Daten, 0, copiedFrom, untouched), 0);
+    QCOMPARE(bytesOtherThan(state.capture.Sample_Daten, copyEnd, Protocol::TwoHalvesLength, untouched), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureTransfer)

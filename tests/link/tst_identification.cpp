@@ -1,5 +1,6 @@
 #include "core/CaptureState.h"
 #include "link/AwaitedReply.h"
+#include "acquisition/TimeBase.h"
 #include "link/Identification.h"
 
 #include <QTest>
@@ -141,38 +142,39 @@ void TestIdentification::apply()
 
     // A state left by a 32k module whose second half was awaited.
     CaptureState state;
-    state.Speicher_Text = QStringLiteral("previous");
+    state.capture.Speicher_Text = QStringLiteral("previous");
     state.Flag_32k = true;
     AwaitedReply awaited;
     awaited.Flag_32k_Teil2 = true;
-    state.Daten_Offset = 123;
+    state.capture.Daten_Offset = 123;
     state.Sample_Daten2.assign(5, 0xEE);
 
     const IdentificationOutcome outcome = handleIdentificationReply(state, awaited, reply);
 
     QVERIFY(outcome.fromModule);
     QCOMPARE(outcome.messages, messages);
-    QCOMPARE(outcome.sampleTimes.has_value(), sampleTimes >= 0);
-    if (outcome.sampleTimes)
-        QCOMPARE(int(outcome.sampleTimes->size()), sampleTimes);
-    QCOMPARE(int(state.Sample_Anzahl), sampleAnzahl);
-    QCOMPARE(int(state.Puffer_Groesse), pufferGroesse);
+    // The clock named chooses the sample times offered; an unknown one keeps the list.
+    QCOMPARE(outcome.clock != ModuleClock::Unknown, sampleTimes >= 0);
+    if (outcome.clock != ModuleClock::Unknown)
+        QCOMPARE(int(timeTable(outcome.clock).entries.size()), sampleTimes);
+    QCOMPARE(int(state.capture.Sample_Anzahl), sampleAnzahl);
+    QCOMPARE(int(state.capture.Puffer_Groesse), pufferGroesse);
     QCOMPARE(int(state.Transfer_Laenge), transferLaenge);
-    QCOMPARE(state.Speicher_Text, speicherText);
+    QCOMPARE(state.capture.Speicher_Text, speicherText);
     QCOMPARE(state.Flag_32k, flag32k);
     QVERIFY(!awaited.Flag_32k_Teil2);
-    QCOMPARE(int(state.Daten_Offset), 20);
+    QCOMPARE(int(state.capture.Daten_Offset), 20);
     const std::vector<uint8_t> cleared(static_cast<size_t>(pufferGroesse) + 1, 0);
-    QCOMPARE(state.Sample_Daten, cleared);
+    QCOMPARE(state.capture.Sample_Daten, cleared);
     QCOMPARE(state.Sample_Daten2, flag32k ? cleared : std::vector<uint8_t>(5, 0xEE));
 }
 
 void TestIdentification::replyFromElsewhereChangesNothingButTheBuffer()
 {
     CaptureState state;
-    state.HW_Version = QStringLiteral("0.9");
-    state.Sample_Anzahl = 16000;
-    state.Daten_Offset = 77;
+    state.capture.HW_Version = QStringLiteral("0.9");
+    state.capture.Sample_Anzahl = 16000;
+    state.capture.Daten_Offset = 77;
     AwaitedReply awaited;
     awaited.Flag_32k_Teil2 = true;
     const QByteArray garbage("quennix 80MHz Hardware V1.2  4kB Firm. V2.0");
@@ -181,12 +183,12 @@ void TestIdentification::replyFromElsewhereChangesNothingButTheBuffer()
 
     QVERIFY(!outcome.fromModule);
     QVERIFY(outcome.messages.isEmpty());
-    QVERIFY(!outcome.sampleTimes);
-    QCOMPARE(state.HW_Version, QStringLiteral("0.9"));
-    QCOMPARE(int(state.Sample_Anzahl), 16000);
-    QCOMPARE(int(state.Daten_Offset), 77);
+    QCOMPARE(outcome.clock, ModuleClock::Unknown);
+    QCOMPARE(state.capture.HW_Version, QStringLiteral("0.9"));
+    QCOMPARE(int(state.capture.Sample_Anzahl), 16000);
+    QCOMPARE(int(state.capture.Daten_Offset), 77);
     QVERIFY(awaited.Flag_32k_Teil2);
-    QCOMPARE(state.Sample_Daten, std::vector<uint8_t>(garbage.begin(), garbage.end()));
+    QCOMPARE(state.capture.Sample_Daten, std::vector<uint8_t>(garbage.begin(), garbage.end()));
     QCOMPARE(state.Takt_Zeit[0], 0.0);
 }
 

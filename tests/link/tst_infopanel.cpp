@@ -1,4 +1,4 @@
-#include "core/CaptureState.h"
+#include "core/ModuleIdentity.h"
 #include "link/InfoPanel.h"
 
 #include <QTest>
@@ -34,7 +34,7 @@ void TestInfoPanel::lines()
     QFETCH(QStringList, expected);
     QFETCH(bool, usageNotice);
 
-    CaptureState state;
+    ModuleIdentity state;
     state.HW_Version = hwVersion;
     state.SW_Version = QStringLiteral("2.0");
     state.Speicher_Text = QStringLiteral("32000 Sample");

@@ -86,9 +86,9 @@ void TestPortOpening::portAndLine()
     QFETCH(QString, settings);
 
     CaptureState state;
-    state.Com_Port = static_cast<uint8_t>(comPort);
-    state.Baudrate = baudrate;
-    state.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
+    state.port.Com_Port = static_cast<uint8_t>(comPort);
+    state.port.Baudrate = baudrate;
+    state.capture.Puffer_Groesse = static_cast<int16_t>(pufferGroesse);
 
     const PortOpenSettings open = portOpenSettings(state, AwaitedReply{}, false);
     QCOMPARE(open.settings, settings);

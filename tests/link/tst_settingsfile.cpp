@@ -1,4 +1,4 @@
-#include "core/CaptureState.h"
+#include "core/PortSettings.h"
 #include "link/SettingsFile.h"
 
 #include <QTemporaryDir>
@@ -69,7 +69,7 @@ void TestSettingsFile::read()
     QFETCH(int, port);
     QFETCH(int, baud);
 
-    CaptureState state;
+    PortSettings state;
     state.Com_Port = static_cast<uint8_t>(portBefore);
     state.Baudrate = baudBefore;
     readSettings(content, state);
@@ -84,7 +84,7 @@ void TestSettingsFile::missingFileIsCreatedWithTheDefaults()
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(settingsFileName());
 
-    CaptureState state;
+    PortSettings state;
     loadSettingsFile(path, state);
 
     QCOMPARE(int(state.Com_Port), 1);
@@ -99,7 +99,7 @@ void TestSettingsFile::existingFileIsRead()
     const QString path = folder.filePath(settingsFileName());
     writeFile(path, "3\r\n115200\r\n");
 
-    CaptureState state;
+    PortSettings state;
     loadSettingsFile(path, state);
 
     QCOMPARE(int(state.Com_Port), 3);
@@ -111,7 +111,7 @@ void TestSettingsFile::saveWritesTheFileOrReportsFailure()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    CaptureState state;
+    PortSettings state;
     state.Com_Port = 2;
     state.Baudrate = 9600;
 

@@ -1,6 +1,7 @@
 // The conversation with the module with no window in the process: on a fake
 // port for what is sent, and on the real port against the virtual module.
 #include "FakeSerialComm.h"
+#include "TestCaptures.h"
 #include "VirtualModuleProcess.h"
 #include "WaitLimit.h"
 
@@ -18,7 +19,7 @@ class TestCaptureSession : public QObject {
 private slots:
     void openPortForAwaitedReply_data();
     void openPortForAwaitedReply();
-    void sendOnClosedPortSendsNothing();
+    void startOnAPortThatWillNotOpenSendsNothing();
     void captureOfEachSizeWithoutWindow_data();
     void captureOfEachSizeWithoutWindow();
     void moduleTestsWithoutWindow();
@@ -34,10 +35,21 @@ struct FakeSession {
 
     FakeSession()
     {
-        session.state().Com_Port = 1;
-        session.state().Baudrate = 500000;
+        session.setPort({1, 500000});
         QObject::connect(&session, &CaptureSession::message, &session,
                          [this](const QString& text) { messages << text; });
+    }
+
+    /// Identifies an 8000-sample module through the fake port, which answers
+    /// no further reset, and forgets the reply's message.
+    void identify8k()
+    {
+        serial.replyTo(Protocol::Identify, identificationFor(8000));
+        QSignalSpy done(&session, &CaptureSession::identificationDone);
+        session.reset(CaptureSetup{});
+        QVERIFY(done.wait(WaitLimitMs));
+        serial.replyTo(Protocol::Identify, {});
+        messages.clear();
     }
 };
 
@@ -51,8 +63,7 @@ struct ModuleSession {
         QDir::setCurrent(folder.path());
         linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions)
                       .isEmpty();
-        session.state().Com_Port = 1;
-        session.state().Baudrate = 500000;
+        session.setPort({1, 500000});
         QObject::connect(&session, &CaptureSession::message, &session,
                          [this](const QString& text) { messages << text; });
     }
@@ -101,8 +112,7 @@ void TestCaptureSession::openPortForAwaitedReply()
     QFETCH(int, threshold);
 
     FakeSession f;
-    f.session.state().Transfer_Laenge = 8192;
-    f.session.state().Puffer_Groesse = 8400;
+    f.identify8k();
     f.session.setDebug(debug);
     if (phase == QLatin1String("reset")) {
         f.session.reset(CaptureSetup{});
@@ -123,17 +133,16 @@ void TestCaptureSession::openPortForAwaitedReply()
     QCOMPARE(f.serial.rThreshold(), threshold);
     QCOMPARE(f.serial.inBufferSize(), 8400);
     QCOMPARE(f.serial.settings(), QStringLiteral("500000,n,8,1"));
-    QVERIFY(!f.session.state().Port_Fehler);
     QVERIFY(f.messages.isEmpty());
 }
 
-void TestCaptureSession::sendOnClosedPortSendsNothing()
+void TestCaptureSession::startOnAPortThatWillNotOpenSendsNothing()
 {
     FakeSession f;
-    f.session.state().Befehl = {Protocol::Capture, 255, 255, 0, 8, 0, 0};
-    f.session.Send_Befehl();
+    f.serial.failOpen(QStringLiteral("busy"));
+    f.session.start(CaptureSetup{});
     QVERIFY(f.serial.written().isEmpty());
-    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(f.messages, QStringList{QStringLiteral("COM 1 Problem: busy")});
 }
 
 void TestCaptureSession::captureOfEachSizeWithoutWindow_data()
@@ -154,7 +163,7 @@ void TestCaptureSession::captureOfEachSizeWithoutWindow()
     ModuleSession m({QStringLiteral("--memory"), memory});
     QVERIFY2(m.linked, qPrintable(m.module.errorText()));
     QVERIFY(m.identify());
-    QCOMPARE(m.session.state().Sample_Anzahl, samples);
+    QCOMPARE(m.session.identity().Sample_Anzahl, samples);
 
     CaptureSetup setup;
     setup.triggerIndexes[5] = 1;  // channel 5 high: the slow counter's lowest bit rising
@@ -164,16 +173,20 @@ void TestCaptureSession::captureOfEachSizeWithoutWindow()
     m.session.start(setup);
     QCOMPARE(started.size(), 1);
     QVERIFY(ready.wait(WaitLimitMs));
-    QCOMPARE(ready.first().first().toBool(), false);
+    QCOMPARE(ready.first().at(1).toBool(), false);
     QVERIFY(m.messages.isEmpty());
     QVERIFY(!m.session.serial().PortOpen());
 
-    const CaptureState& st = m.session.state();
-    QVERIFY(st.Flag_Daten);
-    QCOMPARE(int(st.Trigger_Pos), samples / 2);
-    QVERIFY(*st.sampleAt(st.Trigger_Pos) & 0x20);
-    QVERIFY(!(*st.sampleAt(st.Trigger_Pos - 1) & 0x20));
-    QVERIFY(st.sampleAt(samples - 1).has_value());
+    // The signal carries the capture the session holds.
+    const Capture& capture = m.session.capture();
+    QVERIFY(ready.first().first().value<Capture>() == capture);
+    QVERIFY(capture.Flag_Daten);
+    QCOMPARE(int(capture.Trigger_Pos), samples / 2);
+    QVERIFY(*capture.sampleAt(capture.Trigger_Pos) & 0x20);
+    QVERIFY(!(*capture.sampleAt(capture.Trigger_Pos - 1) & 0x20));
+    QVERIFY(capture.sampleAt(samples - 1).has_value());
+    QCOMPARE(capture.HW_Version, QStringLiteral("1.2"));
+    QVERIFY(capture.arrivedAt.isValid());
 }
 
 void TestCaptureSession::moduleTestsWithoutWindow()
@@ -195,9 +208,11 @@ void TestCaptureSession::moduleTestsWithoutWindow()
     QSignalSpy ready(&m.session, &CaptureSession::captureReady);
     m.session.startTestPattern();
     QVERIFY(ready.wait(WaitLimitMs));
-    QVERIFY(m.session.state().Flag_Daten);
+    QVERIFY(m.session.capture().Flag_Daten);
     QVERIFY(!m.session.awaited().Flag_Pattern);
-    QCOMPARE(m.session.state().Befehl[0], uint8_t(Protocol::TestPattern));
+    // The test pattern's frame went out last, with every trigger bit set.
+    const QByteArray received = m.module.receivedBytes();
+    QCOMPARE(received.right(7), QByteArray::fromRawData("\x0a\xff\xff\x05\x08\x00\x00", 7));
     QVERIFY(m.messages.isEmpty());
 }
 

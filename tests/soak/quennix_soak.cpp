@@ -8,6 +8,7 @@
 
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
+#include "view/TraceView.h"
 #include "window/Start.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ int main(int argc, char* argv[])
     CaptureSession session(std::make_unique<QtSerialComm>());
     RecordingDialogs dialogs;
     Start window(session, dialogs);
-    if (!QTest::qWaitFor([&] { return session.state().Sample_Anzahl == 32000; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return session.identity().Sample_Anzahl == 32000; }, 10000)) {
         std::fprintf(stderr, "soak: the module was not identified\n");
         return 1;
     }
@@ -89,7 +90,7 @@ int main(int argc, char* argv[])
     const bool finished = QTest::qWaitFor([&] { return captures >= wanted || !dialogs.messages.isEmpty(); },
                                           std::max(60000, wanted * 5000));
     // Read before Stop, which starts a new count.
-    const int counted = session.state().Trigger_Anzahl;
+    const int counted = window.findChild<TraceView*>(QStringLiteral("TraceView"))->state().Trigger_Anzahl;
     const long rssAtEnd = residentKiB();
     const double minutes = clock.elapsed() / 60000.0;
     window.findChild<QPushButton*>(QStringLiteral("B_Stop"))->click();

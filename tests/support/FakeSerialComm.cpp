@@ -134,7 +134,10 @@ void FakeSerialComm::failOpen(const QString& errorText)
 
 void FakeSerialComm::replyTo(uint8_t commandCode, const QByteArray& bytes)
 {
-    m_frameReplies.insert(commandCode, bytes);
+    if (bytes.isEmpty())
+        m_frameReplies.remove(commandCode);
+    else
+        m_frameReplies.insert(commandCode, bytes);
 }
 
 void FakeSerialComm::replyToStop(const QByteArray& bytes)

@@ -61,7 +61,8 @@ public:
     // --- how the device behaves -------------------------------------------------
     /// Opening fails with `errorText` from now on; an empty text lets it succeed again.
     void failOpen(const QString& errorText);
-    /// Each time a written frame with `commandCode` completes, replies `bytes`.
+    /// Each time a written frame with `commandCode` completes, replies `bytes`;
+    /// empty bytes end the replies to that code.
     void replyTo(uint8_t commandCode, const QByteArray& bytes);
     /// Each time "*" is written outside a frame, replies `bytes` (the second
     /// half of a 32000-sample capture).

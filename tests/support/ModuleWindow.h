@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ViewedCapture.h"
+#include "view/TraceView.h"
+
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 #include "WaitLimit.h"
@@ -49,7 +52,11 @@ struct ModuleWindow {
     bool idle() const { return ui.button("B_Start")->isEnabled() && !ui.button("B_Stop")->isEnabled(); }
     /// Whether a control shows as long as the window does.
     bool shown(const QString& name) const { return ui.widget(name)->isVisibleTo(window.get()); }
-    CaptureState& st() { return session.state(); }
+    const Capture& capture() const { return session.capture(); }
+    /// The window's view state, as its trace view holds it.
+    ViewState& view() { return window->findChild<TraceView*>(QStringLiteral("TraceView"))->state(); }
+    /// The capture shown with the view over it, as a value.
+    ViewedCapture shown() { return {capture(), view()}; }
 
     QTemporaryDir folder;
     VirtualModuleProcess module;

@@ -1,5 +1,8 @@
 #include "TestCaptures.h"
 
+#include "core/CaptureState.h"
+#include "core/Rounding.h"
+
 #include "SyntheticSignals.h"
 #include "acquisition/DemoData.h"
 #include "link/ModuleMemory.h"
@@ -38,9 +41,9 @@ std::vector<uint8_t> signalBytes(TestSignal signal, size_t count)
         break;
     case TestSignal::DemoPattern: {
         CaptureState demo;
-        demo.Puffer_Groesse = clampToInt16(static_cast<long long>(count) - 1);
+        demo.capture.Puffer_Groesse = clampToInt16(static_cast<long long>(count) - 1);
         Make_Pattern(demo);
-        bytes = demo.Sample_Daten;
+        bytes = demo.capture.Sample_Daten;
         bytes.resize(count);
         break;
     }
@@ -52,21 +55,21 @@ std::vector<uint8_t> signalBytes(TestSignal signal, size_t count)
     return bytes;
 }
 
-QList<int> viewZooms(const CaptureState& state)
+QList<int> viewZooms(const ViewedCapture& state)
 {
     QList<int> zooms{1};
-    while (state.Puffer_Groesse / zooms.last() > 64)
+    while (state.capture.Puffer_Groesse / zooms.last() > 64)
         zooms << 2 * zooms.last();
-    zooms << qRound(state.Puffer_Groesse / 64.0);
+    zooms << qRound(state.capture.Puffer_Groesse / 64.0);
     return zooms;
 }
 
-CaptureState TestView::state() const
+ViewedCapture TestView::state() const
 {
-    CaptureState view = testCapture(signal, samples);
-    view.Zoom = clampToInt16(zoom);
-    view.Anzeige_Pos = clampToInt16(centre);
-    return view;
+    ViewedCapture viewed = testCapture(signal, samples);
+    viewed.view.Zoom = clampToInt16(zoom);
+    viewed.view.Anzeige_Pos = clampToInt16(centre);
+    return viewed;
 }
 
 QString TestView::name() const
@@ -101,26 +104,28 @@ QByteArray identificationFor(int samples)
     return QByteArray("Quennix 80MHz Hardware V1.2") + memory + " Firm. V2.0         \r\n";
 }
 
-CaptureState testCapture(TestSignal signal, int samples)
+ViewedCapture testCapture(TestSignal signal, int samples)
 {
     const ModuleMemory memory = *findModuleMemory(identificationFor(samples));
-    CaptureState state;
-    state.Sample_Anzahl = memory.Sample_Anzahl;
-    state.Puffer_Groesse = memory.Puffer_Groesse;
-    state.Transfer_Laenge = memory.Transfer_Laenge;
-    state.Flag_32k = memory.Flag_32k;
+    ViewedCapture state;
+    state.capture.Sample_Anzahl = memory.Sample_Anzahl;
+    state.capture.Puffer_Groesse = memory.Puffer_Groesse;
     if (signal == TestSignal::DemoPattern) {
-        Make_Pattern(state);
-        state.Daten_Offset = demoDatenOffset(state.Sample_Anzahl);
+        CaptureState demo;
+        demo.capture = state.capture;
+        demo.Flag_32k = memory.Flag_32k;
+        Make_Pattern(demo);
+        state.capture = demo.capture;
+        state.capture.Daten_Offset = demoDatenOffset(state.capture.Sample_Anzahl);
     } else {
-        state.Daten_Offset = 20;
-        state.Sample_Daten = signalBytes(signal, size_t(state.Daten_Offset + samples));
+        state.capture.Daten_Offset = 20;
+        state.capture.Sample_Daten = signalBytes(signal, size_t(state.capture.Daten_Offset + samples));
     }
-    state.Zoom = 1;
-    state.Anzeige_Pos = clampToInt16(samples / 2 - 1);
-    state.Trigger_Pos = clampToInt16(samples / 2);
-    state.Flag_Anzeige = true;
-    state.Flag_Daten = true;
+    state.view.Zoom = 1;
+    state.view.Anzeige_Pos = clampToInt16(samples / 2 - 1);
+    state.capture.Trigger_Pos = clampToInt16(samples / 2);
+    state.view.Flag_Anzeige = true;
+    state.capture.Flag_Daten = true;
     return state;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "ViewedCapture.h"
 #include "view/TraceSegments.h"
 
 #include <QByteArray>
@@ -36,11 +36,11 @@ std::vector<uint8_t> signalBytes(TestSignal signal, size_t count);
 /// that module, zoom 1, the view centred, the trigger in the middle, no
 /// markers. The buffer ends with the last sample, except for the demo
 /// capture, which has the demo's own buffer and offset.
-CaptureState testCapture(TestSignal signal, int samples);
+ViewedCapture testCapture(TestSignal signal, int samples);
 
 /// The zooms of the view for the module of `state`: 1 and each doubling "+"
 /// allows, then the cap of "||" (Puffer_Groesse / 64 rounded).
-QList<int> viewZooms(const CaptureState& state);
+QList<int> viewZooms(const ViewedCapture& state);
 
 /// A test capture as the view shows it: at a zoom, centred on a sample
 /// (before `Update_View` keeps the window inside the capture), with some
@@ -53,7 +53,7 @@ struct TestView {
     ChannelSelection shown{};
 
     /// The capture with Zoom and Anzeige_Pos set.
-    CaptureState state() const;
+    ViewedCapture state() const;
     /// E.g. "random 32k zoom 4 at 10667, 1 4 6 hidden".
     QString name() const;
 };

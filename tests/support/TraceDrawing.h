@@ -7,18 +7,18 @@
 
 /// The traces of a range of samples as the window draws them: the column
 /// summary written into the surface's rows.
-inline void drawFromColumns(DrawSurface& surface, const CaptureState& state, const ChannelSelection& shown,
+inline void drawFromColumns(DrawSurface& surface, const ViewedCapture& state, const ChannelSelection& shown,
                             DrawRange range)
 {
     const SurfaceScale scale = surface.pixelScale();
-    surface.writePixels(tracePixels(traceColumns(state, range.X_Anfang, range.X_Ende, scale), shown, scale,
+    surface.writePixels(tracePixels(traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale), shown, scale,
                                     surface.blankPixel()));
 }
 
 /// The traces of a range of samples as `Draw_Daten` describes them: a line
 /// per sample and channel, the reference for tests and benchmarks.
-inline void drawLiterally(DrawSurface& surface, const CaptureState& state, const ChannelSelection& shown,
+inline void drawLiterally(DrawSurface& surface, const ViewedCapture& state, const ChannelSelection& shown,
                           DrawRange range)
 {
-    surface.lines(Draw_Daten_Segments(state, shown, range.X_Anfang, range.X_Ende));
+    surface.lines(traceSegments(state.capture, state.view, shown, range.X_Anfang, range.X_Ende));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ViewedCapture.h"
+#include "view/TraceView.h"
+
 #include "FakeSerialComm.h"
 #include "RecordingDialogs.h"
 #include "WaitLimit.h"
@@ -49,7 +52,7 @@ struct WindowFixture {
     void identify4k()
     {
         serial.replyTo(0, identification4k());
-        QTRY_COMPARE_WITH_TIMEOUT(st().Sample_Anzahl, int16_t(4000), WaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(capture().Sample_Anzahl, int16_t(4000), WaitLimitMs);
         QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(identification4k())});
         dialogs.messages.clear();
     }
@@ -62,11 +65,15 @@ struct WindowFixture {
         ui.trigger(QStringLiteral("Demo_Mode"));
         ui.click(QStringLiteral("Kanal(%1)").arg(hiddenChannel));
         ui.click(QStringLiteral("B_Start"));
-        QTRY_VERIFY_WITH_TIMEOUT(st().Flag_Daten, WaitLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(capture().Flag_Daten, WaitLimitMs);
     }
     /// A timer of the session by its name: "Trigger_Timer" or "Timer_Auto".
     QTimer* sessionTimer(const char* name) { return session.findChild<QTimer*>(QLatin1String(name)); }
-    CaptureState& st() { return session.state(); }
+    const Capture& capture() const { return session.capture(); }
+    /// The window's view state, as its trace view holds it.
+    ViewState& view() { return window->findChild<TraceView*>(QStringLiteral("TraceView"))->state(); }
+    /// The capture shown with the view over it, as a value.
+    ViewedCapture shown() { return {capture(), view()}; }
 
     QTemporaryDir folder;
     QString previousDirectory;

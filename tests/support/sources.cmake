@@ -3,6 +3,7 @@ target_sources(quennix_test_support PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FakeSerialComm.h
   ${CMAKE_CURRENT_LIST_DIR}/TestCaptures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestCaptures.h
+  ${CMAKE_CURRENT_LIST_DIR}/ViewedCapture.h
   ${CMAKE_CURRENT_LIST_DIR}/VirtualModuleProcess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualModuleProcess.h
 )

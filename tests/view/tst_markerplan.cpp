@@ -1,5 +1,7 @@
+#include "ViewedCapture.h"
 #include "view/Annotation.h"
 #include "view/MarkerPlan.h"
+#include "view/TraceView.h"
 
 #include <QTest>
 
@@ -87,22 +89,23 @@ private slots:
         QFETCH(std::optional<MarkLine>, draw);
         QFETCH(int, marker1After);
         QFETCH(int, marker2After);
-        CaptureState state;
-        state.Sample_Anzahl = 4000;
-        state.Zoom = 8;
-        state.Anzeige_Pos = 2000;
-        state.Trigger_Pos = int16_t(trigger);
-        state.Marker1_Pos = int16_t(marker1);
-        state.Marker2_Pos = int16_t(marker2);
+        ViewedCapture state;
+        state.capture.Sample_Anzahl = 4000;
+        state.view.Zoom = 8;
+        state.view.Anzeige_Pos = 2000;
+        state.capture.Trigger_Pos = int16_t(trigger);
+        state.view.Marker1_Pos = int16_t(marker1);
+        state.view.Marker2_Pos = int16_t(marker2);
 
-        const MarkerPlan plan = Set_Marker_Plan(state, int16_t(oldMarker), int16_t(newMarker), uint8_t(Nummer));
-        storeMarker(state, plan);
+        TraceView view(state.capture);
+        view.state() = state.view;
+        const MarkerPlan plan = view.placeMarker(int16_t(oldMarker), int16_t(newMarker), uint8_t(Nummer));
 
         QVERIFY(plan.erase == erase);
         QVERIFY(plan.repaint == repaint);
         QVERIFY(plan.draw == draw);
-        QCOMPARE(state.Marker1_Pos, marker1After);
-        QCOMPARE(state.Marker2_Pos, marker2After);
+        QCOMPARE(view.state().Marker1_Pos, marker1After);
+        QCOMPARE(view.state().Marker2_Pos, marker2After);
     }
 
     void annotationRow_data()
@@ -123,7 +126,7 @@ private slots:
     {
         QFETCH(double, y);
         QFETCH(int, channel);
-        QCOMPARE(Decode_Daten_Channel(y), channel);
+        QCOMPARE(annotationChannel(y), channel);
     }
 };
 

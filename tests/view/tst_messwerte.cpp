@@ -1,3 +1,4 @@
+#include "ViewedCapture.h"
 #include "view/Messwerte.h"
 
 #include <QTest>
@@ -7,20 +8,19 @@ Q_DECLARE_METATYPE(std::vector<OverviewBox>)
 namespace {
 
 /// A 4000-sample capture aligned at Daten_Offset 10 in a 4096-byte transfer
-/// of zeros, trigger at 2000, whole capture shown, 80 MHz code 0.
-CaptureState capture()
+/// of zeros, trigger at 2000, whole capture shown, 12,5 ns a sample.
+ViewedCapture capture()
 {
-    CaptureState state;
-    state.Sample_Anzahl = 4000;
-    state.Puffer_Groesse = 4200;
-    state.Daten_Offset = 10;
-    state.Sample_Daten.assign(4096, 0);
-    state.Zoom = 1;
-    state.Anzeige_Pos = 1999;
-    state.Trigger_Pos = 2000;
-    state.Flag_Daten = true;
-    state.Takt_Zeit[0] = 12.5;
-    state.Takt_Teiler[0] = 0.125;
+    ViewedCapture state;
+    state.capture.Sample_Anzahl = 4000;
+    state.capture.Puffer_Groesse = 4200;
+    state.capture.Daten_Offset = 10;
+    state.capture.Sample_Daten.assign(4096, 0);
+    state.view.Zoom = 1;
+    state.view.Anzeige_Pos = 1999;
+    state.capture.Trigger_Pos = 2000;
+    state.capture.Flag_Daten = true;
+    state.capture.Takt_Zeit = 12.5;
     return state;
 }
 
@@ -36,7 +36,6 @@ private slots:
     void distanceReadouts_data()
     {
         QTest::addColumn<double>("period");  // ns
-        QTest::addColumn<int>("code");
         QTest::addColumn<int>("marker1");
         QTest::addColumn<int>("marker2");
         QTest::addColumn<QString>("position");
@@ -48,30 +47,27 @@ private slots:
 
         // The trigger is at 2000.
         QTest::newRow("80 MHz, 40 samples from M1 to M2")
-            << 12.5 << 0 << 1000 << 1040 << "M1 - M2" << "40" << "500,000" << "ns" << "2,000" << "MHz";
+            << 12.5 << 1000 << 1040 << "M1 - M2" << "40" << "500,000" << "ns" << "2,000" << "MHz";
         QTest::newRow("50 MHz, M1 alone 1000 samples before the trigger")
-            << 20.0 << 0 << 1000 << 0 << "T - M1" << "1000" << "20,000" << "\u00B5s" << "50,000" << "kHz";
+            << 20.0 << 1000 << 0 << "T - M1" << "1000" << "20,000" << "\u00B5s" << "50,000" << "kHz";
         QTest::newRow("M2 alone measures from the trigger")
-            << 20.0 << 0 << 0 << 2040 << "T - M2" << "40" << "800,000" << "ns" << "1,250" << "MHz";
+            << 20.0 << 0 << 2040 << "T - M2" << "40" << "800,000" << "ns" << "1,250" << "MHz";
         QTest::newRow("a decimal half rounds up: 87 samples of 12,5 ns")
-            << 12.5 << 0 << 1000 << 1087 << "M1 - M2" << "87" << "1,088" << "\u00B5s" << "919,540" << "kHz";
+            << 12.5 << 1000 << 1087 << "M1 - M2" << "87" << "1,088" << "\u00B5s" << "919,540" << "kHz";
         QTest::newRow("exactly 1000000 ns stay in \u00B5s, 1000 Hz in Hz")
-            << 1000.0 << 5 << 3000 << 0 << "T - M1" << "1000" << "1000,000" << "\u00B5s" << "1000,000" << "Hz";
+            << 1000.0 << 3000 << 0 << "T - M1" << "1000" << "1000,000" << "\u00B5s" << "1000,000" << "Hz";
         QTest::newRow("1000001 ns are shown in ms")
-            << 1000001.0 << 5 << 2001 << 0 << "T - M1" << "1" << "1,000" << "ms" << "999,999" << "Hz";
+            << 1000001.0 << 2001 << 0 << "T - M1" << "1" << "1,000" << "ms" << "999,999" << "Hz";
         QTest::newRow("more than a second is shown in s")
-            << 1250000.0 << 15 << 3000 << 0 << "T - M1" << "1000" << "1,250" << "s" << "0,800" << "Hz";
+            << 1250000.0 << 3000 << 0 << "T - M1" << "1000" << "1,250" << "s" << "0,800" << "Hz";
         QTest::newRow("no marker: the distance is empty and the units stay")
-            << 12.5 << 0 << 0 << 0 << "" << "" << "" << "" << "" << "";
-        QTest::newRow("empty time tables leave the distance empty")
-            << 0.0 << 0 << 1000 << 1040 << "M1 - M2" << "" << "" << "" << "" << "";
-        QTest::newRow("a code past the tables counts as an empty entry")
-            << 12.5 << 16 << 1000 << 1040 << "M1 - M2" << "" << "" << "" << "" << "";
+            << 12.5 << 0 << 0 << "" << "" << "" << "" << "" << "";
+        QTest::newRow("an unknown sample period leaves the distance empty")
+            << 0.0 << 1000 << 1040 << "M1 - M2" << "" << "" << "" << "" << "";
     }
     void distanceReadouts()
     {
         QFETCH(double, period);
-        QFETCH(int, code);
         QFETCH(int, marker1);
         QFETCH(int, marker2);
         QFETCH(QString, position);
@@ -80,14 +76,12 @@ private slots:
         QFETCH(QString, deltaUnit);
         QFETCH(QString, frequenz);
         QFETCH(QString, frequenzUnit);
-        CaptureState state = capture();
-        state.Befehl[3] = uint8_t(code);
-        state.Takt_Zeit.fill(period);
-        state.Takt_Teiler.fill(period / 100);
-        state.Marker1_Pos = int16_t(marker1);
-        state.Marker2_Pos = int16_t(marker2);
+        ViewedCapture state = capture();
+        state.capture.Takt_Zeit = period;
+        state.view.Marker1_Pos = int16_t(marker1);
+        state.view.Marker2_Pos = int16_t(marker2);
 
-        const Messwerte readouts = Show_Messwerte_Texts(state, false, QLocale());
+        const Messwerte readouts = readoutTexts(state.capture, state.view, false, QLocale());
 
         QCOMPARE(readouts.Position, position);
         QCOMPARE(readouts.Takte, takte);
@@ -99,11 +93,11 @@ private slots:
 
     void decimalSeparatorFollowsTheLocale()
     {
-        CaptureState state = capture();
-        state.Marker1_Pos = 1000;
-        state.Marker2_Pos = 1040;
+        ViewedCapture state = capture();
+        state.view.Marker1_Pos = 1000;
+        state.view.Marker2_Pos = 1040;
 
-        const Messwerte readouts = Show_Messwerte_Texts(state, false, QLocale(QLocale::English));
+        const Messwerte readouts = readoutTexts(state.capture, state.view, false, QLocale(QLocale::English));
 
         QCOMPARE(readouts.Delta, QStringLiteral("500.000"));
     }
@@ -133,13 +127,13 @@ private slots:
         QFETCH(int, value);
         QFETCH(QStringList, trigger);
         QFETCH(QStringList, marker1);
-        CaptureState state = capture();
-        state.Trigger_Pos = int16_t(position);
-        state.Marker1_Pos = int16_t(position);
-        if (const auto index = size_t(state.Daten_Offset + position); index < state.Sample_Daten.size())
-            state.Sample_Daten[index] = uint8_t(value);
+        ViewedCapture state = capture();
+        state.capture.Trigger_Pos = int16_t(position);
+        state.view.Marker1_Pos = int16_t(position);
+        if (const auto index = size_t(state.capture.Daten_Offset + position); index < state.capture.Sample_Daten.size())
+            state.capture.Sample_Daten[index] = uint8_t(value);
 
-        const Messwerte readouts = Show_Messwerte_Texts(state, false, QLocale());
+        const Messwerte readouts = readoutTexts(state.capture, state.view, false, QLocale());
 
         const auto texts = [](const MarkReadout& r) { return QStringList{r.Dez, r.Hex, r.Bin, r.Pos}; };
         QCOMPARE(texts(readouts.T), trigger);
@@ -168,15 +162,15 @@ private slots:
         QFETCH(int, sampleCount);
         QFETCH(bool, aligned);
         QFETCH(std::vector<OverviewBox>, boxes);
-        CaptureState state = capture();
-        state.Sample_Anzahl = int16_t(sampleCount);
-        state.Zoom = 8;
-        state.Anzeige_Pos = 249;
-        state.Marker1_Pos = 1000;
-        state.Marker2_Pos = 3998;
-        state.Flag_Daten = aligned;
+        ViewedCapture state = capture();
+        state.capture.Sample_Anzahl = int16_t(sampleCount);
+        state.view.Zoom = 8;
+        state.view.Anzeige_Pos = 249;
+        state.view.Marker1_Pos = 1000;
+        state.view.Marker2_Pos = 3998;
+        state.capture.Flag_Daten = aligned;
 
-        const Messwerte readouts = Show_Messwerte_Texts(state, false, QLocale());
+        const Messwerte readouts = readoutTexts(state.capture, state.view, false, QLocale());
 
         QCOMPARE(readouts.overviewWidth, sampleCount);
         QVERIFY(readouts.overviewBoxes == boxes);
@@ -198,10 +192,10 @@ private slots:
         QFETCH(bool, autoRepeat);
         QFETCH(int, before);
         QFETCH(int, after);
-        CaptureState state = capture();
-        state.Trigger_Anzahl = int16_t(before);
+        ViewedCapture state = capture();
+        state.view.Trigger_Anzahl = int16_t(before);
 
-        const Messwerte readouts = Show_Messwerte_Texts(state, autoRepeat, QLocale());
+        const Messwerte readouts = readoutTexts(state.capture, state.view, autoRepeat, QLocale());
 
         QCOMPARE(readouts.Trigger_Anzahl.value_or(-1), after);
     }

@@ -1,3 +1,4 @@
+#include "ViewedCapture.h"
 #include "view/SampleToolTip.h"
 #include "view/TraceMapping.h"
 
@@ -10,19 +11,19 @@ class TestSampleToolTip : public QObject {
 private:
     /// 4000 samples at 12.5 ns, trigger at 100, the whole capture shown;
     /// sample 200 holds $0A.
-    static CaptureState capture()
+    static ViewedCapture capture()
     {
-        CaptureState state;
-        state.Sample_Anzahl = 4000;
-        state.Puffer_Groesse = 4200;
-        state.Zoom = 1;
-        state.Anzeige_Pos = 1999;
-        state.Flag_Daten = true;
-        state.Trigger_Pos = 100;
-        state.Befehl[3] = 3;
-        state.Takt_Zeit[3] = 12.5;
-        state.Sample_Daten.assign(4000, 0xFF);
-        state.Sample_Daten[200] = 0x0A;
+        ViewedCapture state;
+        state.capture.Sample_Anzahl = 4000;
+        state.capture.Puffer_Groesse = 4200;
+        state.view.Zoom = 1;
+        state.view.Anzeige_Pos = 1999;
+        state.capture.Flag_Daten = true;
+        state.capture.Trigger_Pos = 100;
+        state.capture.sampleTimeCode = 3;
+        state.capture.Takt_Zeit = 12.5;
+        state.capture.Sample_Daten.assign(4000, 0xFF);
+        state.capture.Sample_Daten[200] = 0x0A;
         return state;
     }
 
@@ -69,25 +70,25 @@ private slots:
         QFETCH(QString, expected);
         std::array<bool, 8> shown;
         shown.fill(channelShown);
-        QCOMPARE(sampleToolTip(capture(), X, Y, shown, names(), QLocale(QLocale::German)), expected);
+        QCOMPARE(sampleToolTip(capture().capture, capture().view, X, Y, shown, names(), QLocale(QLocale::German)), expected);
     }
 
     void sampleTheModuleDidNotDeliverHasNoValue()
     {
-        CaptureState state = capture();
-        state.Sample_Daten.resize(150);
+        ViewedCapture state = capture();
+        state.capture.Sample_Daten.resize(150);
         std::array<bool, 8> shown;
         shown.fill(true);
-        QCOMPARE(sampleToolTip(state, 200.5, TraceMapping::highY(1), shown, names(), QLocale(QLocale::German)),
+        QCOMPARE(sampleToolTip(state.capture, state.view, 200.5, TraceMapping::highY(1), shown, names(), QLocale(QLocale::German)),
                  QStringLiteral("Sample 200\nZeit zum Trigger: +1,250 µs\nKanal 1 (CLK): Pegel -"));
     }
 
     void withoutCaptureThereIsNoTip()
     {
-        CaptureState state = capture();
-        state.Flag_Daten = false;
+        ViewedCapture state = capture();
+        state.capture.Flag_Daten = false;
         std::array<bool, 8> shown{};
-        QCOMPARE(sampleToolTip(state, 200.5, 3, shown, names(), QLocale::c()), QString());
+        QCOMPARE(sampleToolTip(state.capture, state.view, 200.5, 3, shown, names(), QLocale::c()), QString());
     }
 };
 

@@ -78,13 +78,13 @@ struct Picture {
 
 /// A capture of `bytes` from buffer index 0, b samples wide at zoom 1, with
 /// the window starting at sample 0 (W = 0).
-CaptureState smallCapture(Bytes bytes, int b)
+ViewedCapture smallCapture(Bytes bytes, int b)
 {
-    CaptureState state;
-    state.Sample_Anzahl = int16_t(b);
-    state.Zoom = 1;
-    state.Anzeige_Pos = int16_t(b / 2 - 1);
-    state.Sample_Daten = std::move(bytes);
+    ViewedCapture state;
+    state.capture.Sample_Anzahl = int16_t(b);
+    state.view.Zoom = 1;
+    state.view.Anzeige_Pos = int16_t(b / 2 - 1);
+    state.capture.Sample_Daten = std::move(bytes);
     return state;
 }
 
@@ -136,9 +136,9 @@ private slots:
         QFETCH(int, firstColumn);
         QFETCH(Bytes, lastSample);
         QFETCH(Bytes, edges);
-        const CaptureState state = smallCapture(bytes, b);
+        const ViewedCapture state = smallCapture(bytes, b);
 
-        const TraceColumns summary = traceColumns(state, first, last, SurfaceScale{double(b + 1), 25, columns, 25});
+        const TraceColumns summary = traceColumns(state.capture, state.view, first, last, SurfaceScale{double(b + 1), 25, columns, 25});
 
         QCOMPARE(summary.lastSample, lastSample);
         QCOMPARE(summary.edges, edges);
@@ -188,16 +188,16 @@ private slots:
     {
         QFETCH(TestView, view);
         QFETCH(int, marker);
-        CaptureState state = view.state();
+        ViewedCapture state = view.state();
         const ChannelSelection& shown = view.shown;
-        const DrawRange window = Update_View_Window(state);
+        const DrawRange window = updateViewWindow(state.capture, state.view);
         const DrawRange range = marker ? DrawRange{marker - 20, marker + 20} : window;
-        const int width = TraceMapping::of(state).width();
+        const int width = TraceMapping::of(state.capture, state.view).width();
 
-        const auto literal = Draw_Daten_Segments(state, shown, range.X_Anfang, range.X_Ende);
+        const auto literal = traceSegments(state.capture, state.view, shown, range.X_Anfang, range.X_Ende);
         for (const SurfaceScale scale : {SurfaceScale{double(width), 25, 769, 401}, SurfaceScale{double(width), 25, 200, 25},
                                          SurfaceScale{double(width), 25, 4001, 60}}) {
-            const TraceColumns summary = traceColumns(state, range.X_Anfang, range.X_Ende, scale);
+            const TraceColumns summary = traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale);
             // On a cleared surface, and over a picture whose every pixel the
             // drawing must either paint as the lines do or leave alone.
             for (const auto& [background, blank] : {std::pair{Black, std::optional(Black)}, std::pair{Grey, std::optional<uint32_t>()}}) {

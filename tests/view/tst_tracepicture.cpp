@@ -7,6 +7,7 @@
 
 #include "window/DrawSurface.h"
 #include "view/MarkerPlan.h"
+#include "view/TraceView.h"
 #include "view/TraceMapping.h"
 #include "view/ViewWindow.h"
 
@@ -27,31 +28,33 @@ QColor colourOf(ViewColour colour)
 
 /// `Set_Marker` with the per-sample lines: erase the old line, repaint the
 /// samples around it, draw the new line, store the position.
-void setMarkerLiterally(DrawSurface& surface, CaptureState& state, const ChannelSelection& shown, int16_t oldMarker,
+void setMarkerLiterally(DrawSurface& surface, ViewedCapture& state, const ChannelSelection& shown, int16_t oldMarker,
                         int16_t newMarker, uint8_t number)
 {
-    const MarkerPlan plan = Set_Marker_Plan(state, oldMarker, newMarker, number);
+    TraceView view(state.capture);
+    view.state() = state.view;
+    const MarkerPlan plan = view.placeMarker(oldMarker, newMarker, number);
+    state.view = view.state();
     if (plan.erase)
         surface.line(plan.erase->x, 0, plan.erase->x, TraceMapping::Height, colourOf(plan.erase->colour));
     if (plan.repaint)
         drawLiterally(surface, state, shown, *plan.repaint);
     if (plan.draw)
         surface.line(plan.draw->x, 0, plan.draw->x, TraceMapping::Height, colourOf(plan.draw->colour));
-    storeMarker(state, plan);
 }
 
 /// `Update_View` with the per-sample lines: the trace area cleared and
 /// scaled, the traces, the trigger line, both markers.
-void drawViewLiterally(DrawSurface& surface, CaptureState state, const ChannelSelection& shown)
+void drawViewLiterally(DrawSurface& surface, ViewedCapture state, const ChannelSelection& shown)
 {
-    const DrawRange window = Update_View_Window(state);
+    const DrawRange window = updateViewWindow(state.capture, state.view);
     surface.clear();
-    surface.scale(TraceMapping::of(state).width(), TraceMapping::Height);
+    surface.scale(TraceMapping::of(state.capture, state.view).width(), TraceMapping::Height);
     drawLiterally(surface, state, shown, window);
-    const double triggerX = double(state.Trigger_Pos) - window.X_Anfang;
+    const double triggerX = double(state.capture.Trigger_Pos) - window.X_Anfang;
     surface.line(triggerX, 0, triggerX, TraceMapping::Height, colourOf(ViewColour::Red));
-    setMarkerLiterally(surface, state, shown, 0, state.Marker1_Pos, 1);
-    setMarkerLiterally(surface, state, shown, 0, state.Marker2_Pos, 2);
+    setMarkerLiterally(surface, state, shown, 0, state.view.Marker1_Pos, 1);
+    setMarkerLiterally(surface, state, shown, 0, state.view.Marker2_Pos, 2);
 }
 
 /// Empty when the pictures are equal; else where they first differ.
@@ -105,10 +108,10 @@ private slots:
     void surfacePictureEqualsTheLines()
     {
         QFETCH(TestView, view);
-        CaptureState state = view.state();
+        ViewedCapture state = view.state();
         const ChannelSelection& shown = view.shown;
-        const DrawRange window = Update_View_Window(state);
-        const TraceMapping mapping = TraceMapping::of(state);
+        const DrawRange window = updateViewWindow(state.capture, state.view);
+        const TraceMapping mapping = TraceMapping::of(state.capture, state.view);
 
         DrawSurface fromColumns;
         DrawSurface literal;
@@ -156,11 +159,11 @@ private slots:
         w.startCapture();
         w.deliver(transfersOf(signal, samples));
         QVERIFY(w.settle());
-        QVERIFY(w.st().Flag_Daten);
+        QVERIFY(w.capture().Flag_Daten);
 
         DrawSurface literal;
         literal.resize(w.traceArea->size());
-        drawViewLiterally(literal, w.st(), shownIn(w));
+        drawViewLiterally(literal, w.shown(), shownIn(w));
         QString difference = firstDifference(w.traceArea->picture(), literal.picture());
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after the capture: ") + difference));
 
@@ -172,17 +175,17 @@ private slots:
         } clicks[] = {{300, Qt::LeftButton}, {500, Qt::LeftButton}, {503, Qt::RightButton}, {120, Qt::RightButton},
                       {501, Qt::LeftButton}};
         const auto clickAndCompare = [&](int column, Qt::MouseButton button) {
-            CaptureState before = w.st();
+            ViewedCapture before = w.shown();
             const QPoint at(column, 100);
-            const int16_t p = TraceMapping::of(before).sampleAtX(literal.toUser(at).x());
+            const int16_t p = TraceMapping::of(before.capture, before.view).sampleAtX(literal.toUser(at).x());
             QTest::mouseClick(w.traceArea, button, {}, at);
             QVERIFY(w.settle());
             if (button == Qt::LeftButton)
-                setMarkerLiterally(literal, before, shownIn(w), before.Marker1_Pos, p, 1);
+                setMarkerLiterally(literal, before, shownIn(w), before.view.Marker1_Pos, p, 1);
             else
-                setMarkerLiterally(literal, before, shownIn(w), before.Marker2_Pos, p, 2);
-            QCOMPARE(w.st().Marker1_Pos, before.Marker1_Pos);
-            QCOMPARE(w.st().Marker2_Pos, before.Marker2_Pos);
+                setMarkerLiterally(literal, before, shownIn(w), before.view.Marker2_Pos, p, 2);
+            QCOMPARE(w.view().Marker1_Pos, before.view.Marker1_Pos);
+            QCOMPARE(w.view().Marker2_Pos, before.view.Marker2_Pos);
             const QString clickDifference = firstDifference(w.traceArea->picture(), literal.picture());
             QVERIFY2(clickDifference.isEmpty(),
                      qPrintable(QStringLiteral("after a click at column %1: %2").arg(column).arg(clickDifference)));
@@ -199,7 +202,7 @@ private slots:
                                        QStringLiteral("B_ZoomX")}) {
             w.ui.click(control);
             QVERIFY(w.settle());
-            drawViewLiterally(literal, w.st(), shownIn(w));
+            drawViewLiterally(literal, w.shown(), shownIn(w));
             difference = firstDifference(w.traceArea->picture(), literal.picture());
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(control, difference)));
             clickAndCompare(400, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "ViewedCapture.h"
 #include "view/TraceSegments.h"
 
 #include <QTest>
@@ -32,13 +33,13 @@ constexpr ChannelSelection OnlyChannel0{true, false, false, false, false, false,
 
 /// A 4000-sample capture whose buffer holds `bytes` from index 0, viewed at
 /// zoom 1 from W = 0.
-CaptureState captureOf(Bytes bytes)
+ViewedCapture captureOf(Bytes bytes)
 {
-    CaptureState state;
-    state.Sample_Anzahl = 4000;
-    state.Zoom = 1;
-    state.Anzeige_Pos = 1999;
-    state.Sample_Daten = std::move(bytes);
+    ViewedCapture state;
+    state.capture.Sample_Anzahl = 4000;
+    state.view.Zoom = 1;
+    state.view.Anzeige_Pos = 1999;
+    state.capture.Sample_Daten = std::move(bytes);
     return state;
 }
 
@@ -105,16 +106,16 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, last);
         QFETCH(Segments, expected);
-        const CaptureState state = captureOf(bytes);
+        const ViewedCapture state = captureOf(bytes);
 
-        QCOMPARE(Draw_Daten_Segments(state, OnlyChannel0, first, last), expected);
+        QCOMPARE(traceSegments(state.capture, state.view, OnlyChannel0, first, last), expected);
     }
 
     void byte0x80DrawsChannel7HighAndTheOthersLow()
     {
-        const CaptureState state = captureOf(Bytes(10, 0x80));
+        const ViewedCapture state = captureOf(Bytes(10, 0x80));
 
-        const auto segments = Draw_Daten_Segments(state, AllChannels, 0, 2);
+        const auto segments = traceSegments(state.capture, state.view, AllChannels, 0, 2);
 
         Segments expected;
         for (int x = 0; x <= 2; ++x) {
@@ -127,9 +128,9 @@ private slots:
 
     void oneSampleDrawsOneLevelPerChannelAndNoEdge()
     {
-        const CaptureState state = captureOf({0xFF, 0x00, 0xFF});
+        const ViewedCapture state = captureOf({0xFF, 0x00, 0xFF});
 
-        const auto segments = Draw_Daten_Segments(state, AllChannels, 1, 1);
+        const auto segments = traceSegments(state.capture, state.view, AllChannels, 1, 1);
 
         QCOMPARE(segments.size(), size_t(8));
         for (const TraceSegment& s : segments) {
@@ -140,11 +141,11 @@ private slots:
 
     void aHiddenChannelLeavesItsRowBlack()
     {
-        const CaptureState state = captureOf(busyBytes(200));
+        const ViewedCapture state = captureOf(busyBytes(200));
         ChannelSelection shown = AllChannels;
         shown[3] = false;
 
-        const auto segments = Draw_Daten_Segments(state, shown, 0, 199);
+        const auto segments = traceSegments(state.capture, state.view, shown, 0, 199);
 
         std::array<int, 8> linesPerRow{};
         for (const TraceSegment& s : segments)
@@ -156,11 +157,11 @@ private slots:
 
     void positionsCountFromTheWindowStartOfTheView()
     {
-        CaptureState state = captureOf(Bytes(4000, 0));
-        state.Zoom = 8;
-        state.Anzeige_Pos = 2000;  // b = 500, W = 1751
+        ViewedCapture state = captureOf(Bytes(4000, 0));
+        state.view.Zoom = 8;
+        state.view.Anzeige_Pos = 2000;  // b = 500, W = 1751
 
-        const auto segments = Draw_Daten_Segments(state, OnlyChannel0, 1800, 1800);
+        const auto segments = traceSegments(state.capture, state.view, OnlyChannel0, 1800, 1800);
 
         QCOMPARE(segments, Segments{level(49, 23, ViewColour::White)});
     }

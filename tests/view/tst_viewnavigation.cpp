@@ -13,17 +13,17 @@ class TestViewNavigation : public QObject {
 
 private:
     /// As the window shows it: the centre corrected by a redraw.
-    static CaptureState capture(int sampleCount, int puffer, int zoom, int centre)
+    static ViewedCapture capture(int sampleCount, int puffer, int zoom, int centre)
     {
-        CaptureState state = viewCapture(sampleCount, puffer, zoom, centre);
-        Update_View_Window(state);
+        ViewedCapture state = viewCapture(sampleCount, puffer, zoom, centre);
+        updateViewWindow(state.capture, state.view);
         return state;
     }
 
     /// The sample whose column holds the pointer at a fraction of the area's width.
-    static int sampleAtFraction(const CaptureState& state, double fraction)
+    static int sampleAtFraction(const ViewedCapture& state, double fraction)
     {
-        const TraceMapping mapping = TraceMapping::of(state);
+        const TraceMapping mapping = TraceMapping::of(state.capture, state.view);
         return mapping.W + int(std::floor(fraction * mapping.width()));
     }
 
@@ -54,12 +54,12 @@ private slots:
         QFETCH(bool, in);
         QFETCH(int, newZoom);
         QFETCH(int, newCentre);
-        CaptureState state = capture(4000, 4200, zoom, centre);
-        const bool changed = zoomAbout(state, fraction, in);
+        ViewedCapture state = capture(4000, 4200, zoom, centre);
+        const bool changed = zoomAbout(state.capture, state.view, fraction, in);
         QCOMPARE(changed, newZoom != zoom);
-        Update_View_Window(state);
-        QCOMPARE(int(state.Zoom), newZoom);
-        QCOMPARE(int(state.Anzeige_Pos), newCentre);
+        updateViewWindow(state.capture, state.view);
+        QCOMPARE(int(state.view.Zoom), newZoom);
+        QCOMPARE(int(state.view.Anzeige_Pos), newCentre);
     }
 
     void sampleUnderThePointerStaysThroughAllZooms_data()
@@ -84,28 +84,28 @@ private slots:
         QFETCH(int, puffer);
         QFETCH(double, fraction);
         QFETCH(int, centre);
-        CaptureState state = capture(sampleCount, puffer, 1, centre);
+        ViewedCapture state = capture(sampleCount, puffer, 1, centre);
         // All the way in, then all the way out. Each step keeps the sample in
         // its column unless the window had to be pulled back inside the capture;
         // an odd window width starts on even samples only, one sample off at most.
         for (bool in : {true, false}) {
             for (;;) {
                 const int before = sampleAtFraction(state, fraction);
-                if (!zoomAbout(state, fraction, in))
+                if (!zoomAbout(state.capture, state.view, fraction, in))
                     break;
-                const int requested = state.Anzeige_Pos;
-                Update_View_Window(state);
-                if (state.Anzeige_Pos != requested)
+                const int requested = state.view.Anzeige_Pos;
+                updateViewWindow(state.capture, state.view);
+                if (state.view.Anzeige_Pos != requested)
                     continue;  // at an end of the capture
-                const int allowed = TraceMapping::of(state).b % 2;
+                const int allowed = TraceMapping::of(state.capture, state.view).b % 2;
                 QVERIFY2(std::abs(sampleAtFraction(state, fraction) - before) <= allowed,
                          qPrintable(QStringLiteral("zoom %1: sample %2 became %3")
-                                        .arg(state.Zoom)
+                                        .arg(state.view.Zoom)
                                         .arg(before)
                                         .arg(sampleAtFraction(state, fraction))));
             }
         }
-        QCOMPARE(int(state.Zoom), 1);
+        QCOMPARE(int(state.view.Zoom), 1);
     }
 
     void scrollByTenths_data()
@@ -125,11 +125,11 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(int, steps);
         QFETCH(int, newCentre);
-        CaptureState state = capture(4000, 4200, zoom, 2000);
-        state.Anzeige_Pos = 2000;
-        QVERIFY(::scrollByTenths(state, steps));
-        Update_View_Window(state);
-        QCOMPARE(int(state.Anzeige_Pos), newCentre);
+        ViewedCapture state = capture(4000, 4200, zoom, 2000);
+        state.view.Anzeige_Pos = 2000;
+        QVERIFY(::scrollByTenths(state.capture, state.view, steps));
+        updateViewWindow(state.capture, state.view);
+        QCOMPARE(int(state.view.Anzeige_Pos), newCentre);
     }
 
     void dragMovesTheCentreAgainstThePointer_data()
@@ -145,23 +145,23 @@ private slots:
     {
         QFETCH(double, dragged);
         QFETCH(int, newCentre);
-        CaptureState state = capture(4000, 4200, 8, 2000);
-        QVERIFY(dragView(state, 2000, dragged));
-        Update_View_Window(state);
-        QCOMPARE(int(state.Anzeige_Pos), newCentre);
+        ViewedCapture state = capture(4000, 4200, 8, 2000);
+        QVERIFY(dragView(state.capture, state.view, 2000, dragged));
+        updateViewWindow(state.capture, state.view);
+        QCOMPARE(int(state.view.Anzeige_Pos), newCentre);
     }
 
     void withoutCaptureNothingMoves()
     {
-        CaptureState state = capture(4000, 4200, 8, 2000);
-        state.Flag_Daten = false;
-        QVERIFY(!::scrollByTenths(state, 1));
-        QVERIFY(!dragView(state, 2000, 10));
-        QVERIFY(!sampleUnderPointer(state, 3));
+        ViewedCapture state = capture(4000, 4200, 8, 2000);
+        state.capture.Flag_Daten = false;
+        QVERIFY(!::scrollByTenths(state.capture, state.view, 1));
+        QVERIFY(!dragView(state.capture, state.view, 2000, 10));
+        QVERIFY(!sampleUnderPointer(state.capture, state.view, 3));
         // The wheel still zooms as "+" does; the centre stays.
-        QVERIFY(zoomAbout(state, 0.1, true));
-        QCOMPARE(int(state.Zoom), 16);
-        QCOMPARE(int(state.Anzeige_Pos), 2000);
+        QVERIFY(zoomAbout(state.capture, state.view, 0.1, true));
+        QCOMPARE(int(state.view.Zoom), 16);
+        QCOMPARE(int(state.view.Anzeige_Pos), 2000);
     }
 };
 

@@ -12,7 +12,7 @@ class TestViewWindow : public QObject {
     Q_OBJECT
 
 private:
-    static CaptureState capture(int sampleCount, int puffer, int zoom, int centre)
+    static ViewedCapture capture(int sampleCount, int puffer, int zoom, int centre)
     {
         return viewCapture(sampleCount, puffer, zoom, centre);
     }
@@ -50,25 +50,25 @@ private slots:
         QFETCH(int, last);
         QFETCH(int, correctedCentre);
         QFETCH(int, windowStart);
-        CaptureState state = capture(4000, 4200, zoom, centre);
+        ViewedCapture state = capture(4000, 4200, zoom, centre);
 
-        const DrawRange window = Update_View_Window(state);
+        const DrawRange window = updateViewWindow(state.capture, state.view);
 
         QCOMPARE(window.X_Anfang, first);
         QCOMPARE(window.X_Ende, last);
-        QCOMPARE(state.Anzeige_Pos, correctedCentre);
-        QCOMPARE(TraceMapping::of(state).W, windowStart);
+        QCOMPARE(state.view.Anzeige_Pos, correctedCentre);
+        QCOMPARE(TraceMapping::of(state.capture, state.view).W, windowStart);
     }
 
     void zoomOutHalvesRoundingToEven()
     {
-        CaptureState state = capture(4000, 4200, 66, 2000);
+        ViewedCapture state = capture(4000, 4200, 66, 2000);
         QList<int> zooms;
-        while (zoomOut(state))
-            zooms << state.Zoom;
+        while (zoomOut(state.view))
+            zooms << state.view.Zoom;
 
         QCOMPARE(zooms, (QList<int>{33, 16, 8, 4, 2, 1}));
-        QCOMPARE(state.Zoom, 1);
+        QCOMPARE(state.view.Zoom, 1);
     }
 
     void zoomInStopsAtTheModuleLimit_data()
@@ -90,23 +90,23 @@ private slots:
         QFETCH(int, puffer);
         QFETCH(int, largestZoom);
         QFETCH(int, samplesShown);
-        CaptureState state = capture(sampleCount, puffer, 1, 0);
+        ViewedCapture state = capture(sampleCount, puffer, 1, 0);
 
         int steps = 0;
-        while (zoomIn(state) && steps < 20)
+        while (zoomIn(state.capture, state.view) && steps < 20)
             ++steps;
 
-        QCOMPARE(state.Zoom, largestZoom);
-        QCOMPARE(TraceMapping::of(state).b, samplesShown);
-        QVERIFY2(!zoomIn(state), "a further \"+\" must change nothing");
-        QCOMPARE(state.Zoom, largestZoom);
+        QCOMPARE(state.view.Zoom, largestZoom);
+        QCOMPARE(TraceMapping::of(state.capture, state.view).b, samplesShown);
+        QVERIFY2(!zoomIn(state.capture, state.view), "a further \"+\" must change nothing");
+        QCOMPARE(state.view.Zoom, largestZoom);
     }
 
     void zoomOutAtOneChangesNothing()
     {
-        CaptureState state = capture(4000, 4200, 1, 2000);
-        QVERIFY(!zoomOut(state));
-        QCOMPARE(state.Zoom, 1);
+        ViewedCapture state = capture(4000, 4200, 1, 2000);
+        QVERIFY(!zoomOut(state.view));
+        QCOMPARE(state.view.Zoom, 1);
     }
 
     void zoomOnMarks_data()
@@ -144,15 +144,15 @@ private slots:
         QFETCH(int, zoomBefore);
         QFETCH(int, zoom);
         QFETCH(int, centre);
-        CaptureState state = capture(4000, puffer, zoomBefore, 1234);
-        state.Marker1_Pos = int16_t(marker1);
-        state.Marker2_Pos = int16_t(marker2);
-        state.Trigger_Pos = int16_t(trigger);
+        ViewedCapture state = capture(4000, puffer, zoomBefore, 1234);
+        state.view.Marker1_Pos = int16_t(marker1);
+        state.view.Marker2_Pos = int16_t(marker2);
+        state.capture.Trigger_Pos = int16_t(trigger);
 
-        ::zoomOnMarks(state);
+        ::zoomOnMarks(state.capture, state.view);
 
-        QCOMPARE(state.Zoom, zoom);
-        QCOMPARE(state.Anzeige_Pos, centre);
+        QCOMPARE(state.view.Zoom, zoom);
+        QCOMPARE(state.view.Anzeige_Pos, centre);
     }
 
     void aFileZoomIsCappedAsTheMarksZoomIs_data()
@@ -183,47 +183,47 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(int, first);
         QFETCH(int, last);
-        CaptureState state = capture(samples, puffer, zoomInFile, centreInFile);
+        ViewedCapture state = capture(samples, puffer, zoomInFile, centreInFile);
 
-        capZoom(state);
-        const DrawRange window = Update_View_Window(state);
+        capZoom(state.capture, state.view);
+        const DrawRange window = updateViewWindow(state.capture, state.view);
 
-        QCOMPARE(state.Zoom, zoom);
+        QCOMPARE(state.view.Zoom, zoom);
         QCOMPARE(window.X_Anfang, first);
         QCOMPARE(window.X_Ende, last);
     }
 
     void scrollWalksByHalfWindows()
     {
-        CaptureState state = capture(4000, 4200, 2, 0);
+        ViewedCapture state = capture(4000, 4200, 2, 0);
         const auto window = [&state] {
-            const DrawRange range = Update_View_Window(state);
+            const DrawRange range = updateViewWindow(state.capture, state.view);
             return QPair<int, int>(range.X_Anfang, range.X_Ende);
         };
         using Range = QPair<int, int>;
         QCOMPARE(window(), Range(0, 1999));
 
-        QVERIFY(scrollForward(state));
+        QVERIFY(scrollForward(state.capture, state.view));
         QCOMPARE(window(), Range(1000, 2999));
-        QVERIFY(scrollForward(state));
+        QVERIFY(scrollForward(state.capture, state.view));
         QCOMPARE(window(), Range(2000, 3999));
-        QVERIFY(!scrollForward(state));
+        QVERIFY(!scrollForward(state.capture, state.view));
         QCOMPARE(window(), Range(2000, 3999));
 
-        QVERIFY(scrollBack(state));
+        QVERIFY(scrollBack(state.capture, state.view));
         QCOMPARE(window(), Range(1000, 2999));
-        QVERIFY(scrollBack(state));
+        QVERIFY(scrollBack(state.capture, state.view));
         QCOMPARE(window(), Range(0, 1999));
-        QVERIFY(!scrollBack(state));
+        QVERIFY(!scrollBack(state.capture, state.view));
         QCOMPARE(window(), Range(0, 1999));
     }
 
     void aForwardStepEndingOnTheLastSampleIsTaken()
     {
         // From centre 2000 at zoom 2 the step to 3000 reaches exactly sample 4000.
-        CaptureState state = capture(4000, 4200, 2, 2000);
-        QVERIFY(scrollForward(state));
-        QCOMPARE(state.Anzeige_Pos, 3000);
+        ViewedCapture state = capture(4000, 4200, 2, 2000);
+        QVERIFY(scrollForward(state.capture, state.view));
+        QCOMPARE(state.view.Anzeige_Pos, 3000);
     }
 
     void scrollIsRefused_data()
@@ -240,12 +240,12 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(int, centre);
         QFETCH(bool, aligned);
-        CaptureState state = capture(4000, 4200, zoom, centre);
-        state.Flag_Daten = aligned;
+        ViewedCapture state = capture(4000, 4200, zoom, centre);
+        state.capture.Flag_Daten = aligned;
 
-        QVERIFY(!scrollForward(state));
-        QVERIFY(!scrollBack(state));
-        QCOMPARE(state.Anzeige_Pos, centre);
+        QVERIFY(!scrollForward(state.capture, state.view));
+        QVERIFY(!scrollBack(state.capture, state.view));
+        QCOMPARE(state.view.Anzeige_Pos, centre);
     }
 
     void overviewClickCentresTheView_data()
@@ -263,11 +263,11 @@ private slots:
     {
         QFETCH(double, x);
         QFETCH(int, centre);
-        CaptureState state = capture(4000, 4200, 8, 2000);
+        ViewedCapture state = capture(4000, 4200, 8, 2000);
 
-        centreOnOverviewClick(state, x);
+        centreOnOverviewClick(state.view, x);
 
-        QCOMPARE(state.Anzeige_Pos, centre);
+        QCOMPARE(state.view.Anzeige_Pos, centre);
     }
 
     void traceClickGivesTheNearestSampleBoundary_data()
@@ -291,9 +291,9 @@ private slots:
         QFETCH(int, centre);
         QFETCH(double, x);
         QFETCH(int, sample);
-        CaptureState state = capture(4000, 4200, 8, centre);
+        ViewedCapture state = capture(4000, 4200, 8, centre);
 
-        QCOMPARE(TraceMapping::of(state).sampleAtX(x), sample);
+        QCOMPARE(TraceMapping::of(state.capture, state.view).sampleAtX(x), sample);
     }
 };
 

@@ -104,7 +104,7 @@ void TestExportMenu::exportWritesTheCapture()
     QCOMPARE(f.dialogs.exportFilters, QStringList{filter});
     QCOMPARE(f.dialogs.messages, QStringList());
     const QString reference = f.folder.filePath(QStringLiteral("reference") + fileExtension(format));
-    QCOMPARE(saveCaptureAs(reference, format, profileWithChannel6Hidden(), f.st()), CaptureSaveResult::Saved);
+    QCOMPARE(saveCaptureAs(reference, format, profileWithChannel6Hidden(), f.capture(), f.view()), CaptureSaveResult::Saved);
     const QByteArray bytes = contentsOf(f.folder.filePath(written));
     QVERIFY(!bytes.isEmpty());
     QCOMPARE(comparable(bytes, format), comparable(contentsOf(reference), format));

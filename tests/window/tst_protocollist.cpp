@@ -55,10 +55,10 @@ const DecodeTableModel& tableOf(QWidget* window)
 }
 
 /// The table the logic gives for the window's capture.
-QString expectedCsv(const CaptureState& st, const BusOptions& options)
+QString expectedCsv(const Capture& capture, const BusOptions& options)
 {
     DecodeTableModel table;
-    decodeIntoTable(table, st, options, QLocale());
+    decodeIntoTable(table, capture, options, QLocale());
     return table.csv();
 }
 
@@ -157,7 +157,7 @@ void TestProtocolList::decodeListsTheCapture()
     QTest::mouseClick(in<QPushButton>(list, "B_Decode"), Qt::LeftButton);
 
     QVERIFY(tableOf(list).rowCount() > 0);
-    QCOMPARE(tableOf(list).csv(), expectedCsv(f.st(), options));
+    QCOMPARE(tableOf(list).csv(), expectedCsv(f.capture(), options));
 }
 
 void TestProtocolList::doubleClickCentresTheView()
@@ -170,7 +170,7 @@ void TestProtocolList::doubleClickCentresTheView()
     auto* view = in<QTableView>(list, "Tabelle");
     const int row = tableOf(list).rowCount() / 2;
     const int firstSample = tableOf(list).firstSample(row);
-    QVERIFY(firstSample != f.st().Anzeige_Pos);
+    QVERIFY(firstSample != f.view().Anzeige_Pos);
     const QModelIndex cell = view->model()->index(row, 0);
     view->scrollTo(cell);
     const QPoint centre = view->visualRect(cell).center();
@@ -178,7 +178,7 @@ void TestProtocolList::doubleClickCentresTheView()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(f.st().Anzeige_Pos, int16_t(firstSample));
+    QCOMPARE(f.view().Anzeige_Pos, int16_t(firstSample));
 }
 
 void TestProtocolList::newCaptureClearsTheTable()

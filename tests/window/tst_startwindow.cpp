@@ -256,15 +256,14 @@ void TestStartWindow::namesAreUnique()
 void TestStartWindow::stateAtStart()
 {
     WindowFixture f;
-    const CaptureState& st = f.st();
-    QCOMPARE(st.Sample_Anzahl, int16_t(0));
-    QCOMPARE(st.Puffer_Groesse, int16_t(0));
-    QCOMPARE(st.Transfer_Laenge, 0);
-    QCOMPARE(st.Zoom, int16_t(1));
-    QCOMPARE(st.Decode_Anzahl, 1);
-    QVERIFY(st.HW_Version.isEmpty());
+    const ViewedCapture st = f.shown();
+    QCOMPARE(st.capture.Sample_Anzahl, int16_t(0));
+    QCOMPARE(st.capture.Puffer_Groesse, int16_t(0));
+    QCOMPARE(st.view.Zoom, int16_t(1));
+    QCOMPARE(st.view.Decode_Anzahl, 1);
+    QVERIFY(st.capture.HW_Version.isEmpty());
     const AwaitedReply& awaited = f.session.awaited();
-    QVERIFY(!st.Flag_Anzeige && !st.Flag_Daten && !awaited.Flag_Kennung && !awaited.Flag_HW_Test
+    QVERIFY(!st.view.Flag_Anzeige && !st.capture.Flag_Daten && !awaited.Flag_Kennung && !awaited.Flag_HW_Test
             && !awaited.Flag_Pattern);
     QTimer* startUpTimer = f.ui.timer(QStringLiteral("Timer_Hardware"));
     QVERIFY(startUpTimer->isActive());
@@ -337,8 +336,7 @@ void TestStartWindow::openFailure()
     // The reset 100 ms after start-up finds no port: red lamp, the message, nothing sent.
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages,
                               QStringList{QStringLiteral("COM 1 Problem: No such file or directory")}, WaitLimitMs);
-    QVERIFY(f.st().Port_Fehler);
-    QVERIFY(f.session.awaited().Flag_Kennung);
+        QVERIFY(f.session.awaited().Flag_Kennung);
     QCOMPARE(f.ui.surface(QStringLiteral("Status"))->background(), QColor(255, 0, 0));
     QVERIFY(f.serial.written().isEmpty());
 }
@@ -378,7 +376,7 @@ void TestStartWindow::pendingIdentificationGoesOutWithTheNextStart()
     WindowFixture f;
     f.identify4k();
     f.ui.click(QStringLiteral("B_Start"));  // a capture: byte 0 becomes the capture code
-    QCOMPARE(f.st().Befehl[0], uint8_t(11));
+    QCOMPARE(uint8_t(f.serial.written().right(7).at(0)), uint8_t(Protocol::Capture));
     f.ui.click(QStringLiteral("B_Stop"));
 
     // The reset after the port choice cannot send anything now.

@@ -45,7 +45,7 @@ private:
             identify4k();
             ui.child<QAction>(QStringLiteral("Demo_Mode"))->trigger();
             QTest::mouseClick(button("B_Start"), Qt::LeftButton);
-            QVERIFY(st().Flag_Daten);
+            QVERIFY(capture().Flag_Daten);
             samplebox = ui.child<DrawSurface>(QStringLiteral("Samplebox"));
             slider = ui.child<DrawSurface>(QStringLiteral("Slider"));
         }
@@ -54,19 +54,19 @@ private:
         /// The sample whose column holds the pixel column x of the trace area.
         int sampleAtPixel(int x)
         {
-            return TraceMapping::of(st()).W + int(std::floor(samplebox->toUser(QPointF(x, 0)).x()));
+            return TraceMapping::of(capture(), view()).W + int(std::floor(samplebox->toUser(QPointF(x, 0)).x()));
         }
         /// The pixel columns of a sample's column, first and last.
         std::pair<int, int> pixelsOf(int sample)
         {
-            const int left = TraceMapping::of(st()).xOf(sample);
+            const int left = TraceMapping::of(capture(), view()).xOf(sample);
             return {int(samplebox->toPixel(left, 0).x()), int(samplebox->toPixel(left + 1, 0).x()) - 1};
         }
         /// Whether the window touches the first or the last sample.
         bool atAnEnd()
         {
-            const TraceMapping mapping = TraceMapping::of(st());
-            return mapping.W <= 0 || mapping.W + mapping.b >= st().Sample_Anzahl - 1;
+            const TraceMapping mapping = TraceMapping::of(capture(), view());
+            return mapping.W <= 0 || mapping.W + mapping.b >= capture().Sample_Anzahl - 1;
         }
 
         DrawSurface* samplebox = nullptr;
@@ -91,21 +91,21 @@ private slots:
         // Zoom 1 → 2 → 4 … as far as "+" goes, then back to 1.
         for (const QPoint notch : {notchUp, notchDown}) {
             for (;;) {
-                const int zoom = w.st().Zoom;
+                const int zoom = w.view().Zoom;
                 const int sample = w.sampleAtPixel(pointer.x());
                 turnWheel(w.samplebox, pointer, notch);
-                if (w.st().Zoom == zoom)
+                if (w.view().Zoom == zoom)
                     break;
-                zooms << w.st().Zoom;
-                QCOMPARE(w.st().Zoom, notch == notchUp ? 2 * zoom : zoom / 2);
+                zooms << w.view().Zoom;
+                QCOMPARE(w.view().Zoom, notch == notchUp ? 2 * zoom : zoom / 2);
                 if (w.atAnEnd())
                     continue;
                 // An odd window width starts on even samples only: a column off at most.
                 const auto [first, last] = w.pixelsOf(sample);
-                const int slack = 1 + (TraceMapping::of(w.st()).b % 2 ? last - first + 1 : 0);
+                const int slack = 1 + (TraceMapping::of(w.capture(), w.view()).b % 2 ? last - first + 1 : 0);
                 QVERIFY2(first - slack <= pointer.x() && pointer.x() <= last + slack,
                          qPrintable(QStringLiteral("zoom %1: sample %2 lies at pixels %3 to %4, the pointer at %5")
-                                        .arg(w.st().Zoom)
+                                        .arg(w.view().Zoom)
                                         .arg(sample)
                                         .arg(first)
                                         .arg(last)
@@ -120,19 +120,19 @@ private slots:
         DemoWindow w;
         for (int n = 0; n < 3; ++n)
             QTest::keyClick(&(*w.window), Qt::Key_Plus);
-        QCOMPARE(w.st().Zoom, int16_t(8));  // 500 samples: a tenth is 50
-        const int centre = w.st().Anzeige_Pos;
+        QCOMPARE(w.view().Zoom, int16_t(8));  // 500 samples: a tenth is 50
+        const int centre = w.view().Anzeige_Pos;
         const QPoint middle = w.samplebox->rect().center();
         turnWheel(w.samplebox, middle, notchDown, Qt::ShiftModifier);
-        QCOMPARE(int(w.st().Anzeige_Pos), centre + 50);
+        QCOMPARE(int(w.view().Anzeige_Pos), centre + 50);
         turnWheel(w.samplebox, middle, QPoint(120, 0));
-        QCOMPARE(int(w.st().Anzeige_Pos), centre);
+        QCOMPARE(int(w.view().Anzeige_Pos), centre);
         turnWheel(w.samplebox, middle, QPoint(-240, 0));
-        QCOMPARE(int(w.st().Anzeige_Pos), centre + 100);
-        QCOMPARE(w.st().Zoom, int16_t(8));
+        QCOMPARE(int(w.view().Anzeige_Pos), centre + 100);
+        QCOMPARE(w.view().Zoom, int16_t(8));
         // Over the overview strip the wheel scrolls too.
         turnWheel(w.slider, w.slider->rect().center(), notchUp);
-        QCOMPARE(int(w.st().Anzeige_Pos), centre + 50);
+        QCOMPARE(int(w.view().Anzeige_Pos), centre + 50);
     }
 
     void dragMovesTheViewAndAClickPlacesMarkerOne()
@@ -140,23 +140,23 @@ private slots:
         DemoWindow w;
         QTest::keyClick(&(*w.window), Qt::Key_Plus);
         QTest::keyClick(&(*w.window), Qt::Key_Plus);
-        const int centre = w.st().Anzeige_Pos;  // zoom 4: samples 1000 to 2999
+        const int centre = w.view().Anzeige_Pos;  // zoom 4: samples 1000 to 2999
         const QPoint from(w.samplebox->width() / 2, w.samplebox->height() / 2);
         const QPoint to = from + QPoint(w.samplebox->width() / 10, 0);
         const double dragged = w.samplebox->toUser(to).x() - w.samplebox->toUser(from).x();
 
         QTest::mousePress(w.samplebox, Qt::LeftButton, {}, from);
         QTest::mouseMove(w.samplebox, from + QPoint(w.samplebox->width() / 20, 0));
-        QVERIFY(w.st().Anzeige_Pos < centre);  // already moving
+        QVERIFY(w.view().Anzeige_Pos < centre);  // already moving
         QTest::mouseMove(w.samplebox, to);
         QTest::mouseRelease(w.samplebox, Qt::LeftButton, {}, to);
-        QCOMPARE(int(w.st().Anzeige_Pos), int(std::lround(centre - dragged)));
-        QCOMPARE(w.st().Marker1_Pos, int16_t(0));  // a drag is no click
+        QCOMPARE(int(w.view().Anzeige_Pos), int(std::lround(centre - dragged)));
+        QCOMPARE(w.view().Marker1_Pos, int16_t(0));  // a drag is no click
 
         const QPoint click(w.samplebox->width() / 4, w.samplebox->height() / 2);
-        const int expected = TraceMapping::of(w.st()).sampleAtX(w.samplebox->toUser(click).x());
+        const int expected = TraceMapping::of(w.capture(), w.view()).sampleAtX(w.samplebox->toUser(click).x());
         QTest::mouseClick(w.samplebox, Qt::LeftButton, {}, click);
-        QCOMPARE(int(w.st().Marker1_Pos), expected);
+        QCOMPARE(int(w.view().Marker1_Pos), expected);
         QCOMPARE(w.ui.child<QLineEdit>(QStringLiteral("C_1_Pos"))->text(), QString::number(expected));
     }
 
@@ -168,10 +168,10 @@ private slots:
         const int y = w.slider->height() / 2;
         const auto centreAt = [&](int x) { return std::lround(w.slider->toUser(QPointF(x, y)).x()); };
         QTest::mousePress(w.slider, Qt::LeftButton, {}, QPoint(w.slider->width() / 2, y));
-        QCOMPARE(int(w.st().Anzeige_Pos), int(centreAt(w.slider->width() / 2)));
+        QCOMPARE(int(w.view().Anzeige_Pos), int(centreAt(w.slider->width() / 2)));
         for (const int x : {w.slider->width() * 6 / 10, w.slider->width() * 7 / 10, w.slider->width() * 4 / 10}) {
             QTest::mouseMove(w.slider, QPoint(x, y));
-            QVERIFY(std::abs(w.st().Anzeige_Pos - centreAt(x)) <= 1);
+            QVERIFY(std::abs(w.view().Anzeige_Pos - centreAt(x)) <= 1);
         }
         QTest::mouseRelease(w.slider, Qt::LeftButton, {}, QPoint(w.slider->width() * 4 / 10, y));
     }
@@ -210,10 +210,10 @@ private slots:
                 QTest::mouseClick(w.button("B_Zoom1"), Qt::LeftButton);
             QTest::mouseClick(w.samplebox, Qt::LeftButton, {}, QPoint(w.samplebox->width() / 4, 20));
             QTest::mouseClick(w.samplebox, Qt::RightButton, {}, QPoint(w.samplebox->width() * 3 / 4, 20));
-            const CaptureState before = w.st();
-            QCOMPARE(before.Zoom, int16_t(4));
-            QVERIFY(before.Marker1_Pos != 0 && before.Marker2_Pos != 0);
-            QVERIFY(before.Anzeige_Pos > 1000 && before.Anzeige_Pos < 3000);
+            const ViewedCapture before = w.shown();
+            QCOMPARE(before.view.Zoom, int16_t(4));
+            QVERIFY(before.view.Marker1_Pos != 0 && before.view.Marker2_Pos != 0);
+            QVERIFY(before.view.Anzeige_Pos > 1000 && before.view.Anzeige_Pos < 3000);
             QMenu* menu = effect.startsWith(QLatin1String("menu"))
                               ? w.ui.child<QMenu>(QStringLiteral("LA_Menue(%1)").arg(effect.back()))
                               : nullptr;
@@ -224,9 +224,9 @@ private slots:
             }
             QTest::keyClick(&(*w.window), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-            const CaptureState& now = w.st();
-            const bool nothingHappened = now.Zoom == before.Zoom && now.Anzeige_Pos == before.Anzeige_Pos
-                                         && now.Marker1_Pos == before.Marker1_Pos && w.dialogs.openFilters.isEmpty()
+            const ViewedCapture now = w.shown();
+            const bool nothingHappened = now.view.Zoom == before.view.Zoom && now.view.Anzeige_Pos == before.view.Anzeige_Pos
+                                         && now.view.Marker1_Pos == before.view.Marker1_Pos && w.dialogs.openFilters.isEmpty()
                                          && w.dialogs.saveFilters.isEmpty() && (*w.window).isVisible()
                                          && !(menu && menu->isVisible());
             if (dialogOpen) {
@@ -235,21 +235,21 @@ private slots:
             }
             QVERIFY2(!nothingHappened, "the key did nothing");
             if (effect == QLatin1String("zoom 2"))
-                QCOMPARE(now.Zoom, int16_t(8));
+                QCOMPARE(now.view.Zoom, int16_t(8));
             else if (effect == QLatin1String("zoom 1"))
-                QCOMPARE(now.Zoom, int16_t(2));
+                QCOMPARE(now.view.Zoom, int16_t(2));
             else if (effect == QLatin1String("forward"))
-                QCOMPARE(int(now.Anzeige_Pos), before.Anzeige_Pos + 500);
+                QCOMPARE(int(now.view.Anzeige_Pos), before.view.Anzeige_Pos + 500);
             else if (effect == QLatin1String("back"))
-                QCOMPARE(int(now.Anzeige_Pos), before.Anzeige_Pos - 500);
+                QCOMPARE(int(now.view.Anzeige_Pos), before.view.Anzeige_Pos - 500);
             else if (effect == QLatin1String("trigger"))
-                QCOMPARE(int(now.Anzeige_Pos), TraceMapping::of(now).b / 2 - 1);  // trigger at 0: pulled to the start
+                QCOMPARE(int(now.view.Anzeige_Pos), TraceMapping::of(now.capture, now.view).b / 2 - 1);  // trigger at 0: pulled to the start
             else if (effect == QLatin1String("marker 1"))
-                QCOMPARE(now.Anzeige_Pos, before.Marker1_Pos);
+                QCOMPARE(now.view.Anzeige_Pos, before.view.Marker1_Pos);
             else if (effect == QLatin1String("marker 2"))
-                QCOMPARE(now.Anzeige_Pos, before.Marker2_Pos);
+                QCOMPARE(now.view.Anzeige_Pos, before.view.Marker2_Pos);
             else if (effect == QLatin1String("start"))
-                QCOMPARE(now.Marker1_Pos, int16_t(0));  // a new capture clears the markers
+                QCOMPARE(now.view.Marker1_Pos, int16_t(0));  // a new capture clears the markers
             else if (effect == QLatin1String("load"))
                 QCOMPARE(w.dialogs.openFilters.size(), 1);
             else if (effect == QLatin1String("save"))
@@ -288,7 +288,7 @@ private slots:
         w.ui.child<QAction>(QStringLiteral("Demo_Mode"))->trigger();  // back to the (fake) module
         QTest::keyClick(&(*w.window), Qt::Key_F5);  // the capture waits for the module
         QVERIFY(!w.button("B_Zoom1")->isEnabled());
-        const CaptureState before = w.st();
+        const ViewedCapture before = w.shown();
         const QPoint middle = w.samplebox->rect().center();
         turnWheel(w.samplebox, middle, notchUp);
         turnWheel(w.samplebox, middle, notchDown);
@@ -297,8 +297,8 @@ private slots:
         QTest::mousePress(w.samplebox, Qt::LeftButton, {}, middle);
         QTest::mouseMove(w.samplebox, middle + QPoint(w.samplebox->width() / 5, 0));
         QTest::mouseRelease(w.samplebox, Qt::LeftButton, {}, middle + QPoint(w.samplebox->width() / 5, 0));
-        QCOMPARE(w.st().Zoom, before.Zoom);
-        QCOMPARE(w.st().Anzeige_Pos, before.Anzeige_Pos);
+        QCOMPARE(w.view().Zoom, before.view.Zoom);
+        QCOMPARE(w.view().Anzeige_Pos, before.view.Anzeige_Pos);
     }
 
     void menuEntriesShowTheirKeys()
@@ -314,7 +314,7 @@ private slots:
         DemoWindow w;
         const QPoint at(w.samplebox->width() / 2, int(w.samplebox->toPixel(0, TraceMapping::highY(2)).y()) + 1);
         const int sample = w.sampleAtPixel(at.x());
-        const uint8_t value = *w.st().sampleAt(sample);
+        const uint8_t value = *w.capture().sampleAt(sample);
         QHelpEvent help(QEvent::ToolTip, at, w.samplebox->mapToGlobal(at));
         QApplication::sendEvent(w.samplebox, &help);
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), WaitLimitMs);

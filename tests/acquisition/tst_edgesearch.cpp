@@ -1,5 +1,5 @@
+#include "acquisition/EdgeSearch.h"
 #include "view/Bin.h"
-#include "view/EdgeSearch.h"
 
 #include <QTest>
 
@@ -75,19 +75,21 @@ private slots:
         QFETCH(QList<Placed>, bytes);
         QFETCH(int, offset);
         QFETCH(int, result);
-        CaptureState state;
-        state.Sample_Anzahl = 4000;
-        state.Daten_Offset = 20;
-        state.Befehl = {11, 255, uint8_t(mask), 0, uint8_t(pretrigger), 0, 0};
-        state.Sample_Daten.assign(size_t(bufferSize), 0);
+        Capture capture;
+        capture.Sample_Anzahl = 4000;
+        capture.Daten_Offset = 20;
+        capture.triggerPattern = 255;
+        capture.triggerMask = uint8_t(mask);
+        capture.pretriggerCode = uint8_t(pretrigger);
+        capture.Sample_Daten.assign(size_t(bufferSize), 0);
         for (const Placed& placed : bytes)
-            state.Sample_Daten[size_t(placed.index)] = placed.value;
+            capture.Sample_Daten[size_t(placed.index)] = placed.value;
 
-        const int16_t trigger = Find_Edge(state, int16_t(startPos), 200, uint8_t(Typ));
+        const int16_t trigger = Find_Edge(capture, int16_t(startPos), 200, uint8_t(Typ));
 
         QCOMPARE(trigger, result);
-        QCOMPARE(state.Daten_Offset, offset);
-        QVERIFY(state.Flag_Daten);
+        QCOMPARE(capture.Daten_Offset, offset);
+        QVERIFY(capture.Flag_Daten);
     }
 
     void bin_data()

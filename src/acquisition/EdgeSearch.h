@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/CaptureState.h"
+#include "core/Capture.h"
 
 /// Aligns a freshly received capture on its trigger event and returns the new
 /// trigger position (a sample index).
 ///
 /// Searches from Offset samples before Start_Pos to 2 × Offset samples after it:
-/// with Typ 0 for the first sample meeting the trigger condition of Befehl
+/// with Typ 0 for the first sample meeting the trigger condition of the frame
 /// (sample OR mask equals pattern), with Typ 1, or whenever the don't-care mask
 /// is 255, for the first change of any channel. Then sets Daten_Offset so that
 /// the found sample is shown at the nominal trigger position of the pretrigger
-/// code (Befehl[4]) and sets Flag_Daten.
-int16_t Find_Edge(CaptureState& state, int16_t Start_Pos, uint8_t Offset, uint8_t Typ);
+/// code (pretriggerCode) and sets Flag_Daten.
+int16_t Find_Edge(Capture& capture, int16_t Start_Pos, uint8_t Offset, uint8_t Typ);

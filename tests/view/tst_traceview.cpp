@@ -1,0 +1,73 @@
+#include "core/Capture.h"
+#include "view/TraceView.h"
+
+#include <QTest>
+
+/// What a start and a marker click change in the view's state.
+class TestTraceView : public QObject {
+    Q_OBJECT
+private slots:
+    void aStartResetsZoomAndMarkersAndKeepsTheCentre()
+    {
+        Capture capture;
+        TraceView view(capture);
+        view.state() = {1234, 66, 1000, 1010, false, 7, 12};
+        view.resetForStart();
+        QCOMPARE(view.state().Zoom, int16_t(1));
+        QCOMPARE(view.state().Marker1_Pos, int16_t(0));
+        QCOMPARE(view.state().Marker2_Pos, int16_t(0));
+        QVERIFY(view.state().Flag_Anzeige);
+        // The centre, the trigger count and the labels are not a start's.
+        QCOMPARE(view.state().Anzeige_Pos, int16_t(1234));
+        QCOMPARE(view.state().Trigger_Anzahl, int16_t(7));
+        QCOMPARE(view.state().Decode_Anzahl, 12);
+    }
+
+    void placingAMarkerKeepsItsNewPosition_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("marker1");
+        QTest::addColumn<int>("marker2");
+
+        QTest::newRow("marker 1 moves") << 1 << 1500 << 1500 << 3000;
+        QTest::newRow("marker 2 moves") << 2 << 1500 << 1000 << 1500;
+        QTest::newRow("marker 1 onto the trigger is removed") << 1 << 2000 << 0 << 3000;
+        QTest::newRow("marker 2 onto marker 1 is removed") << 2 << 1000 << 1000 << 0;
+        QTest::newRow("0 keeps the place") << 1 << 0 << 1000 << 3000;
+    }
+
+    void placingAMarkerKeepsItsNewPosition()
+    {
+        QFETCH(int, number);
+        QFETCH(int, asked);
+        QFETCH(int, marker1);
+        QFETCH(int, marker2);
+
+        Capture capture;
+        capture.Sample_Anzahl = 4000;
+        capture.Trigger_Pos = 2000;
+        TraceView view(capture);
+        view.state().Anzeige_Pos = 1999;
+        view.state().Marker1_Pos = 1000;
+        view.state().Marker2_Pos = 3000;
+        const int16_t old = number == 1 ? view.state().Marker1_Pos : view.state().Marker2_Pos;
+        const MarkerPlan plan = view.placeMarker(asked == 0 ? 0 : old, int16_t(asked), uint8_t(number));
+
+        QCOMPARE(int(view.state().Marker1_Pos), marker1);
+        QCOMPARE(int(view.state().Marker2_Pos), marker2);
+        QCOMPARE(plan.Nummer, uint8_t(number));
+    }
+
+    void itIsFoundByItsName()
+    {
+        Capture capture;
+        QObject owner;
+        auto* view = new TraceView(capture, &owner);
+        QCOMPARE(owner.findChild<TraceView*>(QStringLiteral("TraceView")), view);
+        QCOMPARE(&view->capture(), &capture);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTraceView)
+#include "tst_traceview.moc"

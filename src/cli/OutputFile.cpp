@@ -38,7 +38,7 @@ void writeCaptureFile(const QString& path, CaptureFileFormat format, const Profi
     case CaptureSaveResult::Saved:
         return;
     case CaptureSaveResult::NothingToExport:
-        throw CommandFailure(QStringLiteral("Keine Aufzeichnung vorhanden!"));
+        throw CommandFailure(noCaptureMessage());
     case CaptureSaveResult::NotSaved:
         break;
     }

@@ -26,6 +26,12 @@ std::optional<CaptureFileFormat> formatForPath(const QString& path);
 /// `extension` (".vcd", in any case), otherwise with it appended.
 QString withExtension(const QString& path, const QString& extension);
 
+/// What the program says where there is no capture to export or decode.
+inline QString noCaptureMessage()
+{
+    return QStringLiteral("Keine Aufzeichnung vorhanden!");
+}
+
 /// How writing a capture file ended.
 enum class CaptureSaveResult {
     Saved,

@@ -180,7 +180,7 @@ void ProtocolList::decode()
 {
     if (!m_traceView.capture().Flag_Daten) {
         m_table.clear();
-        m_note->setText(QStringLiteral("Keine Aufzeichnung vorhanden!"));
+        m_note->setText(noCaptureMessage());
         return;
     }
     decodeIntoTable(m_table, m_traceView.capture(), chosenOptions(), QLocale());

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString noCaptureMessage = QStringLiteral("Keine Aufzeichnung vorhanden!");
 const QString pictureExtension = QStringLiteral(".png");
 
 /// One entry of the export menu that writes a capture file.
@@ -60,7 +59,7 @@ void Start::buildExportMenu(QMenu* fileMenu)
 QString Start::exportPath(const QString& filter, const QString& extension)
 {
     if (!capture().Flag_Daten) {
-        dialogs.message(noCaptureMessage);
+        dialogs.message(noCaptureMessage());
         return {};
     }
     const QString typed = dialogs.exportFileName(filter, extension);
@@ -76,7 +75,7 @@ void Start::exportCapture(CaptureFileFormat format)
     case CaptureSaveResult::Saved:
         break;
     case CaptureSaveResult::NothingToExport:
-        dialogs.message(noCaptureMessage);
+        dialogs.message(noCaptureMessage());
         break;
     case CaptureSaveResult::NotSaved:
         dialogs.message(notSavedMessage(path));

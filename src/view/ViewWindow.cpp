@@ -105,7 +105,10 @@ int16_t largestZoomIn(const Capture& capture)
 
 void capLoadedZoom(const Capture& capture, ViewState& view)
 {
-    view.Zoom = std::min(view.Zoom, largestZoomIn(capture));
+    ViewState zoomedOnMarks;
+    zoomedOnMarks.Zoom = INT16_MAX;
+    capZoom(capture, zoomedOnMarks);
+    view.Zoom = std::min(view.Zoom, std::max(largestZoomIn(capture), zoomedOnMarks.Zoom));
 }
 
 bool scrollForward(const Capture& capture, ViewState& view)

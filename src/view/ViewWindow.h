@@ -32,9 +32,11 @@ void capZoom(const Capture& capture, ViewState& view);
 /// 4000-sample module (4200 \ 64 is still above 64), and never below 1.
 int16_t largestZoomIn(const Capture& capture);
 
-/// Holds a loaded capture file's zoom at `largestZoomIn`: a file may hold any
-/// zoom, and one of half the sample count or more would leave the window
-/// empty, while every zoom the program itself reaches comes back as saved.
+/// Holds a loaded capture file's zoom at the largest zoom the program reaches
+/// for the capture's module, by "+" (`largestZoomIn`) or by "||" (`capZoom`'s
+/// cap, above it on the 16k and 32k modules): a file may hold any zoom, and
+/// one of half the sample count or more would leave the window empty, while
+/// every zoom the program itself reaches comes back as saved.
 void capLoadedZoom(const Capture& capture, ViewState& view);
 
 /// ">" (B_For): moves Anzeige_Pos forward by half a window, unless there is no

@@ -2,6 +2,8 @@
 // display; its capture files compared with the window's.
 #include "WaitLimit.h"
 #include "RecordingDialogs.h"
+#include "WindowControls.h"
+#include "SigrokOracle.h"
 #include "TestFiles.h"
 #include "VirtualModuleProcess.h"
 
@@ -148,6 +150,29 @@ struct WindowOnModule {
         child<QAction>(QStringLiteral("LA_Load"))->trigger();
     }
 
+    /// Opens the protocol list, makes the choices (pairs of a control's name
+    /// and the text to choose, "x" for a check box), decodes and returns the table as CSV.
+    QString protocolListCsv(const QStringList& choices)
+    {
+        child<QAction>(QStringLiteral("LA_Protokoll_Liste"))->trigger();
+        QWidget* list = WindowControls::topLevel(QStringLiteral("Protokoll_Liste"));
+        if (!list || !QTest::qWaitForWindowExposed(list))
+            return QStringLiteral("no protocol list");
+        for (int i = 0; i < choices.size(); i += 2) {
+            QWidget* control = list->findChild<QWidget*>(choices[i]);
+            if (!control)
+                return QStringLiteral("no control ") + choices[i];
+            if (auto* box = qobject_cast<QComboBox*>(control))
+                box->setCurrentIndex(box->findText(choices[i + 1]));
+            else if (auto* spin = qobject_cast<QSpinBox*>(control))
+                spin->setValue(choices[i + 1].toInt());
+            else if (auto* check = qobject_cast<QCheckBox*>(control))
+                QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
+        }
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("B_Decode")), Qt::LeftButton);
+        return static_cast<const DecodeTableModel*>(list->findChild<QTableView*>(QStringLiteral("Tabelle"))->model())->csv();
+    }
+
     const Capture& capture() const { return session.capture(); }
     const ViewState& view() const { return child<TraceView>(QStringLiteral("TraceView"))->state(); }
 
@@ -173,6 +198,8 @@ private slots:
     void captureWritesByExtension();
     void decodeRowsEqualTheProtocolList_data();
     void decodeRowsEqualTheProtocolList();
+    void uartFileAtAnySampleTimeDecodesAlike_data();
+    void uartFileAtAnySampleTimeDecodesAlike();
     void failuresAreSaidClearly_data();
     void failuresAreSaidClearly();
     void portInUseByAnotherProgram();
@@ -384,32 +411,76 @@ void TestCli::decodeRowsEqualTheProtocolList()
 
     WindowOnModule w(f.folder.path());
     w.load(f.path(QStringLiteral("bus.qnd")));
-    w.child<QAction>(QStringLiteral("LA_Protokoll_Liste"))->trigger();
-    QWidget* list = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("Protokoll_Liste"))
-            list = window;
-    }
-    QVERIFY(list && QTest::qWaitForWindowExposed(list));
-    for (int i = 0; i < choices.size(); i += 2) {
-        QWidget* control = list->findChild<QWidget*>(choices[i]);
-        QVERIFY2(control, qPrintable(choices[i]));
-        if (auto* box = qobject_cast<QComboBox*>(control))
-            box->setCurrentIndex(box->findText(choices[i + 1]));
-        else if (auto* spin = qobject_cast<QSpinBox*>(control))
-            spin->setValue(choices[i + 1].toInt());
-        else if (auto* check = qobject_cast<QCheckBox*>(control))
-            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
-    }
-    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("B_Decode")), Qt::LeftButton);
-    const auto* table = static_cast<const DecodeTableModel*>(list->findChild<QTableView*>(QStringLiteral("Tabelle"))->model());
-    QVERIFY(table->rowCount() > 0);
+    const QString listed = w.protocolListCsv(choices);
+    QVERIFY(listed.count(u'\n') > 1);
 
     f.module.stop();  // decoding a file needs no port
     const CliRun run = f.run(QStringList{"decode"} + arguments.mid(0, 1) + QStringList{f.path("bus.qnd")} + arguments.mid(1));
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, table->csv());
+    QCOMPARE(run.out, listed);
+}
+
+void TestCli::uartFileAtAnySampleTimeDecodesAlike_data()
+{
+    QTest::addColumn<int>("clock");
+    QTest::addColumn<int>("sampleTime");
+    QTest::addColumn<int>("baud");
+
+    // A bit of the module's serial line lasts 96 samples.
+    QTest::newRow("80 MHz, 12,5 ns") << 80 << 0 << 833'333;
+    QTest::newRow("80 MHz, 25 ns") << 80 << 1 << 416'667;
+    QTest::newRow("80 MHz, 250 ns") << 80 << 4 << 41'667;
+    QTest::newRow("80 MHz, 2,5 \u00B5s") << 80 << 7 << 4'167;
+    QTest::newRow("80 MHz, 12,5 \u00B5s") << 80 << 9 << 833;
+    QTest::newRow("50 MHz, 20 ns") << 50 << 0 << 520'833;
+    QTest::newRow("50 MHz, 1 \u00B5s") << 50 << 5 << 10'417;
+    QTest::newRow("50 MHz, 10 \u00B5s") << 50 << 8 << 1'042;
+}
+
+void TestCli::uartFileAtAnySampleTimeDecodesAlike()
+{
+    QFETCH(int, clock);
+    QFETCH(int, sampleTime);
+    QFETCH(int, baud);
+    CliFixture f({QStringLiteral("--clock"), QString::number(clock), QStringLiteral("--memory"), QStringLiteral("8k")});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const QString file = f.path(QStringLiteral("uart.qnd"));
+    QCOMPARE(f.captureTo(QStringLiteral("uart.qnd"), sampleTime, 8), 0);
+
+    WindowOnModule w(f.folder.path());
+    w.load(file);
+    const QString listed = w.protocolListCsv(
+        {"B_Protokoll", "UART", "B_RX", "Kanal 3", "B_Baud", QString::number(baud)});
+
+    f.module.stop();
+    const QStringList clockOption{QStringLiteral("--clock"), QString::number(clock)};
+    const CliRun decoded = f.run(QStringList{"decode", "uart", file, "--rx", "3", "--baud", QString::number(baud)}
+                                 + clockOption);
+    QCOMPARE(decoded.err, QString());
+    QCOMPARE(decoded.out, listed);
+
+    // sigrok-cli reads the same characters from our sigrok session of the
+    // file, which carries the capture's sample rate.
+    QStringList values;
+    for (const QString& line : listed.split(u'\n', Qt::SkipEmptyParts).mid(1)) {
+        const QString value = line.section(u',', 2, 2);
+        if (!value.isEmpty())  // a character cut short by the capture's end has none
+            values << value.mid(1);
+    }
+    QVERIFY2(values.size() >= 3, qPrintable(listed));
+    const QString session = f.path(QStringLiteral("uart.sr"));
+    QCOMPARE(f.run(QStringList{"export", file, "-o", session} + clockOption).exitCode, 0);
+    const SigrokResult sigrok =
+        sigrokDecodeFile(session, QStringLiteral("uart:rx=Kanal 3:baudrate=%1").arg(baud), QStringLiteral("rx-data"));
+    QVERIFY2(sigrok.error.isEmpty(), qPrintable(sigrok.error));
+    QStringList sigrokValues;
+    for (const SigrokAnnotation& annotation : sigrok.annotations)
+        sigrokValues << annotation.text.toUpper();
+    // sigrok names the data bits of a character the capture ends in before
+    // its stop bit; the list marks that one incomplete, without a value.
+    QVERIFY(sigrokValues.size() - values.size() <= 1);
+    QCOMPARE(sigrokValues.mid(0, values.size()), values);
 }
 
 void TestCli::failuresAreSaidClearly_data()

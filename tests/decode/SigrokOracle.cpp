@@ -5,8 +5,11 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate, const QString& decoder,
-                          const QString& annotations)
+namespace {
+
+/// Runs sigrok-cli on its input `input` (the -I and -i options) with the
+/// decoder and annotation classes as for `sigrokDecode`.
+SigrokResult runDecoder(const QStringList& input, const QString& decoder, const QString& annotations)
 {
     SigrokResult result;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
@@ -14,22 +17,11 @@ SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate
         result.error = QStringLiteral("sigrok-cli is not installed (scripts/install-deps.sh installs it)");
         return result;
     }
-    QTemporaryFile file;
-    if (!file.open()
-        || file.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size())) != qint64(samples.size())
-        || !file.flush()) {
-        result.error = QStringLiteral("cannot write the samples for sigrok-cli");
-        return result;
-    }
-
     const QString decoderId = decoder.section(QLatin1Char(':'), 0, 0);
     QProcess sigrok;
-    sigrok.start(program, {QStringLiteral("-I"),
-                           QStringLiteral("binary:numchannels=8:samplerate=%1").arg(sampleRate),
-                           QStringLiteral("-i"), file.fileName(), QStringLiteral("-P"), decoder,
-                           QStringLiteral("-A"),
-                           annotations.isEmpty() ? decoderId : decoderId + QLatin1Char('=') + annotations,
-                           QStringLiteral("--protocol-decoder-samplenum")});
+    sigrok.start(program, input + QStringList{QStringLiteral("-P"), decoder, QStringLiteral("-A"),
+                                              annotations.isEmpty() ? decoderId : decoderId + QLatin1Char('=') + annotations,
+                                              QStringLiteral("--protocol-decoder-samplenum")});
     const bool finished = sigrok.waitForFinished(120'000);
     const QString errors = QString::fromUtf8(sigrok.readAllStandardError());
     if (!finished || sigrok.exitStatus() != QProcess::NormalExit || sigrok.exitCode() != 0 || !errors.isEmpty()) {
@@ -47,4 +39,24 @@ SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate
             result.error = QStringLiteral("unexpected line from sigrok-cli: ") + text;
     }
     return result;
+}
+
+}  // namespace
+
+SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate, const QString& decoder,
+                          const QString& annotations)
+{
+    QTemporaryFile file;
+    if (!file.open()
+        || file.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size())) != qint64(samples.size())
+        || !file.flush())
+        return {{}, QStringLiteral("cannot write the samples for sigrok-cli")};
+    return runDecoder({QStringLiteral("-I"), QStringLiteral("binary:numchannels=8:samplerate=%1").arg(sampleRate),
+                       QStringLiteral("-i"), file.fileName()},
+                      decoder, annotations);
+}
+
+SigrokResult sigrokDecodeFile(const QString& path, const QString& decoder, const QString& annotations)
+{
+    return runDecoder({QStringLiteral("-i"), path}, decoder, annotations);
 }

@@ -26,3 +26,7 @@ struct SigrokResult {
 /// sigrok gave them.
 SigrokResult sigrokDecode(const std::vector<uint8_t>& samples, qint64 sampleRate, const QString& decoder,
                           const QString& annotations);
+
+/// The same for a file sigrok-cli reads by itself (a sigrok session, say);
+/// the decoder names the file's channels by their names ("uart:rx=Kanal 3").
+SigrokResult sigrokDecodeFile(const QString& path, const QString& decoder, const QString& annotations);

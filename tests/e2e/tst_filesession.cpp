@@ -3,6 +3,7 @@
 // of the virtual module that survives a restart of the program, and the SPI
 // decoder reading the byte on the module's SPI channels.
 #include "RecordingDialogs.h"
+#include "TestCaptures.h"
 #include "TestFiles.h"
 #include "VirtualModuleProcess.h"
 #include "WaitLimit.h"
@@ -74,6 +75,10 @@ private slots:
     void captureSurvivesARestart();
     void aFileZoomedToItsSampleCountShowsTraces();
     void spiDecoderReadsTheModulesByte();
+    void everyReachableZoomComesBackAsSaved_data();
+    void everyReachableZoomComesBackAsSaved();
+    void aLoadedFileReadsOutInItsOwnSampleTime_data();
+    void aLoadedFileReadsOutInItsOwnSampleTime();
 };
 
 void TestFileSession::channelNamesThroughTheDialog()
@@ -336,6 +341,141 @@ void TestFileSession::aFileZoomedToItsSampleCountShowsTraces()
             yellow += picture.pixelColor(x, y) == QColor(255, 255, 0);
     }
     QVERIFY2(yellow > 0, "the trace area shows the high levels of the clock");
+}
+
+void TestFileSession::everyReachableZoomComesBackAsSaved_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("zoomInClicks");
+    QTest::addColumn<bool>("zoomOnMarks");
+    QTest::addColumn<int>("zoom");
+
+    // "+" doubles while Puffer_Groesse \ Zoom is above 64: 128 on the 4k
+    // module (4200 bytes), 256 on the others; one click more changes nothing.
+    const struct {
+        int samples;
+        int largestZoom;
+        int marksZoom;  // "||" on two markers some samples apart: held at Puffer_Groesse / 64,
+                        // above the largest zoom of "+" on the 16k and 32k modules
+    } modules[] = {{4000, 128, 66}, {8000, 256, 131}, {16000, 256, 259}, {32000, 256, 259}};
+    for (const auto& module : modules) {
+        int zoom = 1;
+        for (int clicks = 0; zoom <= module.largestZoom; ++clicks, zoom *= 2)
+            QTest::addRow("%dk, %d times \"+\"", module.samples / 1000, clicks)
+                << module.samples << clicks << false << zoom;
+        const int clicks = qRound(std::log2(module.largestZoom)) + 1;
+        QTest::addRow("%dk, one \"+\" beyond the largest zoom", module.samples / 1000)
+            << module.samples << clicks << false << module.largestZoom;
+        QTest::addRow("%dk, \"||\" on two markers", module.samples / 1000)
+            << module.samples << 3 << true << module.marksZoom;
+    }
+}
+
+void TestFileSession::everyReachableZoomComesBackAsSaved()
+{
+    QFETCH(int, samples);
+    QFETCH(int, zoomInClicks);
+    QFETCH(bool, zoomOnMarks);
+    QFETCH(int, zoom);
+
+    WindowFixture f;
+    f.serial.replyTo(0, identificationFor(samples));
+    QTRY_COMPARE_WITH_TIMEOUT(f.capture().Sample_Anzahl, samples, WaitLimitMs);
+    f.dialogs.messages.clear();
+    f.ui.trigger("Demo_Mode");
+    f.ui.click("B_Start");
+    QVERIFY(f.capture().Flag_Daten);
+    for (int i = 0; i < zoomInClicks; ++i)
+        f.ui.click("B_Zoom1");
+    if (zoomOnMarks) {
+        // At zoom 8 ten samples lie some pixels apart on every module; any
+        // distance up to 30 samples makes "||" reach its cap.
+        const int b = samples / f.view().Zoom;
+        f.ui.pressAt("Samplebox", Qt::LeftButton, b / 4, 5);
+        f.ui.pressAt("Samplebox", Qt::RightButton, b / 4 + 10, 5);
+        const int distance = f.view().Marker2_Pos - f.view().Marker1_Pos;
+        QVERIFY2(distance > 0 && distance <= 30, qPrintable(QString::number(distance)));
+        f.ui.click("B_ZoomX");
+    }
+    QCOMPARE(int(f.view().Zoom), zoom);
+    const QImage picture = f.ui.surface("Samplebox")->picture();
+    const QStringList shown = readouts(f.ui);
+    const QString path = f.folder.filePath(QStringLiteral("zoomed.qnd"));
+    f.dialogs.fileAnswers << path;
+    f.ui.trigger("LA_Save");
+
+    // Another view in between, so that the load has to bring the picture back.
+    for (int i = 0; i < 9; ++i)
+        f.ui.click("B_Zoom0");
+    f.ui.click("B_For");
+    f.dialogs.fileAnswers << path;
+    f.ui.trigger("LA_Load");
+    QCOMPARE(f.dialogs.messages, QStringList());
+    QCOMPARE(int(f.view().Zoom), zoom);
+    QCOMPARE(readouts(f.ui), shown);
+    QCOMPARE(f.ui.surface("Samplebox")->picture(), picture);
+}
+
+void TestFileSession::aLoadedFileReadsOutInItsOwnSampleTime_data()
+{
+    QTest::addColumn<QByteArray>("clock");
+    QTest::addColumn<int>("sampleTimeIndex");
+    QTest::addColumn<QString>("delta");
+    QTest::addColumn<QString>("deltaUnit");
+    QTest::addColumn<QString>("frequenz");
+    QTest::addColumn<QString>("frequenzUnit");
+
+    // The markers lie 40 samples apart.
+    QTest::newRow("80 MHz, 12,5 ns") << QByteArray("80") << 0 << "500,000" << "ns" << "2,000" << "MHz";
+    QTest::newRow("80 MHz, 125 ns") << QByteArray("80") << 3 << "5,000" << "\u00B5s" << "200,000" << "kHz";
+    QTest::newRow("80 MHz, 12,5 \u00B5s") << QByteArray("80") << 9 << "500,000" << "\u00B5s" << "2,000" << "kHz";
+    QTest::newRow("80 MHz, 1,25 ms") << QByteArray("80") << 15 << "50,000" << "ms" << "20,000" << "Hz";
+    QTest::newRow("50 MHz, 1 \u00B5s") << QByteArray("50") << 5 << "40,000" << "\u00B5s" << "25,000" << "kHz";
+    QTest::newRow("50 MHz, 1 ms") << QByteArray("50") << 14 << "40,000" << "ms" << "25,000" << "Hz";
+}
+
+void TestFileSession::aLoadedFileReadsOutInItsOwnSampleTime()
+{
+    QFETCH(QByteArray, clock);
+    QFETCH(int, sampleTimeIndex);
+    QFETCH(QString, delta);
+    QFETCH(QString, deltaUnit);
+    QFETCH(QString, frequenz);
+    QFETCH(QString, frequenzUnit);
+
+    WindowFixture f;
+    f.serial.replyTo(0, "Quennix " + clock + "MHz Hardware V1.2 8kB  Firm. V2.0         \r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.capture().Sample_Anzahl, 8000, WaitLimitMs);
+    f.dialogs.messages.clear();
+    // A file saved at another sample time than the list shows now (its first
+    // entry), with the markers 40 samples apart.
+    ProfileData profile = ProfileData::atStartup();
+    profile.sampleTimeIndex = sampleTimeIndex;
+    const QString path = f.folder.filePath(QStringLiteral("slow.qnd"));
+    QVERIFY(saveTextItems(path, [&profile](TextItemWriter& writer) {
+        Save_Profildaten(writer, profile);
+        for (const int number : {4000, 1000, 1040, 1, 20, 3999})
+            writer.writeNumber(number);
+        for (int i = 0; i < 8400; ++i)
+            writer.writeNumber(i % 256);
+    }));
+
+    f.dialogs.fileAnswers << path;
+    f.ui.trigger("LA_Load");
+    QCOMPARE(f.ui.list("B_Sampletime")->currentIndex(), sampleTimeIndex);
+    QCOMPARE(f.ui.box("Takte")->text(), QStringLiteral("40"));
+    // The readouts write the user's decimal separator.
+    delta.replace(u',', QLocale().decimalPoint());
+    frequenz.replace(u',', QLocale().decimalPoint());
+    QCOMPARE(f.ui.box("Delta")->text(), delta);
+    QCOMPARE(f.ui.label("Delta_Einheit")->text(), deltaUnit);
+    QCOMPARE(f.ui.box("Frequenz")->text(), frequenz);
+    QCOMPARE(f.ui.label("Frequenz_Einheit")->text(), frequenzUnit);
+
+    // Choosing another sample time afterwards does not change the capture's.
+    f.ui.choose("B_Sampletime", sampleTimeIndex == 0 ? 1 : 0);
+    f.ui.click("B_Zoom1");
+    QCOMPARE(f.ui.box("Delta")->text(), delta);
 }
 
 QTEST_MAIN(TestFileSession)

@@ -1,15 +1,15 @@
 #include "view/TraceView.h"
 
-TraceView::TraceView(const Capture& shown, QObject* parent)
+TraceView::TraceView(const Capture& live, QObject* parent)
     : QObject(parent)
-    , shown(&shown)
+    , live(&live)
 {
     setObjectName(QStringLiteral("TraceView"));
 }
 
 MarkerPlan TraceView::placeMarker(int16_t old_Marker, int16_t new_Marker, uint8_t Nummer)
 {
-    const MarkerPlan plan = markerPlan(*shown, view, old_Marker, new_Marker, Nummer);
+    const MarkerPlan plan = markerPlan(capture(), view, old_Marker, new_Marker, Nummer);
     if (plan.storedPosition)
         (plan.Nummer == 1 ? view.Marker1_Pos : view.Marker2_Pos) = *plan.storedPosition;
     return plan;

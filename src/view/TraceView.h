@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/Capture.h"
 #include "view/MarkerPlan.h"
 #include "view/ViewState.h"
 
 #include <QObject>
 
-struct Capture;
+#include <optional>
 
 /// The view of the trace area without its widgets: the capture it shows, the
 /// state of what it shows of it (`ViewState`) and the changes a start and a
@@ -14,10 +15,16 @@ struct Capture;
 class TraceView : public QObject {
     Q_OBJECT
 public:
-    /// Shows `shown`, the capture session's own capture, which must outlive the view.
-    explicit TraceView(const Capture& shown, QObject* parent = nullptr);
+    /// Shows `live`, the capture session's own capture, which must outlive the view.
+    explicit TraceView(const Capture& live, QObject* parent = nullptr);
 
-    const Capture& capture() const { return *shown; }
+    /// The capture shown: the session's, or one held instead (from the history).
+    const Capture& capture() const { return held ? *held : *live; }
+    /// Shows `capture` in the place of the session's, until `showLive`.
+    void showCapture(Capture capture) { held = std::move(capture); }
+    /// Shows the session's capture again.
+    void showLive() { held.reset(); }
+    bool showsLive() const { return !held; }
     ViewState& state() { return view; }
     const ViewState& state() const { return view; }
 
@@ -31,6 +38,7 @@ public:
     MarkerPlan placeMarker(int16_t old_Marker, int16_t new_Marker, uint8_t Nummer);
 
 private:
-    const Capture* shown;
+    const Capture* live;
+    std::optional<Capture> held;
     ViewState view;
 };

@@ -105,4 +105,5 @@ void Start::captureReady(bool repeating)
 void Start::replaceCapture(Capture changed)
 {
     session.replaceCapture(std::move(changed));
+    traceView.showLive();
 }

@@ -59,6 +59,24 @@ private slots:
         QCOMPARE(plan.Nummer, uint8_t(number));
     }
 
+    void aHeldCaptureIsShownUntilTheLiveOneIsAgain()
+    {
+        Capture live;
+        live.Sample_Anzahl = 4000;
+        TraceView view(live);
+        QVERIFY(view.showsLive());
+        Capture older = live;
+        older.Trigger_Pos = 123;
+        view.showCapture(older);
+        QVERIFY(!view.showsLive());
+        QCOMPARE(view.capture().Trigger_Pos, 123);
+        // A marker on the held capture's trigger is refused: the held one counts.
+        view.placeMarker(0, 123, 1);
+        QCOMPARE(view.state().Marker1_Pos, int16_t(0));
+        view.showLive();
+        QCOMPARE(&view.capture(), &live);
+    }
+
     void itIsFoundByItsName()
     {
         Capture capture;

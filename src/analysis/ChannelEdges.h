@@ -14,7 +14,6 @@ struct SampleRange {
     static SampleRange whole(const Capture& capture);
     /// The part of the range inside the capture; from > to when none is.
     SampleRange clampedTo(const Capture& capture) const;
-    bool isEmpty() const { return from > to; }
 
     friend bool operator==(const SampleRange&, const SampleRange&) = default;
 };
@@ -26,8 +25,6 @@ struct Pulse {
     bool high = false;
 
     int last() const { return first + length - 1; }
-    /// The edge that ends it: the first sample after it.
-    int end() const { return first + length; }
 
     friend bool operator==(const Pulse&, const Pulse&) = default;
 };
@@ -55,7 +52,7 @@ struct ChannelEdges {
     /// The complete pulses: one between each two neighbouring edges.
     size_t pulseCount() const { return edges.empty() ? 0 : edges.size() - 1; }
     /// Pulse `index` (0 … pulseCount() − 1), from edge `index` to edge `index` + 1.
-    Pulse pulse(size_t index) const;
+    Pulse pulse(size_t index) const { return {edges[index], edges[index + 1] - edges[index], isRising(index)}; }
     std::vector<Pulse> pulses() const;
 };
 

@@ -9,41 +9,42 @@
 
 namespace {
 
-/// The statistics of the values `forEach` hands to its visitor; nothing
-/// without values. The deviations are summed in a second pass around the
-/// mean, so a long period with a jitter of a sample keeps its σ exact.
-template <typename ForEach>
-std::optional<Statistics> statisticsOf(ForEach forEach)
+/// The statistics of the widths at[i + span] − at[i] for i = start, start + 2,
+/// … (edge i and the edge `span` later), in two passes over whole numbers:
+/// count, sum and extremes first, then the squared deviations from the mean
+/// rounded to a whole sample, from which the sum of squares around the mean
+/// itself follows without cancellation. So a long period with a jitter of a
+/// sample keeps its σ, equal widths give exactly 0, and the sums stay below
+/// 3 · (capture length)², as the widths of one kind are disjoint spans of the
+/// capture. The sums are locals so that they stay in registers.
+std::optional<Statistics> widthStatistics(const std::vector<int>& at, size_t start, size_t span)
 {
     int count = 0;
     int64_t sum = 0;
     int lowest = std::numeric_limits<int>::max();
     int highest = std::numeric_limits<int>::min();
-    forEach([&](int value) {
+    for (size_t i = start; i + span < at.size(); i += 2) {
+        const int width = at[i + span] - at[i];
         ++count;
-        sum += value;
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
-    });
+        sum += width;
+        lowest = std::min(lowest, width);
+        highest = std::max(highest, width);
+    }
     if (count == 0)
         return std::nullopt;
-    const double mean = double(sum) / count;
-    double squares = 0;
-    forEach([&](int value) {
-        const double deviation = value - mean;
+    if (lowest == highest)  // a clock's widths: no deviation to sum
+        return Statistics{count, double(lowest), double(lowest), double(highest), 0.0};
+    const int64_t reference = (sum + count / 2) / count;
+    int64_t deviations = 0;
+    int64_t squares = 0;
+    for (size_t i = start; i + span < at.size(); i += 2) {
+        const int64_t deviation = at[i + span] - at[i] - reference;
+        deviations += deviation;
         squares += deviation * deviation;
-    });
-    return Statistics{count, double(lowest), mean, double(highest), std::sqrt(squares / count)};
-}
-
-/// A visitor's walk over `width(i)` for i = start, start + 2, … below `end`.
-template <typename Width>
-auto everyOther(size_t start, size_t end, Width width)
-{
-    return [=](auto visit) {
-        for (size_t i = start; i < end; i += 2)
-            visit(width(i));
-    };
+    }
+    const double squaresAroundMean = double(squares) - double(deviations) * double(deviations) / count;
+    return Statistics{count, double(lowest), double(sum) / count, double(highest),
+                      std::sqrt(std::max(0.0, squaresAroundMean) / count)};
 }
 
 }  // namespace
@@ -68,33 +69,29 @@ std::optional<double> ChannelMeasurement::frequencyHz() const
 
 std::optional<ChannelMeasurement> measureEdges(const ChannelEdges& edges, double samplePeriodNs, int glitchWidth)
 {
-    if (edges.edges.empty())
-        return std::nullopt;
     const std::vector<int>& at = edges.edges;
-    const size_t pulses = edges.pulseCount();
+    if (at.empty())
+        return std::nullopt;
     // Pulse i runs from edge i to edge i + 1, so the pulses of one level are
     // every other one; a full period from the rising edge i is pulses i and i + 1.
-    const auto pulseWidth = [&at](size_t i) { return at[i + 1] - at[i]; };
-    const auto periodWidth = [&at](size_t i) { return at[i + 2] - at[i]; };
     const size_t firstHigh = edges.firstRising ? 0 : 1;
-    const size_t periods = pulses > 0 ? pulses - 1 : 0;
-
     ChannelMeasurement measurement;
     measurement.rising = edges.risingCount();
     measurement.falling = edges.fallingCount();
     measurement.samplePeriodNs = samplePeriodNs;
-    measurement.high = statisticsOf(everyOther(firstHigh, pulses, pulseWidth));
-    measurement.low = statisticsOf(everyOther(1 - firstHigh, pulses, pulseWidth));
-    measurement.period = statisticsOf(everyOther(firstHigh, periods, periodWidth));
+    measurement.high = widthStatistics(at, firstHigh, 1);
+    measurement.low = widthStatistics(at, 1 - firstHigh, 1);
+    measurement.period = widthStatistics(at, firstHigh, 2);
     if (measurement.period) {
+        // The full periods follow each other from the first rising edge to the last.
         int64_t highSamples = 0;
-        int64_t periodSamples = 0;
-        everyOther(firstHigh, periods, pulseWidth)([&](int width) { highSamples += width; });
-        everyOther(firstHigh, periods, periodWidth)([&](int width) { periodSamples += width; });
-        measurement.duty = double(highSamples) / double(periodSamples);
+        size_t i = firstHigh;
+        for (; i + 2 < at.size(); i += 2)
+            highSamples += at[i + 1] - at[i];
+        measurement.duty = double(highSamples) / double(at[i] - at[firstHigh]);
     }
-    for (size_t i = 0; i < pulses; ++i)
-        measurement.glitches += pulseWidth(i) < glitchWidth ? 1 : 0;
+    for (size_t i = 0; i + 1 < at.size(); ++i)
+        measurement.glitches += at[i + 1] - at[i] < glitchWidth ? 1 : 0;
     return measurement;
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <tuple>
 
 std::optional<Glitch> GlitchList::next(int sample) const
 {
@@ -20,16 +19,22 @@ std::optional<Glitch> GlitchList::previous(int sample) const
 
 GlitchList findGlitches(const Capture& capture, const std::vector<int>& channels, int width)
 {
+    // Each channel once, in ascending order: each one's glitches come in the
+    // order of their samples, and a stable merge behind those of the lower
+    // channels keeps glitches at one sample in the order of their channels.
+    std::vector<int> set = channels;
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
     GlitchList list;
-    for (const ChannelEdges& edges : findEdges(capture, channels, SampleRange::whole(capture))) {
+    for (const ChannelEdges& edges : findEdges(capture, set, SampleRange::whole(capture))) {
+        const auto merged = std::ptrdiff_t(list.glitches.size());
         for (size_t i = 0; i < edges.pulseCount(); ++i) {
             if (const Pulse pulse = edges.pulse(i); pulse.length < width)
                 list.glitches.push_back({edges.channel, pulse.first, pulse.last()});
         }
+        std::inplace_merge(list.glitches.begin(), list.glitches.begin() + merged, list.glitches.end(),
+                           [](const Glitch& a, const Glitch& b) { return a.first < b.first; });
     }
-    std::sort(list.glitches.begin(), list.glitches.end(), [](const Glitch& a, const Glitch& b) {
-        return std::tie(a.first, a.channel) < std::tie(b.first, b.channel);
-    });
     return list;
 }
 

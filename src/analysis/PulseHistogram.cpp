@@ -12,14 +12,15 @@ namespace {
 /// The pulses (or periods) of `kind`, in the order of their first sample.
 std::vector<PulseSpan> spansOf(const ChannelEdges& edges, PulseKind kind)
 {
-    std::vector<PulseSpan> spans;
+    // Low pulses begin at the falling edges, high pulses and periods at the
+    // rising ones; a period spans two pulses.
     const std::vector<int>& at = edges.edges;
-    const size_t step = kind == PulseKind::Period ? 2 : 1;
-    for (size_t i = 0; i + step < at.size(); ++i) {
-        const bool wanted = kind == PulseKind::Low ? !edges.isRising(i) : edges.isRising(i);
-        if (wanted)
-            spans.push_back({at[i], at[i + step] - 1});
-    }
+    const size_t first = (kind == PulseKind::Low) == edges.firstRising ? 1 : 0;
+    const size_t span = kind == PulseKind::Period ? 2 : 1;
+    std::vector<PulseSpan> spans;
+    spans.reserve(at.size() / 2);
+    for (size_t i = first; i + span < at.size(); i += 2)
+        spans.push_back({at[i], at[i + span] - 1});
     return spans;
 }
 
@@ -73,8 +74,14 @@ PulseHistogram pulseHistogram(const ChannelEdges& edges, PulseKind kind, double 
         histogram.bins[size_t(i)].lowest = lowest + i * histogram.binWidth;
         histogram.bins[size_t(i)].highest = lowest + (i + 1) * histogram.binWidth - 1;
     }
+    const auto binOf = [&](const PulseSpan& span) { return size_t((span.width() - lowest) / histogram.binWidth); };
+    std::vector<int> counts(size_t(binCount), 0);
     for (const PulseSpan& span : spans)
-        histogram.bins[size_t((span.width() - lowest) / histogram.binWidth)].pulses.push_back(span);
+        ++counts[binOf(span)];
+    for (size_t i = 0; i < counts.size(); ++i)
+        histogram.bins[i].pulses.reserve(size_t(counts[i]));
+    for (const PulseSpan& span : spans)
+        histogram.bins[binOf(span)].pulses.push_back(span);
     return histogram;
 }
 

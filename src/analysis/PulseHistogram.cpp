@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -65,10 +66,10 @@ PulseHistogram pulseHistogram(const ChannelEdges& edges, PulseKind kind, double 
     const auto [shortest, longest] = std::minmax_element(
         spans.begin(), spans.end(), [](const PulseSpan& a, const PulseSpan& b) { return a.width() < b.width(); });
     const int lowest = shortest->width();
-    const int widths = longest->width() - lowest + 1;
-    const int wantedBins = std::clamp(int(std::ceil(std::sqrt(double(spans.size())))), 1, MaxHistogramBins);
-    histogram.binWidth = (widths + wantedBins - 1) / wantedBins;
-    const int binCount = (widths + histogram.binWidth - 1) / histogram.binWidth;
+    const int64_t widths = int64_t(longest->width()) - lowest + 1;
+    const int64_t wantedBins = std::clamp(int(std::ceil(std::sqrt(double(spans.size())))), 1, MaxHistogramBins);
+    histogram.binWidth = int((widths + wantedBins - 1) / wantedBins);
+    const int binCount = int((widths + histogram.binWidth - 1) / histogram.binWidth);
     histogram.bins.resize(size_t(binCount));
     for (int i = 0; i < binCount; ++i) {
         histogram.bins[size_t(i)].lowest = lowest + i * histogram.binWidth;

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Prints the ratios of the drawing benchmarks from one run of bench_redraw.
+"""Prints the ratios of the benchmarks from one run of bench_redraw and one of
+bench_measure.
 
-Reads the JSON that Google Benchmark wrote (--benchmark_out) and pairs the
-medians of the repetitions: the literal redraw against the window's, the
+Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
+the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
-the wire time of the transfer and a 60 Hz frame. Both the wall-clock ("real")
-and the CPU time of the benchmark's thread are shown; on a machine that other
-work shares, the CPU time is the steadier of the two.
+the wire time of the transfer and a 60 Hz frame, the measurements against
+their goals. Both the wall-clock ("real") and the CPU time of the benchmark's
+thread are shown; on a machine that other work shares, the CPU time is the
+steadier of the two. A section whose benchmarks are in none of the files is
+left out.
 """
 import json
 import sys
@@ -16,15 +19,22 @@ BYTE_SECONDS = 10 / BAUD  # start bit, eight data bits, stop bit
 FRAME_MS = 1000 / 60
 
 
-def medians(path):
-    with open(path) as f:
-        runs = json.load(f)["benchmarks"]
+# The measurements' goals in ms: the "Messungen" window measures all eight
+# channels of a 32000-sample capture (and the glitch search, one pass more,
+# is held to the same) in half a millisecond, a histogram in one.
+MEASURE_GOALS_MS = {"MeasureChannels": 0.5, "Glitches": 0.5, "Histogram": 1.0}
+
+
+def medians(paths):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     result = {}
-    for run in runs:
-        if run.get("aggregate_name") == "median" and "error_occurred" not in run:
-            unit = scale[run["time_unit"]]
-            result[run["run_name"]] = (run["real_time"] * unit, run["cpu_time"] * unit)  # in ms
+    for path in paths:
+        with open(path) as f:
+            runs = json.load(f)["benchmarks"]
+        for run in runs:
+            if run.get("aggregate_name") == "median" and "error_occurred" not in run:
+                unit = scale[run["time_unit"]]
+                result[run["run_name"]] = (run["real_time"] * unit, run["cpu_time"] * unit)  # in ms
     return result
 
 
@@ -34,7 +44,24 @@ def line(label, ratio_real, ratio_cpu, goal, met):
 
 
 def main():
-    m = medians(sys.argv[1] if len(sys.argv) > 1 else "bench.json")
+    m = medians(sys.argv[1:] or ["bench.json"])
+    if "FullRedraw/Clear" in m:
+        drawing(m)
+    measurements(m)
+
+
+def measurements(m):
+    runs = [(name, goal) for name in m for prefix, goal in MEASURE_GOALS_MS.items() if name.startswith(prefix + "/")]
+    if not runs:
+        return
+    print("Measurements of 32000 samples / goal, in % (module signals; random bytes, the most edges, beside them):")
+    for name, goal in sorted(runs):
+        run = m[name]
+        line(f"{name} ({run[0] * 1000:.0f} us real)", 100 * run[0] / goal, 100 * run[1] / goal,
+             f"<= {goal * 1000:.0f} us", lambda r: r <= 100)
+
+
+def drawing(m):
     clear = m["FullRedraw/Clear"]
     print(f"FullRedraw/Clear: {clear[0] * 1000:.1f} us real, {clear[1] * 1000:.1f} us cpu")
     print(f"  {'':3} {'ratio (medians of the repetitions)':<44} {'real':>10} {'cpu':>10}   goal")

@@ -1,5 +1,4 @@
-#include "RawTerminal.h"
-#include "VirtualModuleProcess.h"
+#include "ModuleOnLine.h"
 #include "WaitLimit.h"
 
 #include <QElapsedTimer>
@@ -7,34 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-/// A module started in a folder of its own, with the test's end of the line
-/// open on its link. Fast lines unless a test asks for another --baud.
-struct ModuleOnLine {
-    bool start(const QStringList& arguments)
-    {
-        const QString link = module.start(QStringList{"--baud", "4000000"} + arguments);
-        if (link.isEmpty())
-            return false;
-        line = std::make_unique<RawTerminal>(link);
-        return line->isOpen();
-    }
-
-    QTemporaryDir folder;
-    VirtualModuleProcess module{folder.path()};
-    std::unique_ptr<RawTerminal> line;
-};
-
-QByteArray frame(uint8_t code, uint8_t pattern = 0, uint8_t mask = 0, uint8_t sampleTime = 0, uint8_t pretrigger = 8)
-{
-    const char bytes[] = {char(code), char(pattern), char(mask), char(sampleTime), char(pretrigger), 0, 0};
-    return QByteArray(bytes, sizeof bytes);
-}
-
-const QByteArray reset(9, char(240));
 
 bool meets(uint8_t sample, uint8_t pattern, uint8_t mask)
 {

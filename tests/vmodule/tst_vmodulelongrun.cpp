@@ -25,6 +25,32 @@ qint64 residentKilobytes(qint64 pid)
     return -1;
 }
 
+/// For the modules started while it lives: a module built with the address
+/// sanitizer keeps freed memory in quarantine on purpose, which would count as
+/// growth; without the quarantine, what its memory grows by is what it keeps.
+/// (Other builds ignore the variable.)
+class NoQuarantineForModules {
+public:
+    NoQuarantineForModules()
+        : m_before(qgetenv("ASAN_OPTIONS"))
+    {
+        const QByteArray none = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        qputenv("ASAN_OPTIONS", m_before.isEmpty() ? none : m_before + ':' + none);
+    }
+    ~NoQuarantineForModules()
+    {
+        if (m_before.isEmpty())
+            qunsetenv("ASAN_OPTIONS");
+        else
+            qputenv("ASAN_OPTIONS", m_before);
+    }
+    NoQuarantineForModules(const NoQuarantineForModules&) = delete;
+    NoQuarantineForModules& operator=(const NoQuarantineForModules&) = delete;
+
+private:
+    QByteArray m_before;
+};
+
 /// Asks for one capture with `request` and reads all of it (both halves of
 /// a 32k capture); the bytes that came.
 QByteArray capture(RawTerminal& line, const QByteArray& request, const vmodule::MemoryVariant& memory)
@@ -79,7 +105,10 @@ private slots:
         const QStringList moduleArguments = arguments + QStringList{"--unpaced"};
         const vmodule::ModuleOptions options = moduleOptions(moduleArguments);
         ModuleOnLine m;
-        QVERIFY2(m.start(moduleArguments), qPrintable(m.module.errorText()));
+        {
+            const NoQuarantineForModules noQuarantine;
+            QVERIFY2(m.start(moduleArguments), qPrintable(m.module.errorText()));
+        }
         const QByteArray request = frame(11, 0xFF, 0xDF, 2, 4);  // channel 5 high, 50 %
 
         qint64 settled = -1;

@@ -196,6 +196,31 @@ private slots:
         QVERIFY(!QFileInfo::exists(m.module.linkPath()));
     }
 
+    void helpNamesOnlyOptionsTheModuleKnows()
+    {
+        const QString program = qEnvironmentVariable("QUENNIX_VMODULE");
+        QProcess help;
+        help.start(program, {"--help"});
+        QVERIFY(help.waitForFinished(WaitLimitMs));
+        QCOMPARE(help.exitCode(), 0);
+        QVERIFY(help.readAllStandardError().isEmpty());
+        const QString text = QString::fromUtf8(help.readAllStandardOutput());
+        static const QRegularExpression optionName(QStringLiteral("--[a-z0-9-]+"));
+        QSet<QString> names;
+        for (const QRegularExpressionMatch& match : optionName.globalMatch(text))
+            names.insert(match.captured());
+        QVERIFY(names.contains("--glitch-every") && names.contains("--vanish-at") && names.contains("--unpaced"));
+        for (const QString& name : names) {
+            // A known option takes the first "--help" as its value, or is a
+            // switch before it; either way it is not unknown, and the module
+            // only shows its help.
+            QProcess run;
+            run.start(program, {name, "--help", "--help"});
+            QVERIFY(run.waitForFinished(WaitLimitMs));
+            QVERIFY2(!run.readAllStandardError().contains("unknown option"), qPrintable(name));
+        }
+    }
+
     void theLinkReplacesAStaleOneAndGoesAtTheEnd()
     {
         QTemporaryDir folder;

@@ -35,5 +35,30 @@ vmodule::ModuleOptions chosenModuleOptions(FuzzedDataProvider& input)
     default:
         break;
     }
+    // From what the choice above left (none when nothing is left): a signal
+    // varied between captures, and a vanishing at a capture.
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+    case 1: {
+        const vmodule::Glitch glitch{input.ConsumeIntegralInRange(0, 7), input.ConsumeIntegralInRange(-4000L, 32000L),
+                                     input.ConsumeIntegralInRange(1L, 64L)};
+        options.variations.push_back({input.ConsumeIntegralInRange<uint64_t>(1, 3), glitch});
+        break;
+    }
+    case 2: {
+        const vmodule::StuckChannel stuck{input.ConsumeIntegralInRange(0, 7), input.ConsumeBool()};
+        options.variations.push_back({input.ConsumeIntegralInRange<uint64_t>(1, 3), stuck});
+        break;
+    }
+    case 3: {
+        const vmodule::SpiByteChange change{input.ConsumeIntegralInRange(-2L, 400L), input.ConsumeIntegral<uint8_t>()};
+        options.variations.push_back({input.ConsumeIntegralInRange<uint64_t>(1, 3), change});
+        break;
+    }
+    default:
+        break;
+    }
+    if (input.ConsumeBool())
+        options.vanishAt = vmodule::VanishAt{input.ConsumeIntegralInRange<uint64_t>(1, 3),
+                                             std::chrono::milliseconds(input.ConsumeIntegralInRange(0, 300))};
     return options;
 }

@@ -5,5 +5,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 /// Options of the virtual module chosen by the fuzzer: memory, clock, trigger
-/// delay and at most one fault.
+/// delay, at most one fault, and with the bytes left over a varied signal and
+/// a vanishing at a capture.
 vmodule::ModuleOptions chosenModuleOptions(FuzzedDataProvider& input);

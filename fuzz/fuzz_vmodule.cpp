@@ -3,7 +3,7 @@
 //
 // Input: eight bytes of options (ModuleChoice.h), then pairs of a byte from
 // the program and a control byte: how much of the pending answer goes out, how
-// much time passes.
+// much time passes. A module that vanishes comes back when its options say so.
 #include "FuzzCheck.h"
 #include "ModuleChoice.h"
 #include "ModuleSession.h"
@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,7 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vmodule::ModuleSession module(options);
     auto now = vmodule::ModuleSession::Clock::time_point{};
 
-    for (size_t i = 8; i + 1 < size && !module.vanished(); i += 2) {
+    for (size_t i = 8; i + 1 < size; i += 2) {
+        if (module.vanished()) {
+            // Plugged in again after its pause, or gone for good.
+            const std::optional<std::chrono::milliseconds> pause = module.reappearsAfter();
+            if (!pause)
+                break;
+            now += *pause;
+            module.reappear();
+            fuzzCheck(module.pendingOutput().empty(), "a module come back has something left to send");
+        }
         module.receive(data[i], now);
         const uint8_t control = data[i + 1];
         static constexpr std::array<int, 4> stepsMs{0, 1, 10, 1000};

@@ -34,36 +34,51 @@ QString VirtualModuleProcess::start(const QStringList& arguments, const QString&
     m_process.start(program, QStringList{QStringLiteral("--link"), linkPath, QStringLiteral("--log"), logPath()}
                                  + arguments);
 
-    const QDeadlineTimer deadline(WaitLimitMs);
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(int(deadline.remainingTime()))) {
-            m_errorText = QStringLiteral("the module did not report ready: %1").arg(m_process.errorString());
-            stop();
-            return {};
-        }
-    }
-    const QByteArray line = m_process.readLine().trimmed();
-    if (!line.startsWith("ready ")) {
-        m_errorText = QStringLiteral("unexpected first line from the module: %1").arg(QString::fromLocal8Bit(line));
+    if (!readReadyLine()) {
         stop();
         return {};
     }
-    m_slavePath = QString::fromLocal8Bit(line.mid(6));
     m_linkPath = linkPath;
     return m_linkPath;
 }
 
+QString VirtualModuleProcess::waitUntilReadyAgain()
+{
+    return readReadyLine() ? m_slavePath : QString();
+}
+
+bool VirtualModuleProcess::readReadyLine()
+{
+    const QDeadlineTimer deadline(WaitLimitMs);
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+            m_errorText = QStringLiteral("the module did not report ready: %1").arg(m_process.errorString());
+            return false;
+        }
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("ready ")) {
+        m_errorText = QStringLiteral("unexpected line from the module: %1").arg(QString::fromLocal8Bit(line));
+        return false;
+    }
+    m_slavePath = QString::fromLocal8Bit(line.mid(6));
+    return true;
+}
+
 QByteArray VirtualModuleProcess::receivedBytes() const
 {
-    QFile log(logPath());
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    // One line per byte: milliseconds, a blank, the byte's value.
     QByteArray bytes;
-    while (!log.atEnd()) {
-        const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
-        if (fields.size() == 2)
-            bytes.append(char(fields[1].toInt()));
+    // The older log first, where --log-limit moved it.
+    for (const QString& path : {logPath() + QStringLiteral(".1"), logPath()}) {
+        QFile log(path);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        // One line per byte: milliseconds, a blank, the byte's value.
+        while (!log.atEnd()) {
+            const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
+            if (fields.size() == 2)
+                bytes.append(char(fields[1].toInt()));
+        }
     }
     return bytes;
 }

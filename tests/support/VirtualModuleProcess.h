@@ -23,6 +23,12 @@ public:
     /// `errorText`).
     QString start(const QStringList& arguments = {}, const QString& linkName = QStringLiteral("COM1"));
 
+    /// Waits for the module to report "ready" again, on a new terminal after
+    /// it vanished and reappeared (--vanish-at N:MS). Returns the new terminal
+    /// device (also `slavePath` from now on), or an empty text when none came
+    /// (see `errorText`).
+    QString waitUntilReadyAgain();
+
     /// Why `start` failed.
     QString errorText() const { return m_errorText; }
     /// The link, as `start` returned it.
@@ -31,16 +37,23 @@ public:
     QString slavePath() const { return m_slavePath; }
     QString logPath() const;
 
-    /// Every byte the module has received so far, read back from its log.
+    /// Every byte the module has received so far, read back from its log
+    /// (with --log-limit: those its two logs still hold).
     QByteArray receivedBytes() const;
 
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    /// The module's process id while it runs (for a look at /proc), else 0.
+    qint64 processId() const { return m_process.processId(); }
     /// Stops it with SIGTERM and waits for its end; true when it exited with 0.
     bool stop();
     /// The exit code once it has ended by itself (e.g. after --vanish-after).
     int exitCode() const { return m_process.exitCode(); }
 
 private:
+    /// Reads the next line and takes the device from "ready DEVICE"; false
+    /// (with `errorText`) when none came.
+    bool readReadyLine();
+
     QString m_folder;
     QProcess m_process;
     QString m_linkPath;

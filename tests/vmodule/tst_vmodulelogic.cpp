@@ -1,9 +1,11 @@
 #include "BytePacer.h"
 #include "CaptureBuilder.h"
+#include "CaptureVariation.h"
 #include "CommandFrame.h"
 #include "I2cBus.h"
 #include "ModuleOptions.h"
 #include "ModuleSession.h"
+#include "ModuleTestValues.h"
 #include "SyntheticSignals.h"
 
 #include <QtTest>
@@ -19,21 +21,10 @@ QByteArray bytesOf(std::span<const uint8_t> bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-ModuleOptions optionsFrom(const QStringList& arguments)
-{
-    std::vector<std::string> list;
-    for (const QString& argument : arguments)
-        list.push_back(argument.toStdString());
-    const ParsedOptions parsed = parseModuleOptions(list);
-    if (!parsed.options)
-        qFatal("bad options in the test: %s", parsed.error.c_str());
-    return *parsed.options;
-}
-
 /// A session fed and drained by hand; time stands still.
 struct Session {
     explicit Session(const QStringList& arguments)
-        : options(optionsFrom(arguments))
+        : options(moduleOptions(arguments))
         , session(options)
     {
     }
@@ -64,6 +55,44 @@ QByteArray captureFrame(uint8_t pattern, uint8_t mask, uint8_t pretriggerCode)
 }
 
 const QByteArray identifyFrame("\0\0\0\0\x08\0\0", 7);
+
+CommandFrame commandFrame(uint8_t pattern, uint8_t mask, uint8_t pretriggerCode)
+{
+    return {Protocol::Capture, pattern, mask, 0, pretriggerCode, 0, 0};
+}
+
+/// The whole bytes on MOSI as a mode-0 receiver reads them, each with the
+/// index of its first rising clock edge: a byte begins with the first rise
+/// after the idle gap.
+QList<QPair<int, int>> mosiBytes(const std::vector<uint8_t>& samples)
+{
+    QList<QPair<int, int>> bytes;
+    int bits = -1;  // no byte begun
+    int value = 0;
+    int firstRise = 0;
+    int lowSince = 0;
+    for (int i = 1; i < int(samples.size()); ++i) {
+        const bool clock = samples[size_t(i)] & 4;
+        const bool before = samples[size_t(i) - 1] & 4;
+        if (!clock && before)
+            lowSince = i;
+        if (!clock || before)
+            continue;
+        if (i - lowSince > int(SpiGapSamples)) {
+            bits = 0;
+            value = 0;
+            firstRise = i;
+        }
+        if (bits < 0)
+            continue;
+        value = value << 1 | (samples[size_t(i)] >> 1 & 1);
+        if (++bits == 8) {
+            bytes.append({firstRise, value});
+            bits = -1;
+        }
+    }
+    return bytes;
+}
 
 }  // namespace
 
@@ -237,6 +266,18 @@ private slots:
         QTest::newRow("a fault's occurrence with letters") << QStringList{"--fault", "short:capture:2x"};
         QTest::newRow("late bytes of an identify reply") << QStringList{"--fault", "late:identify"};
         QTest::newRow("a crossing Stop outside the second half") << QStringList{"--fault", "cross:capture"};
+        QTest::newRow("a glitch every 0th capture") << QStringList{"--glitch-every", "0"};
+        QTest::newRow("a glitch on channel 8") << QStringList{"--glitch-every", "2:8"};
+        QTest::newRow("a glitch no sample wide") << QStringList{"--glitch-every", "2:1:0:0"};
+        QTest::newRow("a glitch with an empty field") << QStringList{"--glitch-every", "2::5"};
+        QTest::newRow("a glitch with a field too many") << QStringList{"--glitch-every", "2:1:5:1:9"};
+        QTest::newRow("a channel stuck at level 2") << QStringList{"--stuck-every", "3:1:2"};
+        QTest::newRow("an SPI byte of 256") << QStringList{"--spi-change-every", "2:0:256"};
+        QTest::newRow("an SPI byte of three hex digits") << QStringList{"--spi-change-every", "2:0:0x1FF"};
+        QTest::newRow("an SPI byte in hex without digits") << QStringList{"--spi-change-every", "2:0:0x"};
+        QTest::newRow("vanishing at capture 0") << QStringList{"--vanish-at", "0"};
+        QTest::newRow("reappearing before vanishing") << QStringList{"--vanish-at", "3:-5"};
+        QTest::newRow("a log limit below one line's worth of lines") << QStringList{"--log-limit", "10"};
     }
 
     void optionsWithWrongValuesAreRefused()
@@ -428,6 +469,222 @@ private slots:
         QVERIFY(module.session.pendingOutput().empty());
         module.session.advance(module.now + std::chrono::milliseconds(500));
         QCOMPARE(module.take().size(), 8192);
+    }
+    void aGlitchFlipsItsChannelForItsWidthFromItsOffset_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("pretriggerCode");
+        QTest::addColumn<int>("captureNumber");
+        QTest::addColumn<int>("datenOffset");
+        QTest::addColumn<QString>("ranges");  ///< relative to the trigger index N, as "channel: first-last"
+        QTest::newRow("4k, 50 %, the defaults: channel 7, 100 after the trigger, one sample")
+            << QStringList{"--memory", "4k", "--glitch-every", "5"} << 4 << 5 << TransferHeaderBytes << "7: 100-100";
+        QTest::newRow("the captures between are unvaried")
+            << QStringList{"--memory", "4k", "--glitch-every", "5"} << 4 << 4 << TransferHeaderBytes << "";
+        QTest::newRow("every multiple is varied")
+            << QStringList{"--memory", "4k", "--glitch-every", "5"} << 4 << 15 << TransferHeaderBytes << "7: 100-100";
+        QTest::newRow("8k, 0 %, before the trigger lies before the capture")
+            << QStringList{"--glitch-every", "1:2:-30:10"} << 8 << 1 << TransferHeaderBytes << "";
+        QTest::newRow("16k, 87,5 %, channel 0, six samples from 40 before the trigger")
+            << QStringList{"--memory", "16k", "--glitch-every", "3:0:-40:6"} << 1 << 6 << TransferHeaderBytes
+            << "0: -40--35";
+        QTest::newRow("32k, 25 %, a glitch past the end is cut there")
+            << QStringList{"--memory", "32k", "--glitch-every", "2:4:23990:50"} << 6 << 2 << TransferHeaderBytes
+            << "4: 23990-23999";
+        QTest::newRow("two glitches on one channel cancel where they overlap")
+            << QStringList{"--memory", "4k", "--glitch-every", "2:3:10:6", "--glitch-every", "2:3:13:6"} << 4 << 2
+            << TransferHeaderBytes << "3: 10-12, 3: 16-18";
+        QTest::newRow("glitches on two channels, ordered by channel")
+            << QStringList{"--memory", "8k", "--glitch-every", "2:6:5", "--glitch-every", "4:1:-3:2"} << 4 << 4
+            << TransferHeaderBytes << "1: -3--2, 6: 5-5";
+        QTest::newRow("a view that begins 7 samples later sees it 7 samples earlier")
+            << QStringList{"--memory", "4k", "--glitch-every", "1"} << 4 << 1 << TransferHeaderBytes + 7 << "7: 93-93";
+        QTest::newRow("a view that begins earlier sees it later")
+            << QStringList{"--memory", "4k", "--glitch-every", "1:5:0:3"} << 4 << 1 << 0 << "5: 20-22";
+    }
+
+    void aGlitchFlipsItsChannelForItsWidthFromItsOffset()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, pretriggerCode);
+        QFETCH(int, captureNumber);
+        QFETCH(int, datenOffset);
+        QFETCH(QString, ranges);
+        const ModuleOptions options = moduleOptions(arguments);
+        const int samples = options.memory->samples;
+        const int trigger = triggerIndex(samples, uint8_t(pretriggerCode));
+        static const QRegularExpression relative(QStringLiteral("(-?\\d+)-(-?\\d+)$"));
+        QStringList absolute;
+        for (const QString& range : ranges.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = relative.match(range);
+            absolute << range.left(match.capturedStart()) + QStringLiteral("%1-%2")
+                                                              .arg(trigger + match.captured(1).toInt())
+                                                              .arg(trigger + match.captured(2).toInt());
+        }
+        const CommandFrame frame = commandFrame(0xFF, 0xFF, uint8_t(pretriggerCode));
+        QCOMPARE(rangesText(variedRanges(options, uint64_t(captureNumber), frame, datenOffset)), absolute.join(", "));
+    }
+
+    void aStuckChannelHoldsItsLevelThroughTheCapture_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("high");
+        QTest::newRow("4k, the defaults: MISO low")
+            << QStringList{"--memory", "4k", "--stuck-every", "2"} << 0 << false;
+        QTest::newRow("32k, the clock high") << QStringList{"--memory", "32k", "--stuck-every", "2:4:1"} << 4 << true;
+        QTest::newRow("16k with the I2C bus, SDA low")
+            << QStringList{"--memory", "16k", "--i2c", "--stuck-every", "2:5:0"} << 5 << false;
+    }
+
+    void aStuckChannelHoldsItsLevelThroughTheCapture()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, channel);
+        QFETCH(bool, high);
+        const ModuleOptions options = moduleOptions(arguments);
+        const CommandFrame frame = commandFrame(0xFF, 0xDF, 4);  // channel 5 high
+        const std::optional<MadeCapture> made = makeCapture(options, 2, frame);
+        QVERIFY(made);
+        const uint8_t bit = uint8_t(1u << channel);
+        std::vector<SampleRange> expected;
+        for (int i = 0; i < int(made->samples.size()); ++i) {
+            QCOMPARE(made->samples[size_t(i)] & ~bit, made->unvaried[size_t(i)] & ~bit);
+            QCOMPARE(bool(made->samples[size_t(i)] & bit), high);
+            if (bool(made->unvaried[size_t(i)] & bit) == high)
+                continue;
+            if (expected.empty() || expected.back().end != i)
+                expected.push_back({channel, i, i});
+            ++expected.back().end;
+        }
+        QVERIFY(!expected.empty());
+        QCOMPARE(rangesText(variedRanges(options, 2, frame)), rangesText(expected));
+        QVERIFY(variedRanges(options, 3, frame).empty());
+    }
+
+    void anSpiByteChangeReplacesOneByteOnMosi_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("pretriggerCode");
+        QTest::addColumn<int>("byte");   ///< counted from the first whole byte after the trigger
+        QTest::addColumn<int>("value");  ///< -1: the complement of the byte it replaces
+        QTest::newRow("4k, 50 %, the defaults: the first byte, complemented")
+            << QStringList{"--memory", "4k", "--spi-change-every", "3"} << 4 << 0 << -1;
+        QTest::newRow("8k, 12,5 %, the fourth byte becomes 0x00")
+            << QStringList{"--memory", "8k", "--spi-change-every", "3:3:0x00"} << 7 << 3 << 0x00;
+        QTest::newRow("16k, 87,5 %, the byte before the trigger becomes 66")
+            << QStringList{"--memory", "16k", "--spi-change-every", "3:-1:66"} << 1 << -1 << 66;
+        QTest::newRow("32k, 25 %, a byte far on becomes 0xFF")
+            << QStringList{"--memory", "32k", "--spi-change-every", "3:200:0xff"} << 6 << 200 << 0xFF;
+    }
+
+    void anSpiByteChangeReplacesOneByteOnMosi()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, pretriggerCode);
+        QFETCH(int, byte);
+        QFETCH(int, value);
+        const ModuleOptions options = moduleOptions(arguments);
+        const CommandFrame frame = commandFrame(0xF7, 0xF7, uint8_t(pretriggerCode));  // the serial line's start bit
+        const std::optional<MadeCapture> made = makeCapture(options, 3, frame);
+        QVERIFY(made);
+        const int trigger = triggerIndex(options.memory->samples, uint8_t(pretriggerCode));
+
+        const QList<QPair<int, int>> before = mosiBytes(made->unvaried);
+        const QList<QPair<int, int>> after = mosiBytes(made->samples);
+        QCOMPARE(after.size(), before.size());
+        // The byte's slot begins half a bit before its first rising clock edge.
+        const auto firstWhole = std::find_if(before.begin(), before.end(), [&](const QPair<int, int>& decoded) {
+            return decoded.first - int(SpiBitSamples / 2) >= trigger;
+        });
+        const qsizetype changed = (firstWhole - before.begin()) + byte;
+        QVERIFY(changed >= 0 && changed < before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int expected = i != changed ? before[i].second : value >= 0 ? value : ~before[i].second & 0xFF;
+            QCOMPARE(after[i].second, expected);
+        }
+        // Nothing but MOSI differs, and only within that byte's eight bits.
+        const std::vector<SampleRange> ranges = variedRanges(options, 3, frame);
+        QVERIFY(!ranges.empty());
+        const int byteStart = before[changed].first - int(SpiBitSamples / 2);
+        for (const SampleRange& range : ranges) {
+            QCOMPARE(range.channel, 1);
+            QVERIFY(range.first >= byteStart && range.end <= byteStart + int(SpiSlotSamples));
+        }
+        if (value < 0)
+            QCOMPARE(rangesText(ranges), rangesText({{1, byteStart + 2, byteStart + 2 + 8 * int(SpiBitSamples)}}));
+    }
+
+    void capturesAreCountedAsTheyTrigger()
+    {
+        Session module({"--memory", "4k", "--glitch-every", "2"});
+        const QByteArray pattern("\x0A\xFF\xFF\x05\x08\0\0", 7);
+        module.write(pattern);
+        const QByteArray testPattern = module.take();
+        QCOMPARE(testPattern.size(), 4096);
+        module.write(captureFrame(0x00, 0x01, 8) + "*");  // never met, aborted
+        QCOMPARE(module.session.captures(), uint64_t(0));
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        const QByteArray first = module.take();
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        const QByteArray second = module.take();
+        QCOMPARE(module.session.captures(), uint64_t(2));
+        QCOMPARE(first.size(), 4096);
+        QCOMPARE(second.size(), 4096);
+        // Only the second is varied: channel 7, 100 samples after the trigger at 0.
+        QByteArray expected = first;
+        expected[TransferHeaderBytes + 100] = char(expected[TransferHeaderBytes + 100] ^ 0x80);
+        QCOMPARE(second, expected);
+        module.write(pattern);
+        QCOMPARE(module.take(), testPattern);  // the test pattern is never varied
+    }
+
+    void aCaptureStruckByVanishAtComesBackAfterItsPause_data()
+    {
+        QTest::addColumn<QString>("memory");
+        QTest::addColumn<QString>("vanishAt");
+        QTest::addColumn<int>("sentBeforeGone");
+        QTest::addColumn<int>("pauseMs");  ///< -1: gone for good
+        QTest::newRow("4k, the second capture, back after 250 ms") << "4k" << "2:250" << 2048 << 250;
+        QTest::newRow("32k, half the first half, back at once") << "32k" << "2:0" << 8192 << 0;
+        QTest::newRow("16k, gone for good") << "16k" << "2" << 8192 << -1;
+    }
+
+    void aCaptureStruckByVanishAtComesBackAfterItsPause()
+    {
+        QFETCH(QString, memory);
+        QFETCH(QString, vanishAt);
+        QFETCH(int, sentBeforeGone);
+        QFETCH(int, pauseMs);
+        Session module({"--memory", memory, "--vanish-at", vanishAt, "--glitch-every", "3"});
+        const int transferBytes = module.options.memory->transferBytes;
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.take().size(), transferBytes);
+        if (module.options.memory->transfers == 2) {
+            module.write("*");
+            QCOMPARE(module.take().size(), transferBytes);
+        }
+        QVERIFY(!module.session.vanished());
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        QCOMPARE(module.take().size(), sentBeforeGone);
+        QVERIFY(module.session.vanished());
+        const std::optional<std::chrono::milliseconds> pause = module.session.reappearsAfter();
+        QCOMPARE(pause.has_value(), pauseMs >= 0);
+        if (!pause)
+            return;
+        QCOMPARE(pause->count(), pauseMs);
+
+        module.session.reappear();
+        QVERIFY(!module.session.vanished());
+        QVERIFY(module.session.pendingOutput().empty());
+        module.write(identifyFrame);
+        QVERIFY(module.take().startsWith("Quennix "));
+        // The count goes on: the first capture after the return is the third, and glitched.
+        module.write(captureFrame(0xFF, 0xFF, 8));
+        const QByteArray third = module.take();
+        QCOMPARE(third.size(), transferBytes);
+        QCOMPARE(module.session.captures(), uint64_t(3));
+        QCOMPARE(uint8_t(third[TransferHeaderBytes + 100]), uint8_t(syntheticSample(100) ^ 0x80));
     }
 };
 

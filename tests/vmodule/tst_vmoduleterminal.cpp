@@ -1,5 +1,4 @@
-#include "RawTerminal.h"
-#include "VirtualModuleProcess.h"
+#include "ModuleOnLine.h"
 #include "WaitLimit.h"
 
 #include <QElapsedTimer>
@@ -7,34 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-/// A module started in a folder of its own, with the test's end of the line
-/// open on its link. Fast lines unless a test asks for another --baud.
-struct ModuleOnLine {
-    bool start(const QStringList& arguments)
-    {
-        const QString link = module.start(QStringList{"--baud", "4000000"} + arguments);
-        if (link.isEmpty())
-            return false;
-        line = std::make_unique<RawTerminal>(link);
-        return line->isOpen();
-    }
-
-    QTemporaryDir folder;
-    VirtualModuleProcess module{folder.path()};
-    std::unique_ptr<RawTerminal> line;
-};
-
-QByteArray frame(uint8_t code, uint8_t pattern = 0, uint8_t mask = 0, uint8_t sampleTime = 0, uint8_t pretrigger = 8)
-{
-    const char bytes[] = {char(code), char(pattern), char(mask), char(sampleTime), char(pretrigger), 0, 0};
-    return QByteArray(bytes, sizeof bytes);
-}
-
-const QByteArray reset(9, char(240));
 
 bool meets(uint8_t sample, uint8_t pattern, uint8_t mask)
 {
@@ -222,6 +194,31 @@ private slots:
         // As a user's link to a pulled adapter, the link stays and leads nowhere.
         QVERIFY(QFileInfo(m.module.linkPath()).isSymLink());
         QVERIFY(!QFileInfo::exists(m.module.linkPath()));
+    }
+
+    void helpNamesOnlyOptionsTheModuleKnows()
+    {
+        const QString program = qEnvironmentVariable("QUENNIX_VMODULE");
+        QProcess help;
+        help.start(program, {"--help"});
+        QVERIFY(help.waitForFinished(WaitLimitMs));
+        QCOMPARE(help.exitCode(), 0);
+        QVERIFY(help.readAllStandardError().isEmpty());
+        const QString text = QString::fromUtf8(help.readAllStandardOutput());
+        static const QRegularExpression optionName(QStringLiteral("--[a-z0-9-]+"));
+        QSet<QString> names;
+        for (const QRegularExpressionMatch& match : optionName.globalMatch(text))
+            names.insert(match.captured());
+        QVERIFY(names.contains("--glitch-every") && names.contains("--vanish-at") && names.contains("--unpaced"));
+        for (const QString& name : names) {
+            // A known option takes the first "--help" as its value, or is a
+            // switch before it; either way it is not unknown, and the module
+            // only shows its help.
+            QProcess run;
+            run.start(program, {name, "--help", "--help"});
+            QVERIFY(run.waitForFinished(WaitLimitMs));
+            QVERIFY2(!run.readAllStandardError().contains("unknown option"), qPrintable(name));
+        }
     }
 
     void theLinkReplacesAStaleOneAndGoesAtTheEnd()

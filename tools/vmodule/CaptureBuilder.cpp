@@ -46,12 +46,14 @@ std::vector<uint8_t> testPatternSamples(int samples)
     return pattern;
 }
 
-std::vector<std::vector<uint8_t>> captureTransfers(const std::vector<uint8_t>& samples, const MemoryVariant& memory)
+std::vector<std::vector<uint8_t>> captureTransfers(const std::vector<uint8_t>& samples, const MemoryVariant& memory,
+                                                   std::optional<uint8_t> filler)
 {
     const auto transferBytes = static_cast<size_t>(memory.transferBytes);
     std::vector<uint8_t> line(TransferHeaderBytes, 0);
     line.insert(line.end(), samples.begin(), samples.end());
-    line.resize(transferBytes * static_cast<size_t>(memory.transfers), samples.empty() ? 0 : samples.back());
+    line.resize(transferBytes * static_cast<size_t>(memory.transfers),
+                filler.value_or(samples.empty() ? 0 : samples.back()));
 
     std::vector<std::vector<uint8_t>> transfers;
     for (auto begin = line.begin(); begin != line.end(); begin += static_cast<std::ptrdiff_t>(transferBytes))

@@ -41,9 +41,10 @@ std::vector<uint8_t> captureSamples(uint64_t trigger, int triggerIndex, int samp
 std::vector<uint8_t> testPatternSamples(int samples);
 
 /// How a capture goes over the line: the 20-byte header, the samples, and
-/// the last sample repeated up to the transfer size, cut into the memory
-/// variant's transfers (two halves of 16384 bytes for 32k, so that the joined
-/// halves hold the header and all 32000 samples).
-std::vector<std::vector<uint8_t>> captureTransfers(const std::vector<uint8_t>& samples, const MemoryVariant& memory);
+/// `filler` (by default the last sample) repeated up to the transfer size, cut
+/// into the memory variant's transfers (two halves of 16384 bytes for 32k, so
+/// that the joined halves hold the header and all 32000 samples).
+std::vector<std::vector<uint8_t>> captureTransfers(const std::vector<uint8_t>& samples, const MemoryVariant& memory,
+                                                   std::optional<uint8_t> filler = std::nullopt);
 
 }  // namespace vmodule

@@ -1,7 +1,10 @@
 #include "Fault.h"
 
+#include "OptionFields.h"
+
 #include <array>
 #include <charconv>
+#include <climits>
 #include <string_view>
 
 namespace vmodule {
@@ -72,6 +75,24 @@ std::optional<Fault> parseFault(const std::string& text)
     if (fault.kind == FaultKind::Cross && fault.phase != FaultPhase::SecondHalf)
         return std::nullopt;
     return fault;
+}
+
+std::optional<VanishAt> parseVanishAt(std::string_view text)
+{
+    const std::optional<std::vector<std::string_view>> fields = splitFields(text, 2);
+    if (!fields)
+        return std::nullopt;
+    const std::optional<long> capture = parseNumber(fields->front(), 1, LONG_MAX);
+    if (!capture)
+        return std::nullopt;
+    VanishAt vanish{static_cast<uint64_t>(*capture), std::nullopt};
+    if (fields->size() == 2) {
+        const std::optional<long> pause = parseNumber((*fields)[1], 0, 24L * 3600 * 1000);
+        if (!pause)
+            return std::nullopt;
+        vanish.reappearAfter = std::chrono::milliseconds(*pause);
+    }
+    return vanish;
 }
 
 std::vector<uint8_t> lineNoise(size_t count)

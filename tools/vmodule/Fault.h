@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vmodule {
@@ -44,6 +46,17 @@ struct Fault {
 /// late or cross; PHASE identify, input1, input2, pattern, capture or
 /// second-half. "late" strikes transfers only, "cross" the second half only.
 std::optional<Fault> parseFault(const std::string& text);
+
+/// --vanish-at N[:MS]: capture number `capture` (1 the first since the
+/// start) is struck as by a vanish fault; after `reappearAfter` a new
+/// terminal takes the link's name and the module answers again, idle.
+struct VanishAt {
+    uint64_t capture = 1;
+    std::optional<std::chrono::milliseconds> reappearAfter;  ///< nothing: gone for good
+};
+
+/// The vanishing the text names, or nothing.
+std::optional<VanishAt> parseVanishAt(std::string_view text);
 
 /// Bytes of a late transfer that still arrive after "*".
 inline constexpr size_t LateBytesAfterStop = 64;

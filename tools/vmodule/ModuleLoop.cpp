@@ -36,10 +36,9 @@ timespec toTimespec(Clock::duration duration)
 
 }  // namespace
 
-bool runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLog& log,
+bool runModule(const ModuleOptions& options, ModuleSession& session, PseudoTerminal& terminal, ReceiveLog& log,
                const volatile std::sig_atomic_t& stopRequested)
 {
-    ModuleSession session(options);
     BytePacer pacer(options.baud);
     uint64_t pacedBursts = 0;  // the bursts the pacer has been restarted for
     bool waitingForRoom = false;  // the terminal took no more: wait until it is writable
@@ -58,11 +57,13 @@ bool runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
         }
         const std::span<const uint8_t> pending = session.pendingOutput();
         if (!pending.empty() && !waitingForRoom) {
-            if (const size_t allowed = pacer.allowance(now, pending.size())) {
+            if (const size_t allowed = options.unpaced ? pending.size() : pacer.allowance(now, pending.size())) {
                 const ssize_t written = ::write(terminal.masterFd(), pending.data(), allowed);
                 if (written > 0) {
                     pacer.sent(static_cast<size_t>(written));
                     session.sent(static_cast<size_t>(written));
+                    // A terminal that took less has no more room for now.
+                    waitingForRoom = static_cast<size_t>(written) < allowed;
                 } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
                     waitingForRoom = true;
                 } else {
@@ -79,8 +80,10 @@ bool runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
         }
 
         std::optional<Clock::time_point> wakeUp = session.nextDeadline();
-        if (!session.pendingOutput().empty() && !waitingForRoom)
-            wakeUp = std::min(wakeUp.value_or(Clock::time_point::max()), std::max(pacer.nextDue(), now + ShortestWait));
+        if (!session.pendingOutput().empty() && !waitingForRoom) {
+            const Clock::time_point due = options.unpaced ? now : std::max(pacer.nextDue(), now + ShortestWait);
+            wakeUp = std::min(wakeUp.value_or(Clock::time_point::max()), due);
+        }
         const timespec timeout = toTimespec(wakeUp.value_or(now) - now);
 
         pollfd master{terminal.masterFd(), static_cast<short>(POLLIN | (waitingForRoom ? POLLOUT : 0)), 0};
@@ -106,6 +109,19 @@ bool runModule(const ModuleOptions& options, PseudoTerminal& terminal, ReceiveLo
         }
     }
     return false;
+}
+
+bool waitWhileAway(std::chrono::milliseconds pause, const volatile std::sig_atomic_t& stopRequested)
+{
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    const Clock::time_point end = Clock::now() + pause;
+    for (Clock::time_point now = Clock::now(); stopRequested == 0 && now < end; now = Clock::now()) {
+        const timespec timeout = toTimespec(end - now);
+        // The stop signals are blocked except during this wait, so none is missed.
+        ::ppoll(nullptr, 0, &timeout, &unblocked);
+    }
+    return stopRequested == 0;
 }
 
 }  // namespace vmodule

@@ -1,6 +1,7 @@
 #include "ModuleSession.h"
 
 #include "CaptureBuilder.h"
+#include "CaptureVariation.h"
 #include "IdentifyReply.h"
 
 #include <algorithm>
@@ -70,17 +71,18 @@ void ModuleSession::advance(Clock::time_point now)
 {
     if (m_state != State::WaitingForTrigger || !m_triggerTime || now < *m_triggerTime)
         return;
-    const int samples = m_options.memory->samples;
-    const int index = triggerIndex(samples, m_captureFrame[4]);
     if (m_captureFrame[0] == Protocol::TestPattern) {
-        startCapture(testPatternSamples(samples));
+        startCapture(testPatternSamples(m_options.memory->samples));
         return;
     }
-    const bool i2c = m_options.i2cBus;
-    if (const std::optional<uint64_t> trigger = findTrigger(m_captureFrame[1], m_captureFrame[2], index, i2c))
-        startCapture(captureSamples(*trigger, index, samples, i2c));
-    else
+    const std::optional<MadeCapture> made = makeCapture(m_options, m_captures + 1, m_captureFrame);
+    if (!made) {
         m_triggerTime.reset();  // never met: wait for "*"
+        return;
+    }
+    ++m_captures;
+    // The bytes after the samples are no part of the varied signals.
+    startCapture(made->samples, made->unvaried.back());
 }
 
 std::optional<ModuleSession::Clock::time_point> ModuleSession::nextDeadline() const
@@ -128,9 +130,10 @@ void ModuleSession::send(const std::vector<uint8_t>& bytes)
 
 bool ModuleSession::strikes(FaultPhase phase)
 {
-    const int occurrence = ++m_replies[static_cast<size_t>(phase)];
+    const uint64_t occurrence = ++m_replies[static_cast<size_t>(phase)];
     const std::optional<Fault>& fault = m_options.fault;
-    return fault && fault->phase == phase && (fault->occurrence == 0 || fault->occurrence == occurrence);
+    return fault && fault->phase == phase
+        && (fault->occurrence == 0 || static_cast<uint64_t>(fault->occurrence) == occurrence);
 }
 
 void ModuleSession::sendReply(FaultPhase phase, std::vector<uint8_t> reply)
@@ -182,13 +185,17 @@ void ModuleSession::vanishAfter(size_t bytes)
     m_vanished = m_totalSent >= *m_vanishAt;
 }
 
-void ModuleSession::startCapture(const std::vector<uint8_t>& samples)
+void ModuleSession::startCapture(const std::vector<uint8_t>& samples, std::optional<uint8_t> filler)
 {
-    m_transfers = captureTransfers(samples, *m_options.memory);
+    m_transfers = captureTransfers(samples, *m_options.memory, filler);
     m_transferFaults = {};
-    const FaultPhase first = m_captureFrame[0] == Protocol::TestPattern ? FaultPhase::TestPattern : FaultPhase::Capture;
-    if (strikes(first))
+    const bool pattern = m_captureFrame[0] == Protocol::TestPattern;
+    if (strikes(pattern ? FaultPhase::TestPattern : FaultPhase::Capture))
         m_transferFaults[0] = m_options.fault->kind;
+    if (!pattern && m_options.vanishAt && m_options.vanishAt->capture == m_captures) {
+        m_transferFaults[0] = FaultKind::Vanish;
+        m_reappearsAfter = m_options.vanishAt->reappearAfter;
+    }
     if (m_transfers.size() > 1 && strikes(FaultPhase::SecondHalf))
         m_transferFaults[1] = m_options.fault->kind;
     m_stopDeferred = false;
@@ -215,6 +222,21 @@ void ModuleSession::sendNextTransfer()
     m_state = State::SendingCapture;
     if (m_outputSent == m_output.size())
         sent(0);  // an empty transfer (--short-reply 0) is over at once
+}
+
+void ModuleSession::reappear()
+{
+    m_state = State::Idle;
+    m_frames = {};
+    m_triggerTime.reset();
+    m_output.clear();
+    m_outputSent = 0;
+    m_captureStart = 0;
+    m_vanishAt.reset();
+    m_vanished = false;
+    m_reappearsAfter.reset();
+    m_heldBack.clear();
+    m_stopDeferred = false;
 }
 
 void ModuleSession::abortCapture()

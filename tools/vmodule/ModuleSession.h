@@ -29,7 +29,9 @@ namespace vmodule {
 /// halves of a 32000-sample capture "*" asks for the second half.
 ///
 /// The fault of --fault strikes the reply it names (Fault.h); --short-reply
-/// and --vanish-after cut every capture at a byte count.
+/// and --vanish-after cut every capture at a byte count. Captures are counted
+/// from 1 as they trigger; their number chooses the variations of their
+/// signals (CaptureVariation.h) and the one --vanish-at strikes.
 class ModuleSession {
 public:
     using Clock = std::chrono::steady_clock;
@@ -62,6 +64,18 @@ public:
     /// (--vanish-after, a vanish fault): it is to disappear from the line.
     bool vanished() const { return m_vanished; }
 
+    /// How long after vanishing the module is back (--vanish-at N:MS);
+    /// nothing when it stays gone.
+    std::optional<std::chrono::milliseconds> reappearsAfter() const { return m_reappearsAfter; }
+
+    /// The module is on a line again, as a re-plugged adapter: idle, with
+    /// nothing begun or waiting to be sent; the counts of captures and
+    /// replies go on.
+    void reappear();
+
+    /// Captures triggered since the start.
+    uint64_t captures() const { return m_captures; }
+
 private:
     enum class State { Idle, WaitingForTrigger, SendingCapture, AwaitingSecondHalf };
 
@@ -77,7 +91,8 @@ private:
     bool stopCrossesFirstHalf() const;
     /// The module vanishes once what waits to be sent and `bytes` more are out.
     void vanishAfter(size_t bytes);
-    void startCapture(const std::vector<uint8_t>& samples);
+    /// Sends `samples`, `filler` (by default the last sample) after them up to the transfer's end.
+    void startCapture(const std::vector<uint8_t>& samples, std::optional<uint8_t> filler = std::nullopt);
     void sendNextTransfer();
     void abortCapture();
 
@@ -95,8 +110,10 @@ private:
     uint64_t m_burstsBegun = 0;
     std::optional<uint64_t> m_vanishAt;  ///< m_totalSent at which the module is gone
     bool m_vanished = false;
+    std::optional<std::chrono::milliseconds> m_reappearsAfter;
 
-    std::array<int, FaultPhaseCount> m_replies{};  ///< replies of each phase so far
+    uint64_t m_captures = 0;
+    std::array<uint64_t, FaultPhaseCount> m_replies{};  ///< replies of each phase so far
 
     std::vector<std::vector<uint8_t>> m_transfers;
     std::array<std::optional<FaultKind>, 2> m_transferFaults{};  ///< per transfer of the capture

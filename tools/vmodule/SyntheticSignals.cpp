@@ -22,14 +22,10 @@ SpiLines spiLines(uint64_t sampleNumber)
     const uint64_t byteSamples = 8 * SpiBitSamples;
     SpiLines lines;
     lines.sck = inSlot < byteSamples && inSlot % SpiBitSamples >= SpiBitSamples / 2;
-    // The data lines hold bit 7 - n from a little after the clock fell for bit n
-    // until a little after it fell for the next bit (or, for the last bit, into
-    // the gap).
-    if (inSlot >= SpiDataLagSamples && inSlot < byteSamples + SpiDataLagSamples) {
-        const uint64_t bit = 7 - (inSlot - SpiDataLagSamples) / SpiBitSamples;
+    if (const std::optional<int> bit = spiDataBit(inSlot)) {
         const size_t byteIndex = slot % SpiMosiBytes.size();
-        lines.mosi = (SpiMosiBytes[byteIndex] >> bit) & 1;
-        lines.miso = (SpiMisoBytes[byteIndex] >> bit) & 1;
+        lines.mosi = (SpiMosiBytes[byteIndex] >> *bit) & 1;
+        lines.miso = (SpiMisoBytes[byteIndex] >> *bit) & 1;
     }
     return lines;
 }
@@ -46,6 +42,16 @@ bool uartLine(uint64_t sampleNumber)
 }
 
 }  // namespace
+
+std::optional<int> spiDataBit(uint64_t inSlot)
+{
+    // The data lines hold bit 7 - n from a little after the clock fell for bit n
+    // until a little after it fell for the next bit (or, for the last bit, into
+    // the gap).
+    if (inSlot < SpiDataLagSamples || inSlot >= 8 * SpiBitSamples + SpiDataLagSamples)
+        return std::nullopt;
+    return static_cast<int>(7 - (inSlot - SpiDataLagSamples) / SpiBitSamples);
+}
 
 uint8_t syntheticSample(uint64_t sampleNumber, bool i2cBus)
 {

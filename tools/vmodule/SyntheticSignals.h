@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vmodule {
@@ -44,6 +45,10 @@ inline constexpr uint64_t SpiSlotSamples = 8 * SpiBitSamples + SpiGapSamples;
 /// combinations of its two data bits.
 inline constexpr std::array<uint8_t, 4> SpiMosiBytes{0xA5, 0x3C, 0x5A, 0xC3};
 inline constexpr std::array<uint8_t, 4> SpiMisoBytes{0x3C, 0xA5, 0xC3, 0x5A};
+/// The bit of its byte (7, the most significant, down to 0) that an SPI data
+/// line holds `inSlot` samples into the byte's slot; nothing where the line
+/// holds no bit (it is low there).
+std::optional<int> spiDataBit(uint64_t inSlot);
 inline constexpr uint64_t UartBitSamples = SpiSlotSamples;
 inline constexpr std::string_view UartText = "Quennix\r\n";
 /// A serial character with its stop bit and one idle bit.

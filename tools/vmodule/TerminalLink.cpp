@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vmodule {
@@ -29,10 +30,17 @@ TerminalLink::TerminalLink(std::string linkPath, std::string target)
     struct stat existing {};
     if (::lstat(m_linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode))
         throw std::system_error(EEXIST, std::generic_category(), m_linkPath + " exists and is no symbolic link");
-    pointTo(m_target);
+    makeLink(m_target);
 }
 
-void TerminalLink::pointTo(const std::string& target)
+void TerminalLink::pointTo(std::string target)
+{
+    m_target = std::move(target);
+    makeLink(m_target);
+    m_dangling = false;
+}
+
+void TerminalLink::makeLink(const std::string& target)
 {
     // Made under a temporary name and renamed over the old link, so that the
     // name never points nowhere.
@@ -51,8 +59,8 @@ void TerminalLink::leaveDangling()
 {
     // The terminal's own name goes to the next pseudo-terminal opened on this
     // machine, another module's perhaps; a name that never exists cannot.
-    pointTo(m_linkPath + ".vanished");
-    m_linkPath.clear();
+    makeLink(m_linkPath + ".vanished");
+    m_dangling = true;
 }
 
 TerminalLink::~TerminalLink()
@@ -62,7 +70,7 @@ TerminalLink::~TerminalLink()
 
 void TerminalLink::remove()
 {
-    if (!m_linkPath.empty() && linkTarget(m_linkPath) == m_target)
+    if (!m_linkPath.empty() && !m_dangling && linkTarget(m_linkPath) == m_target)
         ::unlink(m_linkPath.c_str());
     m_linkPath.clear();
 }

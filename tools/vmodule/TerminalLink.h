@@ -20,12 +20,16 @@ public:
     /// Points the link at a device that is gone, as a user's link to a pulled
     /// USB adapter does, and leaves it so when this object goes.
     void leaveDangling();
+    /// Points the link at `target` from now on, as at the start: a new
+    /// terminal after the old one has vanished.
+    void pointTo(std::string target);
 
 private:
-    void pointTo(const std::string& target);
+    void makeLink(const std::string& target);
 
     std::string m_linkPath;
     std::string m_target;
+    bool m_dangling = false;
 };
 
 }  // namespace vmodule

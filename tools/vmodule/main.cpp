@@ -4,14 +4,17 @@
 
 #include "ModuleLoop.h"
 #include "ModuleOptions.h"
+#include "ModuleSession.h"
 #include "PseudoTerminal.h"
 #include "ReceiveLog.h"
 #include "TerminalLink.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +44,22 @@ void catchStopSignals()
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 }
 
+/// Tells whoever started the module that it answers on `terminal` now.
+void announce(const vmodule::PseudoTerminal& terminal)
+{
+    std::printf("ready %s\n", terminal.slavePath().c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const vmodule::ParsedOptions parsed = vmodule::parseModuleOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.helpWanted) {
+        std::fputs(vmodule::helpText().c_str(), stdout);
+        return 0;
+    }
     if (!parsed.options) {
         std::fprintf(stderr, "quennix-vmodule: %s\n%s", parsed.error.c_str(), vmodule::usageText().c_str());
         return 2;
@@ -53,17 +67,28 @@ int main(int argc, char** argv)
     const vmodule::ModuleOptions& options = *parsed.options;
     catchStopSignals();
     try {
-        vmodule::ReceiveLog log(options.logPath, vmodule::ReceiveLog::Clock::now());
-        vmodule::PseudoTerminal terminal;
+        vmodule::ReceiveLog log(options.logPath, vmodule::ReceiveLog::Clock::now(), options.logLimit);
+        vmodule::ModuleSession session(options);
+        auto terminal = std::make_unique<vmodule::PseudoTerminal>();
         std::unique_ptr<vmodule::TerminalLink> link;
         if (!options.linkPath.empty())
-            link = std::make_unique<vmodule::TerminalLink>(options.linkPath, terminal.slavePath());
-        std::printf("ready %s\n", terminal.slavePath().c_str());
-        std::fflush(stdout);
-        // A vanished module is like an adapter pulled out: the link to it stays,
-        // pointing nowhere, as a user's COM1 link to a USB adapter would.
-        if (vmodule::runModule(options, terminal, log, stopRequested) && link)
-            link->leaveDangling();
+            link = std::make_unique<vmodule::TerminalLink>(options.linkPath, terminal->slavePath());
+        announce(*terminal);
+        while (vmodule::runModule(options, session, *terminal, log, stopRequested)) {
+            // A vanished module is like an adapter pulled out: the link to it
+            // stays, pointing nowhere, as a user's COM1 link to a USB adapter
+            // would. Plugged in again, the adapter is a new terminal device.
+            if (link)
+                link->leaveDangling();
+            const std::optional<std::chrono::milliseconds> pause = session.reappearsAfter();
+            if (!pause || !vmodule::waitWhileAway(*pause, stopRequested))
+                break;
+            terminal = std::make_unique<vmodule::PseudoTerminal>();
+            if (link)
+                link->pointTo(terminal->slavePath());
+            session.reappear();
+            announce(*terminal);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quennix-vmodule: %s\n", error.what());
         return 1;

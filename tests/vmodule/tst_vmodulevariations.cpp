@@ -101,6 +101,13 @@ VariedRow fetchVariedRow()
     return {arguments, trigger, uint8_t(sampleTimeCode), uint8_t(pretriggerCode), captures, varied};
 }
 
+/// The capture frame that made `capture`.
+vmodule::CommandFrame frameOf(const Capture& capture)
+{
+    return {Protocol::Capture, capture.triggerPattern, capture.triggerMask, capture.sampleTimeCode,
+            capture.pretriggerCode, 0, 0};
+}
+
 /// The virtual module linked as COM1 in a folder of its own, and the
 /// program's session on the real serial port, identified.
 struct SessionOnModule {
@@ -110,8 +117,7 @@ struct SessionOnModule {
         QDir::setCurrent(module.folder.path());
         started = module.start(arguments);
         module.line.reset();  // the session opens the port itself
-        session.state().Com_Port = 1;
-        session.state().Baudrate = 500000;
+        session.setPort({1, 500000});
     }
     ~SessionOnModule() { QDir::setCurrent(previousDirectory); }
 
@@ -127,7 +133,7 @@ struct SessionOnModule {
     {
         QSignalSpy ready(&session, &CaptureSession::captureReady);
         session.start(setup);
-        return ready.wait(WaitLimitMs) && session.state().Flag_Daten;
+        return ready.wait(WaitLimitMs) && session.capture().Flag_Daten;
     }
 
     ModuleOnLine module;
@@ -195,8 +201,8 @@ private slots:
             setup.triggerIndexes[size_t(channel)] = int(QStringLiteral("XHL").indexOf(row.trigger[channel]));
         setup.sampleTimeCode = row.sampleTimeCode;
         setup.pretriggerCode = row.pretriggerCode;
-        const CaptureState& st = s.session.state();
-        CaptureState reference;
+        const Capture& st = s.session.capture();
+        Capture reference;
         for (int k = 1; k <= row.captures; ++k) {
             QVERIFY(s.capture(setup));
             if (k == 1)
@@ -205,11 +211,11 @@ private slots:
             // so both captures are aligned alike and compare sample by sample.
             QCOMPARE(st.Daten_Offset, reference.Daten_Offset);
             QCOMPARE(st.Trigger_Pos, reference.Trigger_Pos);
-            const auto view = [](const CaptureState& capture) {
+            const auto view = [](const Capture& capture) {
                 return [&capture](int i) { return capture.sampleAt(i).value_or(0); };
             };
             const std::vector<SampleRange> named =
-                vmodule::variedRanges(options, uint64_t(k), st.Befehl, st.Daten_Offset);
+                vmodule::variedRanges(options, uint64_t(k), frameOf(st), st.Daten_Offset);
             QCOMPARE(!named.empty(), row.varied.contains(k));
             QCOMPARE(rangesText(differences(st.Sample_Anzahl, view(st), view(reference))), rangesText(named));
         }

@@ -2,8 +2,9 @@
 #   make run   installs what is missing, builds and starts the program (with the
 #              virtual module when no module is attached)
 #   make test  installs what is missing, builds and runs every test
-#   make bench builds and runs the drawing benchmarks (five repetitions, the
-#              variants interleaved in one process) and prints their ratios
+#   make bench builds and runs the drawing and the history benchmarks (five
+#              repetitions, the variants interleaved in one process) and
+#              prints their ratios
 #   make install [PREFIX=/usr/local]  builds and installs the programs and the menu entry
 #   make package  builds the Debian package build/quennix_*.deb
 # `make` alone builds into build/.
@@ -52,13 +53,15 @@ soak: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD_DIR)/tests/soak/quennix-soak
 
+BENCH_OPTIONS = --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true \
+	--benchmark_report_aggregates_only=true --benchmark_out_format=json
+
 bench: deps
 	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw
-	cd $(BUILD_DIR) && bench/bench_redraw --benchmark_repetitions=5 --benchmark_min_time=0.2 \
-		--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-		--benchmark_out=$(abspath $(BUILD_DIR))/bench.json --benchmark_out_format=json
-	scripts/bench-ratios.py $(BUILD_DIR)/bench.json
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_history
+	cd $(BUILD_DIR) && bench/bench_redraw $(BENCH_OPTIONS) --benchmark_out=$(abspath $(BUILD_DIR))/bench.json
+	cd $(BUILD_DIR) && bench/bench_history $(BENCH_OPTIONS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-history.json
+	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-history.json
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Prints the ratios of the drawing benchmarks from one run of bench_redraw.
+"""Prints the ratios of the benchmarks from one run of bench_redraw and of
+bench_history.
 
-Reads the JSON that Google Benchmark wrote (--benchmark_out) and pairs the
-medians of the repetitions: the literal redraw against the window's, the
+Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
+the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
-the wire time of the transfer and a 60 Hz frame. Both the wall-clock ("real")
+the wire time of the transfer and a 60 Hz frame; the history's append against
+the 250 ms of auto mode, its reads, opening and comparison against their
+goals, and the bytes a capture takes on disk. Both the wall-clock ("real")
 and the CPU time of the benchmark's thread are shown; on a machine that other
 work shares, the CPU time is the steadier of the two.
 """
@@ -14,18 +17,23 @@ import sys
 BAUD = 500000
 BYTE_SECONDS = 10 / BAUD  # start bit, eight data bits, stop bit
 FRAME_MS = 1000 / 60
+AUTO_PAUSE_MS = 250
 
 
-def medians(path):
-    with open(path) as f:
-        runs = json.load(f)["benchmarks"]
+def medians(paths):
+    """The medians of every benchmark in the files, in ms, and their counters."""
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     result = {}
-    for run in runs:
-        if run.get("aggregate_name") == "median" and "error_occurred" not in run:
-            unit = scale[run["time_unit"]]
-            result[run["run_name"]] = (run["real_time"] * unit, run["cpu_time"] * unit)  # in ms
-    return result
+    counters = {}
+    for path in paths:
+        with open(path) as f:
+            runs = json.load(f)["benchmarks"]
+        for run in runs:
+            if run.get("aggregate_name") == "median" and "error_occurred" not in run:
+                unit = scale[run["time_unit"]]
+                result[run["run_name"]] = (run["real_time"] * unit, run["cpu_time"] * unit)
+                counters[run["run_name"]] = run
+    return result, counters
 
 
 def line(label, ratio_real, ratio_cpu, goal, met):
@@ -33,8 +41,7 @@ def line(label, ratio_real, ratio_cpu, goal, met):
     print(f"  {mark} {label:<44} {ratio_real:>10.1f} {ratio_cpu:>10.1f}   {goal}")
 
 
-def main():
-    m = medians(sys.argv[1] if len(sys.argv) > 1 else "bench.json")
+def drawing(m):
     clear = m["FullRedraw/Clear"]
     print(f"FullRedraw/Clear: {clear[0] * 1000:.1f} us real, {clear[1] * 1000:.1f} us cpu")
     print(f"  {'':3} {'ratio (medians of the repetitions)':<44} {'real':>10} {'cpu':>10}   goal")
@@ -73,6 +80,39 @@ def main():
         if run:
             line(f"{name} ({run[0]:.2f} ms real, {run[1]:.2f} ms cpu)", 100 * run[0] / FRAME_MS,
                  100 * run[1] / FRAME_MS, "< 4 ms", lambda r: r < 100 * 4 / FRAME_MS)
+
+
+def history(m, counters):
+    print("History (a 32000-sample capture of the virtual module's signals, on disk):")
+    print(f"  {'':3} {'':<44} {'real':>10} {'cpu':>10}   goal")
+
+    def against(name, label, base_ms, goal, met):
+        run = m.get(name)
+        if run:
+            line(f"{label} ({run[0]:.3f} ms)", 100 * run[0] / base_ms, 100 * run[1] / base_ms, goal, met)
+
+    print("  in % of the 250 ms between captures of auto mode:")
+    against("History/Append32k", "append", AUTO_PAUSE_MS, "<= 2 %", lambda r: r <= 2)
+    print("  in % of a 60 Hz frame, stepping through a history of 10,000:")
+    against("History/ReadNeighbour", "read the next capture", FRAME_MS, "", lambda r: True)
+    against("History/ReadRandom", "read any capture", FRAME_MS, "", lambda r: True)
+    print("  in % of its goal:")
+    against("History/Open10k", "open and list 10,000", 200, "<= 200 ms", lambda r: r <= 100)
+    against("History/Diff32k/Everywhere", "compare, differing all over", 1, "<= 1 ms", lambda r: r <= 100)
+    against("History/Diff32k/Glitches", "compare, three glitches", 1, "<= 1 ms", lambda r: r <= 100)
+    opened = counters.get("History/Open10k")
+    if opened and "bytes_per_capture" in opened:
+        size = opened["bytes_per_capture"]
+        mark = "ok " if size <= 16 * 1024 else "NO "
+        print(f"  {mark} bytes of one capture on disk: {size:.0f}   goal <= 16 KB ({16 * 1024})")
+
+
+def main():
+    m, counters = medians(sys.argv[1:] or ["bench.json"])
+    if "FullRedraw/Clear" in m:
+        drawing(m)
+    if any(name.startswith("History/") for name in m):
+        history(m, counters)
 
 
 if __name__ == "__main__":

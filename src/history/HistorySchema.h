@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 /// The tables of a history file, schema version 1.
 ///
@@ -17,12 +18,19 @@ namespace HistorySchema {
 /// The value of meta's "format" that marks a Quennix history.
 inline constexpr char Format[] = "quennix-history";
 
-/// The statements that make the tables of a new history, in order.
-inline QStringList creation()
+/// A table of the schema: its name and the statement that makes it, which
+/// SQLite keeps word for word in the file.
+struct Table {
+    QString name;
+    QString sql;
+};
+
+/// The tables of a new history, in the order they are made.
+inline QList<Table> tables()
 {
     return {
-        QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE captures ("
+        {QStringLiteral("meta"), QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")},
+        {QStringLiteral("captures"), QStringLiteral("CREATE TABLE captures ("
                        "number INTEGER PRIMARY KEY AUTOINCREMENT,"
                        "arrived_ms INTEGER,"  // ms since 1970-01-01 UTC; NULL without a time
                        "utc_offset_s INTEGER NOT NULL,"
@@ -42,11 +50,11 @@ inline QStringList creation()
                        "pinned INTEGER NOT NULL DEFAULT 0,"
                        "flagged INTEGER NOT NULL DEFAULT 0,"
                        "label TEXT NOT NULL DEFAULT '',"
-                       "reason TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE TABLE capture_samples ("
+                       "reason TEXT NOT NULL DEFAULT '')")},
+        {QStringLiteral("capture_samples"), QStringLiteral("CREATE TABLE capture_samples ("
                        "number INTEGER PRIMARY KEY REFERENCES captures (number) ON DELETE CASCADE,"
                        "byte_count INTEGER NOT NULL,"
-                       "zlib BLOB NOT NULL)"),
+                       "zlib BLOB NOT NULL)")},
     };
 }
 

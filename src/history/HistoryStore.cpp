@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -32,6 +33,23 @@ QString uniqueConnectionName()
 /// Options of every connection: readers wait out a writer's short exclusive
 /// moments (recovery, a checkpoint) instead of failing at once.
 const QString BusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+
+/// Several reading statements as one transaction: they see one state of the
+/// file, and SQLite takes its locks once instead of for each of them.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const QSqlDatabase& database)
+        : m_query(database)
+    {
+        m_query.exec(QStringLiteral("BEGIN"));
+    }
+    ~ReadTransaction() { m_query.exec(QStringLiteral("COMMIT")); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    QSqlQuery m_query;
+};
 
 QString messageOfLock(WriterLock::Result result, const QString& path)
 {
@@ -75,8 +93,8 @@ QString HistoryStore::create(const QString& path)
     if (problem.isEmpty()) {
         QSqlQuery query(m_database);
         bool made = run(QStringLiteral("BEGIN"));
-        for (const QString& statement : HistorySchema::creation())
-            made = made && query.exec(statement);
+        for (const HistorySchema::Table& table : HistorySchema::tables())
+            made = made && query.exec(table.sql);
         made = made && query.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
         const QList<std::pair<QString, QVariant>> meta{
             {QStringLiteral("format"), QString::fromLatin1(HistorySchema::Format)},
@@ -161,6 +179,7 @@ QString HistoryStore::openConnection(const QString& path, Access access)
 
 QString HistoryStore::checkHistory(const QString& path)
 {
+    const ReadTransaction transaction(m_database);
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta"))) {
@@ -194,11 +213,19 @@ QString HistoryStore::checkHistory(const QString& path)
         return HistoryMessages::damaged(path);
     m_sizeLimit = sizeLimit.toLongLong();
 
-    // Both tables are there and the captures' tree can be walked. (A file cut
-    // short fails here or before: SQLite finds fewer pages than its header names.)
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM captures")) || !query.next()
-        || !query.exec(QStringLiteral("SELECT number FROM capture_samples LIMIT 1")))
+    // The tables are ours word for word: a file made to look like a history
+    // cannot bring columns of other types or views in their place.
+    if (!query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'")))
         return HistoryMessages::damaged(path);
+    QHash<QString, QString> made;
+    while (query.next())
+        made.insert(query.value(0).toString(), query.value(1).toString());
+    for (const HistorySchema::Table& table : HistorySchema::tables()) {
+        if (made.value(table.name) != table.sql)
+            return HistoryMessages::damaged(path);
+    }
+    // A file cut short has failed by now: SQLite finds fewer pages than its
+    // header names. Damage further in shows when the captures are read.
     return {};
 }
 
@@ -216,10 +243,6 @@ bool HistoryStore::prepareStatements()
             || !statements->insertSamples.prepare(
                 QStringLiteral("INSERT INTO capture_samples (number, byte_count, zlib) VALUES (?, ?, ?)"))))
         return false;
-    QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("PRAGMA page_size")) || !query.next())
-        return false;
-    m_pageSize = query.value(0).toLongLong();
     m_statements = std::move(statements);
     return true;
 }
@@ -322,9 +345,10 @@ std::optional<QVariant> HistoryStore::valueOf(const QString& sql, const QVariant
 QList<HistoryEntry> HistoryStore::entries() const
 {
     QList<HistoryEntry> entries;
-    const std::optional<CaptureNumber> referenceNumber = reference();
     if (!ready())
         return entries;
+    const ReadTransaction transaction(m_database);
+    const std::optional<CaptureNumber> referenceNumber = reference();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     if (!query.exec(HistoryRecords::selectEntriesSql())) {
@@ -348,11 +372,17 @@ qint64 HistoryStore::count() const
     return count ? count->toLongLong() : 0;
 }
 
-std::optional<CaptureNumber> HistoryStore::numberOf(const QString& sql, const QVariantList& values) const
+std::optional<CaptureNumber> HistoryStore::numberOf(const QString& sql, const QVariantList& values,
+                                                    CaptureNumber above, CaptureNumber below) const
 {
     const std::optional<QVariant> number = valueOf(sql, values);
     if (!number || number->isNull())
         return std::nullopt;
+    // A damaged tree of captures can answer with a number out of order.
+    if (number->typeId() != QMetaType::LongLong || number->toLongLong() <= above || number->toLongLong() >= below) {
+        fail(HistoryMessages::damaged(m_path));
+        return std::nullopt;
+    }
     return number->toLongLong();
 }
 
@@ -368,12 +398,12 @@ std::optional<CaptureNumber> HistoryStore::last() const
 
 std::optional<CaptureNumber> HistoryStore::previous(CaptureNumber number) const
 {
-    return numberOf(QStringLiteral("SELECT max(number) FROM captures WHERE number < ?"), {number});
+    return numberOf(QStringLiteral("SELECT max(number) FROM captures WHERE number < ?"), {number}, 0, number);
 }
 
 std::optional<CaptureNumber> HistoryStore::next(CaptureNumber number) const
 {
-    return numberOf(QStringLiteral("SELECT min(number) FROM captures WHERE number > ?"), {number});
+    return numberOf(QStringLiteral("SELECT min(number) FROM captures WHERE number > ?"), {number}, number);
 }
 
 HistoryAppend HistoryStore::append(const Capture& capture)
@@ -572,6 +602,12 @@ bool HistoryStore::writeMeta(const QString& key, const QVariant& value)
 
 std::optional<qint64> HistoryStore::storedBytes() const
 {
+    if (m_pageSize == 0) {
+        const std::optional<QVariant> pageSize = valueOf(QStringLiteral("PRAGMA page_size"));
+        if (!pageSize)
+            return std::nullopt;
+        m_pageSize = pageSize->toLongLong();
+    }
     const std::optional<QVariant> pages = valueOf(QStringLiteral("PRAGMA page_count"));
     const std::optional<QVariant> free = pages ? valueOf(QStringLiteral("PRAGMA freelist_count")) : std::nullopt;
     if (!free)

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -122,7 +123,10 @@ private:
 
     /// The first column of the first row of a statement with `values` bound.
     std::optional<QVariant> valueOf(const QString& sql, const QVariantList& values = {}) const;
-    std::optional<CaptureNumber> numberOf(const QString& sql, const QVariantList& values = {}) const;
+    /// A capture number that a statement answers, which must lie between
+    /// `above` and `below` (both excluded).
+    std::optional<CaptureNumber> numberOf(const QString& sql, const QVariantList& values = {}, CaptureNumber above = 0,
+                                          CaptureNumber below = std::numeric_limits<CaptureNumber>::max()) const;
     bool holds(CaptureNumber number) const;
     /// Sets the columns of `assignments` ("pinned = ?") to `values`.
     bool updateCapture(CaptureNumber number, const QString& assignments, const QVariantList& values);
@@ -136,7 +140,7 @@ private:
     WriterLock m_lock;
     QString m_path;
     bool m_writable = false;
-    qint64 m_pageSize = 0;   ///< bytes of one page of the file
+    mutable qint64 m_pageSize = 0;  ///< bytes of one page of the file; 0 until asked
     qint64 m_sizeLimit = 0;  ///< bytes; 0 for none
     mutable QString m_lastError;
 };

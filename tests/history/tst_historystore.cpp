@@ -411,6 +411,7 @@ private slots:
         QTest::newRow("empty file") << "empty" << notHistory << notHistory;
         QTest::newRow("another program's database") << "foreign" << notHistory << notHistory;
         QTest::newRow("a meta table of another program") << "foreign meta" << notHistory << notHistory;
+        QTest::newRow("a history's names on tables of another shape") << "lookalike" << damaged << damaged;
         QTest::newRow("a newer schema") << "newer" << newer << newer;
         QTest::newRow("a file cut in half") << "truncated" << damaged << damaged;
         QTest::newRow("a file without its last page") << "last page missing" << damaged << damaged;
@@ -438,6 +439,13 @@ private slots:
         } else if (kind == QLatin1String("foreign meta")) {
             QVERIFY(execOn(m_path, {"CREATE TABLE meta (key TEXT PRIMARY KEY, value)",
                                     "INSERT INTO meta VALUES ('format', 'kicad-cache'), ('schema_version', 1)"}));
+        } else if (kind == QLatin1String("lookalike")) {
+            QVERIFY(execOn(m_path, {"CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                                    "INSERT INTO meta VALUES ('format', 'quennix-history'), ('schema_version', 1), "
+                                    "('size_limit', 0)",
+                                    "CREATE TABLE captures (number TEXT, label TEXT)",
+                                    "CREATE VIEW capture_samples AS SELECT number, 0 AS byte_count, x'' AS zlib "
+                                    "FROM captures"}));
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(m_path));
         } else if (kind != QLatin1String("missing")) {

@@ -83,44 +83,50 @@ HistoryStore::~HistoryStore()
 QString HistoryStore::create(const QString& path)
 {
     close();
+    m_lastError.clear();
     const WriterLock::Result locked = m_lock.createAndAcquire(path);
     if (locked == WriterLock::Result::ReadOnly || locked == WriterLock::Result::Missing)
-        return HistoryMessages::cannotCreate(path);
+        return m_lastError = HistoryMessages::cannotCreate(path);
     if (locked != WriterLock::Result::Held)
-        return messageOfLock(locked, path);
+        return m_lastError = messageOfLock(locked, path);
 
     QString problem = openConnection(path, Access::Write);
-    if (problem.isEmpty()) {
-        QSqlQuery query(m_database);
-        bool made = run(QStringLiteral("BEGIN"));
-        for (const HistorySchema::Table& table : HistorySchema::tables())
-            made = made && query.exec(table.sql);
-        made = made && query.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
-        const QList<std::pair<QString, QVariant>> meta{
-            {QStringLiteral("format"), QString::fromLatin1(HistorySchema::Format)},
-            {QStringLiteral("schema_version"), SchemaVersion},
-            {QStringLiteral("size_limit"), DefaultSizeLimit},
-            {QStringLiteral("reference"), QVariant(QMetaType::fromType<qint64>())},
-        };
-        for (const auto& [key, value] : meta) {
-            query.bindValue(0, key);
-            query.bindValue(1, value);
-            made = made && query.exec();
-        }
-        if (!made)
-            problem = m_lastError.isEmpty() ? HistoryMessages::ofSqlError(path, query.lastError()) : m_lastError;
-        else if (!run(QStringLiteral("COMMIT")) || !prepareStatements())
-            problem = m_lastError.isEmpty() ? HistoryMessages::ofSqlError(path, m_database.lastError()) : m_lastError;
-    }
+    if (problem.isEmpty())
+        problem = makeTables();
+    if (problem.isEmpty())
+        problem = prepareStatements();
     if (!problem.isEmpty()) {
         // The file is ours (made just now): nothing of it stays behind.
         close();
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(path + suffix);
-        return problem;
+        return m_lastError = problem;
     }
     m_sizeLimit = DefaultSizeLimit;
+    m_lastError.clear();
     return {};
+}
+
+QString HistoryStore::makeTables()
+{
+    QSqlQuery query(m_database);
+    bool made = query.exec(QStringLiteral("BEGIN"));
+    for (const HistorySchema::Table& table : HistorySchema::tables())
+        made = made && query.exec(table.sql);
+    made = made && query.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
+    const QList<std::pair<QString, QVariant>> meta{
+        {QStringLiteral("format"), QString::fromLatin1(HistorySchema::Format)},
+        {QStringLiteral("schema_version"), SchemaVersion},
+        {QStringLiteral("size_limit"), DefaultSizeLimit},
+        {QStringLiteral("reference"), QVariant(QMetaType::fromType<qint64>())},
+    };
+    for (const auto& [key, value] : meta) {
+        query.bindValue(0, key);
+        query.bindValue(1, value);
+        made = made && query.exec();
+    }
+    made = made && query.exec(QStringLiteral("COMMIT"));
+    return made ? QString() : HistoryMessages::ofSqlError(m_path, query.lastError());
 }
 
 QString HistoryStore::open(const QString& path, Access access)
@@ -128,13 +134,13 @@ QString HistoryStore::open(const QString& path, Access access)
     close();
     const QFileInfo file(path);
     if (!file.exists())
-        return HistoryMessages::missing(path);
+        return m_lastError = HistoryMessages::missing(path);
     if (!file.isFile())
-        return HistoryMessages::notHistory(path);
+        return m_lastError = HistoryMessages::notHistory(path);
     if (access == Access::Write) {
         const WriterLock::Result locked = m_lock.acquire(path);
         if (locked != WriterLock::Result::Held)
-            return messageOfLock(locked, path);
+            return m_lastError = messageOfLock(locked, path);
     }
     // Checked through a read-only connection first: a file that turns out to
     // be no history of ours is left exactly as it was (a writer's connection
@@ -146,11 +152,11 @@ QString HistoryStore::open(const QString& path, Access access)
         closeConnection();
         problem = openConnection(path, Access::Write);
     }
-    if (problem.isEmpty() && !prepareStatements())
-        problem = HistoryMessages::ofSqlError(path, m_database.lastError());
+    if (problem.isEmpty())
+        problem = prepareStatements();
     if (!problem.isEmpty())
         close();
-    return problem;
+    return m_lastError = problem;
 }
 
 QString HistoryStore::openConnection(const QString& path, Access access)
@@ -229,7 +235,7 @@ QString HistoryStore::checkHistory(const QString& path)
     return {};
 }
 
-bool HistoryStore::prepareStatements()
+QString HistoryStore::prepareStatements()
 {
     auto statements = std::make_unique<Statements>();
     statements->insertCapture = QSqlQuery(m_database);
@@ -237,14 +243,18 @@ bool HistoryStore::prepareStatements()
     statements->selectCapture = QSqlQuery(m_database);
     statements->selectCapture.setForwardOnly(true);
     if (!statements->selectCapture.prepare(HistoryRecords::selectCaptureSql()))
-        return false;
-    if (m_writable
-        && (!statements->insertCapture.prepare(HistoryRecords::insertCaptureSql())
-            || !statements->insertSamples.prepare(
-                QStringLiteral("INSERT INTO capture_samples (number, byte_count, zlib) VALUES (?, ?, ?)"))))
-        return false;
+        return HistoryMessages::ofSqlError(m_path, statements->selectCapture.lastError());
+    if (m_writable) {
+        for (const auto& [query, sql] :
+             {std::pair{&statements->insertCapture, HistoryRecords::insertCaptureSql()},
+              std::pair{&statements->insertSamples,
+                        QStringLiteral("INSERT INTO capture_samples (number, byte_count, zlib) VALUES (?, ?, ?)")}}) {
+            if (!query->prepare(sql))
+                return HistoryMessages::ofSqlError(m_path, query->lastError());
+        }
+    }
     m_statements = std::move(statements);
-    return true;
+    return {};
 }
 
 void HistoryStore::closeConnection()
@@ -422,20 +432,18 @@ HistoryAppend HistoryStore::append(const Capture& capture)
     QSqlQuery& insertCapture = m_statements->insertCapture;
     QSqlQuery& insertSamples = m_statements->insertSamples;
     HistoryRecords::bindCapture(insertCapture, capture);
-    bool stored = run(QStringLiteral("BEGIN")) && insertCapture.exec();
+    bool stored = run(QStringLiteral("BEGIN")) && (insertCapture.exec() || failWith(insertCapture.lastError()));
     const CaptureNumber number = stored ? insertCapture.lastInsertId().toLongLong() : 0;
     if (stored) {
         insertSamples.bindValue(0, number);
         insertSamples.bindValue(1, static_cast<qint64>(capture.Sample_Daten.size()));
         insertSamples.bindValue(2, compressSamples(capture.Sample_Daten));
-        stored = insertSamples.exec() && pruneToLimit(number, result.removed) && run(QStringLiteral("COMMIT"));
+        stored = (insertSamples.exec() || failWith(insertSamples.lastError())) && pruneToLimit(number, result.removed)
+              && run(QStringLiteral("COMMIT"));
     }
     insertCapture.finish();
     insertSamples.finish();
     if (!stored) {
-        // The first error met tells why; a rollback after it says nothing new.
-        if (m_lastError.isEmpty())
-            failWith(insertSamples.lastError().isValid() ? insertSamples.lastError() : insertCapture.lastError());
         rollBack();
         result.removed.clear();
         result.error = m_lastError;

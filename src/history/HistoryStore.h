@@ -108,7 +108,8 @@ private:
     QString openConnection(const QString& path, Access access);
     void closeConnection();
     QString checkHistory(const QString& path);
-    bool prepareStatements();
+    QString makeTables();
+    QString prepareStatements();
 
     /// Runs one statement; false with its error when it fails.
     bool run(const QString& sql);

@@ -8,10 +8,10 @@ QByteArray compressSamples(const std::vector<uint8_t>& samples)
 {
     uLongf size = compressBound(static_cast<uLong>(samples.size()));
     QByteArray zlib(static_cast<qsizetype>(size), Qt::Uninitialized);
-    // Level 1 packs the module's signals nearly as tight as the default level
-    // in a fraction of its time, which an append every 250 ms spends.
+    // The default level: for the module's signals half the bytes of the
+    // fastest level, for a tenth of a millisecond more per 32000 samples.
     if (compress2(reinterpret_cast<Bytef*>(zlib.data()), &size, samples.data(), static_cast<uLong>(samples.size()),
-                  1) != Z_OK)
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
         return {};
     zlib.truncate(static_cast<qsizetype>(size));
     return zlib;

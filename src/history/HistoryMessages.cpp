@@ -2,6 +2,11 @@
 
 #include <QSqlError>
 
+int SqliteResult::of(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xFF;
+}
+
 namespace HistoryMessages {
 
 QString missing(const QString& path)
@@ -77,11 +82,8 @@ QString tooLarge(qint64 bytes, qint64 limit)
 
 QString ofSqlError(const QString& path, const QSqlError& error)
 {
-    // SQLite's primary result codes; an extended code keeps its primary one
-    // in the low byte.
-    enum : int { Busy = 5, Locked = 6, ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13,
-                 CantOpen = 14, NotADatabase = 26 };
-    switch (error.nativeErrorCode().toInt() & 0xFF) {
+    using namespace SqliteResult;
+    switch (SqliteResult::of(error)) {
     case Busy:
     case Locked:
         return busy(path);

@@ -6,6 +6,23 @@
 
 class QSqlError;
 
+/// SQLite's primary result codes that the history tells apart.
+namespace SqliteResult {
+inline constexpr int Error = 1;  ///< among others: no such table
+inline constexpr int Busy = 5;
+inline constexpr int Locked = 6;
+inline constexpr int ReadOnly = 8;
+inline constexpr int IoError = 10;
+inline constexpr int Corrupt = 11;
+inline constexpr int Full = 13;
+inline constexpr int CantOpen = 14;
+inline constexpr int NotADatabase = 26;
+
+/// The primary result code of a failed statement (an extended code keeps
+/// it in its low byte); 0 when the error names none.
+int of(const QSqlError& error);
+}  // namespace SqliteResult
+
 /// The German texts of the history's failures, each naming the file.
 namespace HistoryMessages {
 

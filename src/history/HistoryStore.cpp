@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -148,6 +149,16 @@ QString HistoryStore::open(const QString& path, Access access)
     QString problem = openConnection(path, Access::ReadOnly);
     if (problem.isEmpty())
         problem = checkHistory(path);
+    // A history on a medium nobody can write (a CD, a share mounted read-only)
+    // has no index of its write-ahead log and cannot be given one; as no
+    // program can be appending to it, it is read as a file that never changes.
+    if (!problem.isEmpty() && access == Access::ReadOnly && !QFileInfo::exists(path + QStringLiteral("-shm"))
+        && !QFileInfo(file.absolutePath()).isWritable()) {
+        closeConnection();
+        problem = openConnection(path, Access::ReadOnly, Unchanging::Yes);
+        if (problem.isEmpty())
+            problem = checkHistory(path);
+    }
     if (problem.isEmpty() && access == Access::Write) {
         closeConnection();
         problem = openConnection(path, Access::Write);
@@ -159,12 +170,18 @@ QString HistoryStore::open(const QString& path, Access access)
     return m_lastError = problem;
 }
 
-QString HistoryStore::openConnection(const QString& path, Access access)
+QString HistoryStore::openConnection(const QString& path, Access access, Unchanging unchanging)
 {
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_database.setDatabaseName(path);
-    m_database.setConnectOptions(access == Access::ReadOnly ? BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY")
-                                                            : BusyTimeout);
+    if (unchanging == Unchanging::Yes) {
+        m_database.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+                                   + QStringLiteral("?immutable=1"));
+        m_database.setConnectOptions(BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        m_database.setDatabaseName(path);
+        m_database.setConnectOptions(access == Access::ReadOnly ? BusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY")
+                                                                : BusyTimeout);
+    }
     // Sample periods such as 12,5 ns come back as the same double.
     m_database.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!m_database.open())
@@ -189,10 +206,10 @@ QString HistoryStore::checkHistory(const QString& path)
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta"))) {
-        // A database without our table is someone else's; a file that is no
-        // database says so with SQLite's own code.
-        const QString message = HistoryMessages::ofSqlError(path, query.lastError());
-        return message == HistoryMessages::damaged(path) ? message : HistoryMessages::notHistory(path);
+        // A database without our table is someone else's.
+        return SqliteResult::of(query.lastError()) == SqliteResult::Error
+                 ? HistoryMessages::notHistory(path)
+                 : HistoryMessages::ofSqlError(path, query.lastError());
     }
     QString format;
     QVariant version;

@@ -105,7 +105,9 @@ public:
 private:
     struct Statements;
 
-    QString openConnection(const QString& path, Access access);
+    /// Yes: the file is opened as one no program changes while it is open.
+    enum class Unchanging { No, Yes };
+    QString openConnection(const QString& path, Access access, Unchanging unchanging = Unchanging::No);
     void closeConnection();
     QString checkHistory(const QString& path);
     QString makeTables();

@@ -1,9 +1,11 @@
 // Several programs at one history file: the writer's lock, a reader beside a
-// writer, and a writer killed while it appends. The other program is the
-// test's history_writer.
+// writer, a writer killed while it appends, a reader of a history nobody can
+// write. The other program is the test's history_peer.
 #include "history/HistoryStore.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,14 +17,14 @@ using Access = HistoryStore::Access;
 
 namespace {
 
-/// The test's history_writer, appending `count` captures (0: until killed)
+/// The test's history_peer, appending `count` captures (0: until killed)
 /// to the history at `path`.
 class WriterProgram {
 public:
     WriterProgram(const QString& path, int count)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(HISTORY_WRITER), {path, QString::number(count)});
+        m_process.start(QStringLiteral(HISTORY_PEER), {QStringLiteral("write"), path, QString::number(count)});
     }
     ~WriterProgram()
     {
@@ -179,6 +181,33 @@ private slots:
         QCOMPARE(store.count(), *store.last());
         const CaptureNumber next = *store.last() + 1;
         QCOMPARE(store.append(numberedCapture(next)).number, next);
+    }
+
+    /// A history on a medium nobody can write (here a RAM disk mounted
+    /// read-only in a namespace of the test's own) has no index for its
+    /// write-ahead log and cannot get one; it is read all the same.
+    void readerOfAHistoryOnAReadOnlyMedium()
+    {
+        {
+            WriterProgram writer(m_path, 3);
+            QCOMPARE(writer.nextLine(), QByteArray("open"));
+            QCOMPARE(writer.numbersUntil(3).size(), 3);
+            QVERIFY(writer.endNormally());
+        }
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-shm")));
+        const QString medium = m_dir->filePath(QStringLiteral("medium"));
+        QVERIFY(QDir().mkpath(medium));
+        QProcess reader;
+        reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reader.start(QStringLiteral("unshare"),
+                     {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                      QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("mount -t tmpfs medium \"$1\" && cp \"$2\" \"$1\"/ && mount -o remount,ro \"$1\" "
+                                     "&& exec \"$3\" read \"$1\"/verlauf.sqlite"),
+                      QStringLiteral("sh"), medium, m_path, QStringLiteral(HISTORY_PEER)});
+        QVERIFY(reader.waitForFinished(WaitLimitMs));
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("read 3\n"));
+        QCOMPARE(reader.exitCode(), 0);
     }
 };
 

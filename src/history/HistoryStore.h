@@ -5,14 +5,15 @@
 #include "history/WriterLock.h"
 
 #include <QList>
-#include <QSqlError>
 #include <QSqlDatabase>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 #include <limits>
 #include <memory>
 #include <optional>
+
+class QSqlError;
 
 /// What an append did: the new capture's number, the old captures that made
 /// room for it under the size limit, or why it was not stored.

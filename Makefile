@@ -2,7 +2,7 @@
 #   make run   installs what is missing, builds and starts the program (with the
 #              virtual module when no module is attached)
 #   make test  installs what is missing, builds and runs every test
-#   make bench builds and runs the drawing and the measurement benchmarks
+#   make bench builds and runs the drawing, measurement and history benchmarks
 #              (five repetitions, the variants interleaved in one process) and
 #              prints their ratios
 #   make install [PREFIX=/usr/local]  builds and installs the programs and the menu entry
@@ -58,10 +58,11 @@ BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_ena
 
 bench: deps
 	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure bench_history
 	cd $(BUILD_DIR) && bench/bench_redraw $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench.json
 	cd $(BUILD_DIR) && bench/bench_measure $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-measure.json
-	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-measure.json
+	cd $(BUILD_DIR) && bench/bench_history $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-history.json
+	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-measure.json $(BUILD_DIR)/bench-history.json
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Prints the ratios of the benchmarks from one run of bench_redraw and one of
-bench_measure.
+"""Prints the ratios of the benchmarks from one run each of bench_redraw,
+bench_measure and bench_history.
 
 Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
 the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
 the wire time of the transfer and a 60 Hz frame, the measurements against
-their goals. Both the wall-clock ("real") and the CPU time of the benchmark's
-thread are shown; on a machine that other work shares, the CPU time is the
-steadier of the two. A section whose benchmarks are in none of the files is
-left out.
+their goals; the history's append against the 250 ms of auto mode, its reads,
+opening and comparison against their goals, and the bytes a capture takes on
+disk. Both the wall-clock ("real") and the CPU time of the benchmark's thread
+are shown; on a machine that other work shares, the CPU time is the steadier
+of the two. A section whose benchmarks are in none of the files is left out.
 """
 import json
 import sys
@@ -23,11 +24,14 @@ FRAME_MS = 1000 / 60
 # channels of a 32000-sample capture (and the glitch search, one pass more,
 # is held to the same) in half a millisecond, a histogram in one.
 MEASURE_GOALS_MS = {"MeasureChannels": 0.5, "Glitches": 0.5, "Histogram": 1.0}
+AUTO_PAUSE_MS = 250
 
 
 def medians(paths):
+    """The medians of every benchmark in the files, in ms, and their counters."""
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     result = {}
+    counters = {}
     for path in paths:
         with open(path) as f:
             runs = json.load(f)["benchmarks"]
@@ -35,7 +39,8 @@ def medians(paths):
             if run.get("aggregate_name") == "median" and "error_occurred" not in run:
                 unit = scale[run["time_unit"]]
                 result[run["run_name"]] = (run["real_time"] * unit, run["cpu_time"] * unit)  # in ms
-    return result
+                counters[run["run_name"]] = run
+    return result, counters
 
 
 def line(label, ratio_real, ratio_cpu, goal, met):
@@ -43,11 +48,38 @@ def line(label, ratio_real, ratio_cpu, goal, met):
     print(f"  {mark} {label:<44} {ratio_real:>10.1f} {ratio_cpu:>10.1f}   {goal}")
 
 
+def history(m, counters):
+    print("History (a 32000-sample capture of the virtual module's signals, on disk):")
+    print(f"  {'':3} {'':<44} {'real':>10} {'cpu':>10}   goal")
+
+    def against(name, label, base_ms, goal, met):
+        run = m.get(name)
+        if run:
+            line(f"{label} ({run[0]:.3f} ms)", 100 * run[0] / base_ms, 100 * run[1] / base_ms, goal, met)
+
+    print("  in % of the 250 ms between captures of auto mode:")
+    against("History/Append32k", "append", AUTO_PAUSE_MS, "<= 2 %", lambda r: r <= 2)
+    print("  in % of a 60 Hz frame, stepping through a history of 10,000:")
+    against("History/ReadNeighbour", "read the next capture", FRAME_MS, "", lambda r: True)
+    against("History/ReadRandom", "read any capture", FRAME_MS, "", lambda r: True)
+    print("  in % of its goal:")
+    against("History/Open10k", "open and list 10,000", 200, "<= 200 ms", lambda r: r <= 100)
+    against("History/Diff32k/Everywhere", "compare, differing all over", 1, "<= 1 ms", lambda r: r <= 100)
+    against("History/Diff32k/Glitches", "compare, three glitches", 1, "<= 1 ms", lambda r: r <= 100)
+    opened = counters.get("History/Open10k")
+    if opened and "bytes_per_capture" in opened:
+        size = opened["bytes_per_capture"]
+        mark = "ok " if size <= 16 * 1024 else "NO "
+        print(f"  {mark} bytes of one capture on disk: {size:.0f}   goal <= 16 KB ({16 * 1024})")
+
+
 def main():
-    m = medians(sys.argv[1:] or ["bench.json"])
+    m, counters = medians(sys.argv[1:] or ["bench.json"])
     if "FullRedraw/Clear" in m:
         drawing(m)
     measurements(m)
+    if any(name.startswith("History/") for name in m):
+        history(m, counters)
 
 
 def measurements(m):

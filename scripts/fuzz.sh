@@ -17,6 +17,7 @@ targets=(
   fuzz_receive:receive:identification
   fuzz_vmodule:vmodule:vmodule
   fuzz_vmodule_options:vmodule_options:vmodule_options
+  fuzz_history:history:history
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

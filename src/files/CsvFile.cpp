@@ -5,9 +5,6 @@
 #include <array>
 #include <charconv>
 
-namespace {
-
-/// A header field; quoted (quotes doubled) when it holds a separator or a quote.
 QByteArray csvField(const QString& text)
 {
     QByteArray field = text.toUtf8();
@@ -15,8 +12,6 @@ QByteArray csvField(const QString& text)
         return field;
     return '"' + field.replace("\"", "\"\"") + '"';
 }
-
-}  // namespace
 
 QByteArray csvFile(const ExportCapture& capture)
 {

@@ -2,7 +2,12 @@
 
 #include <QByteArray>
 
+class QString;
 struct ExportCapture;
+
+/// A field of a CSV line in UTF-8; quoted (quotes doubled) when it holds a
+/// comma, a double quote or a line break.
+QByteArray csvField(const QString& text);
 
 /// The capture as comma-separated values, for spreadsheets and scripts:
 /// comment lines starting with ";" (program, sample period, trigger sample,

@@ -1,0 +1,132 @@
+// The capture history on disk, with captures of the virtual module's signals
+// as an 80 MHz module with 32000 samples sends them: an append as auto mode
+// makes one every 250 ms, stepping to a neighbouring capture and jumping to
+// any capture of a history of 10,000, opening and listing that history, and
+// the comparison of two captures. The bytes a capture takes on disk are the
+// counter bytes_per_capture of the opening benchmark.
+
+#include "history/CaptureDiff.h"
+#include "history/HistoryStore.h"
+
+#include "HistoryCaptures.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int HistoryCaptures = 10'000;
+/// Different captures that the appends take turns with, as auto mode's
+/// captures differ in where their trigger met the signals.
+constexpr uint64_t Variants = 64;
+
+std::vector<Capture> captureVariants()
+{
+    std::vector<Capture> captures;
+    for (uint64_t seed = 0; seed < Variants; ++seed)
+        captures.push_back(moduleCapture(32000, ModuleClock::MHz80, static_cast<uint8_t>(seed % 16), seed));
+    return captures;
+}
+
+/// A closed history of 10,000 such captures in a folder on disk, made once.
+struct TenThousand {
+    QTemporaryDir dir{QStringLiteral("bench_history-XXXXXX")};
+    QString path = dir.filePath(QStringLiteral("verlauf.sqlite"));
+    qint64 bytes = 0;  ///< of the file once closed
+
+    TenThousand()
+    {
+        const std::vector<Capture> captures = captureVariants();
+        HistoryStore store;
+        if (!store.create(path).isEmpty())
+            return;
+        for (int i = 0; i < HistoryCaptures; ++i)
+            store.append(captures[static_cast<size_t>(i) % captures.size()]);
+        store.close();
+        bytes = QFileInfo(path).size();
+    }
+};
+
+const TenThousand& tenThousand()
+{
+    static const TenThousand history;
+    return history;
+}
+
+void appendCapture(benchmark::State& run)
+{
+    const std::vector<Capture> captures = captureVariants();
+    QTemporaryDir dir(QStringLiteral("bench_history-XXXXXX"));
+    HistoryStore store;
+    if (!store.create(dir.filePath(QStringLiteral("verlauf.sqlite"))).isEmpty()) {
+        run.SkipWithError("no history");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : run) {
+        if (!store.append(captures[next++ % captures.size()]).stored())
+            run.SkipWithError("not stored");
+    }
+}
+
+void readCapture(benchmark::State& run, bool neighbour)
+{
+    HistoryStore store;
+    if (!store.open(tenThousand().path, HistoryStore::Access::ReadOnly).isEmpty()) {
+        run.SkipWithError("no history");
+        return;
+    }
+    QRandomGenerator random(7);
+    CaptureNumber number = HistoryCaptures / 2;
+    for (auto _ : run) {
+        number = neighbour ? store.next(number).value_or(1) : random.bounded(1, HistoryCaptures + 1);
+        if (!store.read(number))
+            run.SkipWithError("not read");
+    }
+}
+
+/// Opening as the window does after a start: to write, then the list.
+void openHistory(benchmark::State& run)
+{
+    const TenThousand& history = tenThousand();
+    for (auto _ : run) {
+        HistoryStore store;
+        if (!store.open(history.path, HistoryStore::Access::Write).isEmpty()
+            || store.entries().size() != HistoryCaptures)
+            run.SkipWithError("not opened");
+    }
+    run.counters["bytes_per_capture"] = double(history.bytes) / HistoryCaptures;
+}
+
+/// Two captures with differences all over (other trigger moments of the
+/// signals), or three short glitches in the same signals.
+void diffCaptures(benchmark::State& run, bool everywhere)
+{
+    const Capture reference = moduleCapture(32000, ModuleClock::MHz80, 0, 2);
+    Capture shown = everywhere ? moduleCapture(32000, ModuleClock::MHz80, 0, 1) : reference;
+    if (!everywhere) {
+        for (const int sample : {100, 16000, 31990})
+            shown.Sample_Daten[static_cast<size_t>(shown.Daten_Offset + sample)] ^= 0b0001'0000;
+    }
+    qsizetype ranges = 0;
+    for (auto _ : run) {
+        const CaptureDiff diff(shown, reference);
+        ranges = diff.rangeCount();
+        benchmark::DoNotOptimize(ranges);
+    }
+    run.counters["ranges"] = double(ranges);
+}
+
+}  // namespace
+
+BENCHMARK(appendCapture)->Name("History/Append32k")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readCapture, neighbour, true)->Name("History/ReadNeighbour")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readCapture, random, false)->Name("History/ReadRandom")->Unit(benchmark::kMillisecond);
+BENCHMARK(openHistory)->Name("History/Open10k")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(diffCaptures, everywhere, true)->Name("History/Diff32k/Everywhere")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(diffCaptures, glitches, false)->Name("History/Diff32k/Glitches")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+// A history file as `quennix-cli history list` and the history window read
+// it: opened read-only, listed, every capture read and compared with itself,
+// the list written as CSV and JSON, and a step from each end.
+//
+// Input: the whole file. It is written to a RAM disk when there is one
+// (/dev/shm), so that the file system does not set the pace.
+#include "FuzzCheck.h"
+#include "history/CaptureDiff.h"
+#include "history/HistoryFormat.h"
+#include "history/HistoryStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+/// Captures longer than the module's are read but not compared: a damaged
+/// file may claim 64 M samples, which would cost the run its speed and no
+/// more coverage.
+constexpr int32_t LongestCompared = 65536;
+
+QString historyPath()
+{
+    const QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    return QStringLiteral("%1/fuzz_history-%2.sqlite").arg(folder).arg(getpid());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // The SQL driver is a plugin, found through the application.
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QString path = historyPath();
+    // A log or index left by the input before would be read with this one.
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+
+    HistoryStore store;
+    if (!store.open(path, HistoryStore::Access::ReadOnly).isEmpty())
+        return 0;
+    const QList<HistoryEntry> entries = store.entries();
+    historyListCsv(entries);
+    historyListJson(entries);
+    for (const HistoryEntry& entry : entries) {
+        const std::optional<Capture> capture = store.read(entry.number);
+        if (!capture)
+            continue;
+        fuzzCheck(capture->Sample_Anzahl == entry.Sample_Anzahl && capture->Trigger_Pos == entry.Trigger_Pos,
+                  "a capture has the set-up its entry lists");
+        if (capture->Sample_Anzahl <= LongestCompared) {
+            const CaptureDiff diff(*capture, *capture);
+            fuzzCheck(diff.compared() && diff.rangeCount() == 0, "a capture does not differ from itself");
+        }
+    }
+    // A step from either end goes inwards, when there is somewhere to go.
+    const std::optional<CaptureNumber> first = store.first();
+    const std::optional<CaptureNumber> last = store.last();
+    if (first && last) {
+        const std::optional<CaptureNumber> next = store.next(*first);
+        const std::optional<CaptureNumber> previous = store.previous(*last);
+        fuzzCheck((!next || *next > *first) && (!previous || *previous < *last), "a step goes the way it was asked");
+    }
+    return 0;
+}

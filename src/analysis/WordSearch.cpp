@@ -45,6 +45,19 @@ std::optional<int> number(QStringView digits, int base, int maxDigits)
     return value;
 }
 
+/// The character that a backslash and `name` stand for in a quoted text
+/// (\x, which carries its own value, aside); nothing for an unknown escape.
+std::optional<char> escapedCharacter(QChar name)
+{
+    constexpr std::pair<char, char> escapes[] = {{'r', '\r'}, {'n', '\n'},  {'t', '\t'},
+                                                 {'0', '\0'}, {'\\', '\\'}, {'"', '"'}};
+    for (const auto& [escape, character] : escapes) {
+        if (name == QLatin1Char(escape))
+            return character;
+    }
+    return std::nullopt;
+}
+
 /// The bytes of a quoted text whose opening quote is at `text[pos]`; `pos`
 /// ends behind the closing quote.
 Parsed<std::vector<int>> quotedBytes(QStringView text, qsizetype& pos)
@@ -52,41 +65,35 @@ Parsed<std::vector<int>> quotedBytes(QStringView text, qsizetype& pos)
     using Result = Parsed<std::vector<int>>;
     std::vector<int> bytes;
     for (++pos; pos < text.size(); ++pos) {
-        QChar c = text[pos];
+        const QChar c = text[pos];
         if (c == QLatin1Char('"')) {
             ++pos;
             if (bytes.empty())
                 return Result::failure(QStringLiteral("Leerer Text \"\" in der Suche."));
             return Result::success(std::move(bytes));
         }
-        if (c == QLatin1Char('\\')) {
-            if (++pos == text.size())
-                break;
-            switch (text[pos].unicode()) {
-            case 'r': c = QLatin1Char('\r'); break;
-            case 'n': c = QLatin1Char('\n'); break;
-            case 't': c = QLatin1Char('\t'); break;
-            case '0': c = QChar(0); break;
-            case '\\': c = QLatin1Char('\\'); break;
-            case '"': c = QLatin1Char('"'); break;
-            case 'x': {
-                const std::optional<int> value = number(text.mid(pos + 1, 2), 16, 2);
-                if (!value || pos + 2 >= text.size())
-                    return Result::failure(QStringLiteral("Nach \\x im Text gehören zwei Hex-Ziffern, z. B. \\x0D."));
-                c = QChar(*value);
-                pos += 2;
-                break;
-            }
-            default:
-                return Result::failure(QStringLiteral("Unbekannte Escape-Folge %1 im Text: erlaubt sind "
-                                                      "\\r \\n \\t \\0 \\\\ \\\" \\xHH.")
-                                           .arg(quoted(text.mid(pos - 1, 2))));
-            }
-        } else if (c.unicode() > 0xFF) {
-            return Result::failure(
-                QStringLiteral("Das Zeichen %1 im Text ist kein einzelnes Byte (nur Latin-1).").arg(quoted(text.mid(pos, 1))));
+        if (c.unicode() > 0xFF)
+            return Result::failure(QStringLiteral("Das Zeichen %1 im Text ist kein einzelnes Byte (nur Latin-1).")
+                                       .arg(quoted(text.mid(pos, 1))));
+        if (c != QLatin1Char('\\')) {
+            bytes.push_back(c.unicode());
+            continue;
         }
-        bytes.push_back(c.unicode());
+        if (++pos == text.size())
+            break;
+        if (text[pos] == QLatin1Char('x')) {
+            const std::optional<int> value = number(text.mid(pos + 1, 2), 16, 2);
+            if (!value || pos + 2 >= text.size())
+                return Result::failure(QStringLiteral("Nach \\x im Text gehören zwei Hex-Ziffern, z. B. \\x0D."));
+            bytes.push_back(*value);
+            pos += 2;
+        } else if (const std::optional<char> character = escapedCharacter(text[pos])) {
+            bytes.push_back(uint8_t(*character));
+        } else {
+            return Result::failure(QStringLiteral("Unbekannte Escape-Folge %1 im Text: erlaubt sind "
+                                                  "\\r \\n \\t \\0 \\\\ \\\" \\xHH.")
+                                       .arg(quoted(text.mid(pos - 1, 2))));
+        }
     }
     return Result::failure(QStringLiteral("Text ohne schließendes Anführungszeichen in der Suche."));
 }
@@ -105,11 +112,12 @@ Parsed<int> patternValue(QStringView token, bool decimal)
         value = decimal ? number(token, 10, 3) : number(token, 16, 3);
     if (!value)
         return Parsed<int>::failure(
-            decimal ? QStringLiteral("Unbekanntes Element %1: erwartet Dezimalzahlen (z. B. 71), 0x47, ?? oder \"Text\".")
-                          .arg(quoted(token))
-                    : QStringLiteral("Unbekanntes Element %1: erwartet Bytes in Hex (z. B. 47, 0x47 oder $47), ?? "
-                                     "oder \"Text\".")
-                          .arg(quoted(token)));
+            decimal
+                ? QStringLiteral("Unbekanntes Element %1: erwartet Dezimalzahlen (z. B. 71), 0x47, ?? oder \"Text\".")
+                      .arg(quoted(token))
+                : QStringLiteral("Unbekanntes Element %1: erwartet Bytes in Hex (z. B. 47, 0x47 oder $47), ?? "
+                                 "oder \"Text\".")
+                      .arg(quoted(token)));
     if (*value > largestValue)
         return Parsed<int>::failure(
             QStringLiteral("Der Wert %1 ist zu groß: höchstens $1FF (%2).").arg(quoted(token)).arg(largestValue));
@@ -191,7 +199,8 @@ bool repeatsARepetition(QStringView pattern)
                 repeats.back() = true;
             pos += quantifier.length - 1;
             // A lazy or possessive mark belongs to the quantifier.
-            if (pos + 1 < pattern.size() && (pattern[pos + 1] == QLatin1Char('?') || pattern[pos + 1] == QLatin1Char('+')))
+            if (pos + 1 < pattern.size()
+                && (pattern[pos + 1] == QLatin1Char('?') || pattern[pos + 1] == QLatin1Char('+')))
                 ++pos;
             closedGroupRepeats = false;
             continue;
@@ -251,8 +260,9 @@ Parsed<QRegularExpression> slashedExpression(QStringView text)
                                    .arg(expression.patternErrorOffset() + 1)
                                    .arg(expression.errorString()));
     if (repeatsARepetition(pattern))
-        return Result::failure(QStringLiteral("Der reguläre Ausdruck wiederholt eine Wiederholung wie (a+)+: das kann "
-                                              "beliebig lange dauern. Bitte ohne die äußere Wiederholung."));
+        return Result::failure(
+            QStringLiteral("Der reguläre Ausdruck wiederholt eine Wiederholung wie (a+)+: das kann "
+                           "beliebig lange dauern. Bitte ohne die äußere Wiederholung."));
     expression.optimize();
     return Result::success(std::move(expression));
 }
@@ -324,8 +334,9 @@ Parsed<WordQuery> WordQuery::parse(QStringView text, DecodeProtocol protocol)
     }
 
     if (query.m_values.empty() && !query.m_regex && !query.m_address && !query.m_onlyErrors)
-        return ParsedQuery::failure(QStringLiteral("Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", "
-                                                   "/Ausdruck/, fehler: oder bei I²C @Adresse."));
+        return ParsedQuery::failure(
+            QStringLiteral("Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", "
+                           "/Ausdruck/, fehler: oder bei I²C @Adresse."));
     return ParsedQuery::success(std::move(query));
 }
 

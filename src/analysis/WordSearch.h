@@ -74,8 +74,7 @@ public:
     /// expression stops when `budget` is spent (the result then says it is
     /// not complete); patterns that repeat a repetition, such as (a+)+, are
     /// refused when parsed, as they can take exponential time.
-    WordSearchResult find(std::span<const DecodedWord> words,
-                          std::chrono::milliseconds budget = defaultBudget) const;
+    WordSearchResult find(std::span<const DecodedWord> words, std::chrono::milliseconds budget = defaultBudget) const;
 
     /// The text the query was read from.
     const QString& text() const { return m_text; }

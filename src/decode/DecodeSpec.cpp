@@ -150,12 +150,12 @@ Parsed<BusOptions> parseItems(const char* protocol, QStringView items, std::span
     std::array<int, 8> channelOwner;  // key index per channel, −1 for none
     channelOwner.fill(-1);
 
-    const QList<QStringView> parts =
-        items.trimmed().isEmpty() ? QList<QStringView>{} : items.split(QLatin1Char(','));
+    const QList<QStringView> parts = items.trimmed().isEmpty() ? QList<QStringView>{} : items.split(QLatin1Char(','));
     for (const QStringView part : parts) {
         const QStringView item = part.trimmed();
         if (item.isEmpty())
-            return Result::failure(QStringLiteral("Leerer Eintrag: zwei Kommas hintereinander oder ein Komma am Ende."));
+            return Result::failure(
+                QStringLiteral("Leerer Eintrag: zwei Kommas hintereinander oder ein Komma am Ende."));
         const qsizetype equals = item.indexOf(QLatin1Char('='));
         const QStringView name = (equals < 0 ? item : item.left(equals)).trimmed();
         size_t k = 0;
@@ -165,8 +165,9 @@ Parsed<BusOptions> parseItems(const char* protocol, QStringView items, std::span
             QStringList names;
             for (const Key<Options>& key : keys)
                 names << QString::fromLatin1(key.name);
-            return Result::failure(QStringLiteral("Unbekannter Schlüssel %1 bei %2: erlaubt sind %3.")
-                                       .arg(quoted(name), QString::fromLatin1(protocol), names.join(QStringLiteral(", "))));
+            return Result::failure(
+                QStringLiteral("Unbekannter Schlüssel %1 bei %2: erlaubt sind %3.")
+                    .arg(quoted(name), QString::fromLatin1(protocol), names.join(QStringLiteral(", "))));
         }
         const Key<Options>& key = keys[k];
         if (given[k])
@@ -175,12 +176,14 @@ Parsed<BusOptions> parseItems(const char* protocol, QStringView items, std::span
 
         if (key.kind == ValueKind::Flag) {
             if (equals >= 0)
-                return Result::failure(QStringLiteral("%1 steht ohne Wert (nicht %2).").arg(quoted(key.name), quoted(item)));
+                return Result::failure(
+                    QStringLiteral("%1 steht ohne Wert (nicht %2).").arg(quoted(key.name), quoted(item)));
             key.set(options, 1);
             continue;
         }
         if (equals < 0)
-            return Result::failure(QStringLiteral("%1 braucht einen Wert: %2.").arg(quoted(key.name), expectation(key)));
+            return Result::failure(
+                QStringLiteral("%1 braucht einen Wert: %2.").arg(quoted(key.name), expectation(key)));
         const QStringView text = item.mid(equals + 1).trimmed();
         const std::optional<int> value = valueOf(key, text);
         if (!value)
@@ -199,8 +202,7 @@ Parsed<BusOptions> parseItems(const char* protocol, QStringView items, std::span
     }
     for (size_t k = 0; k < keys.size(); ++k) {
         if (keys[k].required && !given[k])
-            return Result::failure(QStringLiteral("Es fehlt %1 (%2).")
-                                       .arg(quoted(keys[k].name), expectation(keys[k])));
+            return Result::failure(QStringLiteral("Es fehlt %1 (%2).").arg(quoted(keys[k].name), expectation(keys[k])));
     }
     return Result::success(options);
 }
@@ -243,8 +245,7 @@ Parsed<BusOptions> parseDecodeSpec(QStringView text)
 {
     const QStringView spec = text.trimmed();
     if (spec.isEmpty())
-        return Parsed<BusOptions>::failure(
-            QStringLiteral("Leere Decoder-Angabe: erwartet z. B. uart:rx=3,baud=9600."));
+        return Parsed<BusOptions>::failure(QStringLiteral("Leere Decoder-Angabe: erwartet z. B. uart:rx=3,baud=9600."));
     const qsizetype colon = spec.indexOf(QLatin1Char(':'));
     const QStringView protocol = (colon < 0 ? spec : spec.left(colon)).trimmed();
     const QStringView items = colon < 0 ? QStringView() : spec.mid(colon + 1);

@@ -94,12 +94,12 @@ std::vector<DecodedWord> uartReply()
 std::vector<DecodedWord> i2cSession()
 {
     I2cBus bus;
-    bus.transfer(0x50, false, {0x01, 0x02}, false, false);  // words 0 … 6
-    bus.transfer(0x50, true, {0x01, 0x02}, true);            // 7 … 14
-    bus.transfer(0x23, false, {0x01});                       // 15 … 20
-    bus.event(I2cEvent::Start);                               // 21
-    bus.event(I2cEvent::Address, 0x50, false);                // 22
-    bus.event(I2cEvent::Ack);                                 // 23
+    bus.transfer(0x50, false, {0x01, 0x02}, false, false);          // words 0 … 6
+    bus.transfer(0x50, true, {0x01, 0x02}, true);                   // 7 … 14
+    bus.transfer(0x23, false, {0x01});                              // 15 … 20
+    bus.event(I2cEvent::Start);                                     // 21
+    bus.event(I2cEvent::Address, 0x50, false);                      // 22
+    bus.event(I2cEvent::Ack);                                       // 23
     bus.event(I2cEvent::Data, 0x02, false, WordError::Incomplete);  // 24
     return bus.words();
 }
@@ -130,7 +130,8 @@ std::vector<WordHit> bruteForceHits(const std::vector<DecodedWord>& words, const
             const bool wanted = !address
                                 || (addressWord && !words[size_t(*addressWord)].errors.testFlag(WordError::Incomplete)
                                     && words[size_t(*addressWord)].value == address->first
-                                    && (address->second < 0 || int(words[size_t(*addressWord)].read) == address->second));
+                                    && (address->second < 0
+                                        || int(words[size_t(*addressWord)].read) == address->second));
             if (wanted && addressWord)
                 transfers.push_back({*addressWord, last});
             if (wanted)
@@ -199,7 +200,9 @@ std::vector<DecodedWord> randomWords(DecodeProtocol protocol, QRandomGenerator& 
     const auto value = [&] { return uint16_t(0x40 + random.bounded(4)); };
     const auto errors = [&]() -> WordErrors {
         const int roll = random.bounded(40);
-        return roll == 0 ? WordErrors(WordError::Incomplete) : roll == 1 ? WordErrors(WordError::Framing) : WordErrors();
+        return roll == 0   ? WordErrors(WordError::Incomplete)
+               : roll == 1 ? WordErrors(WordError::Framing)
+                           : WordErrors();
     };
     if (protocol != DecodeProtocol::I2c) {
         std::vector<DecodedWord> words;
@@ -266,7 +269,8 @@ void TestWordSearch::findsWhatTheQuerySays_data()
     uart("a framing error still has its value", "A5 3C", {{9, 2}});
     uart("an incomplete word matches nothing", "47", {});
     uart("not even a wildcard", "3C ??", {});
-    uart("every complete word", "??", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}});
+    uart("every complete word", "??",
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}});
     uart("only errors, alone", "fehler:", {{9, 1}, {11, 1}});
     uart("only errors among the hits", "fehler:?? 3C", {{9, 2}});
     uart("only errors, none in the hits", "fehler:0D 0A", {});
@@ -328,50 +332,74 @@ void TestWordSearch::refusesWithAReason_data()
     QTest::addColumn<QString>("message");
 
     const DecodeProtocol uart = DecodeProtocol::Uart;
-    const QString empty = "Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", /Ausdruck/, fehler: oder bei I²C "
-                          "@Adresse.";
+    const QString empty
+        = "Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", /Ausdruck/, fehler: oder bei I²C "
+          "@Adresse.";
     const QString hexExpected = "erwartet Bytes in Hex (z. B. 47, 0x47 oder $47), ?? oder \"Text\".";
     QTest::newRow("nothing") << uart << "" << empty;
     QTest::newRow("blanks") << uart << "  \t " << empty;
     QTest::newRow("a prefix alone") << DecodeProtocol::Spi << "miso:" << empty;
-    QTest::newRow("miso on uart") << uart << "miso:12" << "»miso:« gibt es nur bei SPI.";
-    QTest::newRow("miso on i2c") << DecodeProtocol::I2c << "miso:12" << "»miso:« gibt es nur bei SPI.";
-    QTest::newRow("address on uart") << uart << "@50" << "Einen Adressfilter (@…) gibt es nur bei I²C.";
-    QTest::newRow("address on spi") << DecodeProtocol::Spi << "@50:R" << "Einen Adressfilter (@…) gibt es nur bei I²C.";
+    QTest::newRow("miso on uart") << uart << "miso:12"
+                                  << "»miso:« gibt es nur bei SPI.";
+    QTest::newRow("miso on i2c") << DecodeProtocol::I2c << "miso:12"
+                                 << "»miso:« gibt es nur bei SPI.";
+    QTest::newRow("address on uart") << uart << "@50"
+                                     << "Einen Adressfilter (@…) gibt es nur bei I²C.";
+    QTest::newRow("address on spi") << DecodeProtocol::Spi << "@50:R"
+                                    << "Einen Adressfilter (@…) gibt es nur bei I²C.";
     const QString address = "erwartet eine 7-Bit-Adresse in Hex (0 … 7F), z. B. @50, @50:R oder @50:W.";
-    QTest::newRow("eight-bit address") << DecodeProtocol::I2c << "@A0" << "Ungültige Adresse »@A0«: " + address;
-    QTest::newRow("address not hex") << DecodeProtocol::I2c << "@5G 01" << "Ungültige Adresse »@5G«: " + address;
-    QTest::newRow("neither R nor W") << DecodeProtocol::I2c << "@50:X" << "Ungültige Adresse »@50:X«: " + address;
-    QTest::newRow("no address") << DecodeProtocol::I2c << "@" << "Ungültige Adresse »@«: " + address;
-    QTest::newRow("address of three digits") << DecodeProtocol::I2c << "@050" << "Ungültige Adresse »@050«: " + address;
-    QTest::newRow("not hex") << uart << "47 GG" << "Unbekanntes Element »GG«: " + hexExpected;
-    QTest::newRow("letters without quotes") << uart << "AT" << "Unbekanntes Element »AT«: " + hexExpected;
-    QTest::newRow("commas") << uart << "47,09" << "Unbekanntes Element »47,09«: " + hexExpected;
-    QTest::newRow("four hex digits") << uart << "1234" << "Unbekanntes Element »1234«: " + hexExpected;
-    QTest::newRow("0x alone") << uart << "0x" << "Unbekanntes Element »0x«: " + hexExpected;
+    QTest::newRow("eight-bit address") << DecodeProtocol::I2c << "@A0"
+                                       << "Ungültige Adresse »@A0«: " + address;
+    QTest::newRow("address not hex") << DecodeProtocol::I2c << "@5G 01"
+                                     << "Ungültige Adresse »@5G«: " + address;
+    QTest::newRow("neither R nor W") << DecodeProtocol::I2c << "@50:X"
+                                     << "Ungültige Adresse »@50:X«: " + address;
+    QTest::newRow("no address") << DecodeProtocol::I2c << "@"
+                                << "Ungültige Adresse »@«: " + address;
+    QTest::newRow("address of three digits") << DecodeProtocol::I2c << "@050"
+                                             << "Ungültige Adresse »@050«: " + address;
+    QTest::newRow("not hex") << uart << "47 GG"
+                             << "Unbekanntes Element »GG«: " + hexExpected;
+    QTest::newRow("letters without quotes") << uart << "AT"
+                                            << "Unbekanntes Element »AT«: " + hexExpected;
+    QTest::newRow("commas") << uart << "47,09"
+                            << "Unbekanntes Element »47,09«: " + hexExpected;
+    QTest::newRow("four hex digits") << uart << "1234"
+                                     << "Unbekanntes Element »1234«: " + hexExpected;
+    QTest::newRow("0x alone") << uart << "0x"
+                              << "Unbekanntes Element »0x«: " + hexExpected;
     QTest::newRow("hex in decimal") << uart << "dez:4A"
                                     << "Unbekanntes Element »4A«: erwartet Dezimalzahlen (z. B. 71), 0x47, ?? oder "
                                        "\"Text\".";
-    QTest::newRow("above nine bits") << uart << "200" << "Der Wert »200« ist zu groß: höchstens $1FF (511).";
-    QTest::newRow("above nine bits with 0x") << uart << "0x3FF" << "Der Wert »0x3FF« ist zu groß: höchstens $1FF (511).";
+    QTest::newRow("above nine bits") << uart << "200"
+                                     << "Der Wert »200« ist zu groß: höchstens $1FF (511).";
+    QTest::newRow("above nine bits with 0x") << uart << "0x3FF"
+                                             << "Der Wert »0x3FF« ist zu groß: höchstens $1FF (511).";
     QTest::newRow("above nine bits in decimal") << uart << "dez:512"
                                                 << "Der Wert »512« ist zu groß: höchstens $1FF (511).";
-    QTest::newRow("unclosed text") << uart << "\"OK" << "Text ohne schließendes Anführungszeichen in der Suche.";
-    QTest::newRow("unclosed after an escape") << uart << "\"OK\\" << "Text ohne schließendes Anführungszeichen in der Suche.";
-    QTest::newRow("empty text") << uart << "\"\"" << "Leerer Text \"\" in der Suche.";
+    QTest::newRow("unclosed text") << uart << "\"OK"
+                                   << "Text ohne schließendes Anführungszeichen in der Suche.";
+    QTest::newRow("unclosed after an escape") << uart << "\"OK\\"
+                                              << "Text ohne schließendes Anführungszeichen in der Suche.";
+    QTest::newRow("empty text") << uart << "\"\""
+                                << "Leerer Text \"\" in der Suche.";
     QTest::newRow("unknown escape") << uart << "\"a\\q\""
                                     << "Unbekannte Escape-Folge »\\q« im Text: erlaubt sind \\r \\n \\t \\0 \\\\ \\\" "
                                        "\\xHH.";
-    QTest::newRow("short hex escape") << uart << "\"\\x4\"" << "Nach \\x im Text gehören zwei Hex-Ziffern, z. B. \\x0D.";
+    QTest::newRow("short hex escape") << uart << "\"\\x4\""
+                                      << "Nach \\x im Text gehören zwei Hex-Ziffern, z. B. \\x0D.";
     QTest::newRow("not one byte") << uart << "\"5 €\""
                                   << "Das Zeichen »€« im Text ist kein einzelnes Byte (nur Latin-1).";
-    QTest::newRow("unclosed expression") << uart << "/abc" << "Regulärer Ausdruck ohne schließendes / in der Suche.";
-    QTest::newRow("empty expression") << uart << "//" << "Leerer regulärer Ausdruck in der Suche.";
+    QTest::newRow("unclosed expression") << uart << "/abc"
+                                         << "Regulärer Ausdruck ohne schließendes / in der Suche.";
+    QTest::newRow("empty expression") << uart << "//"
+                                      << "Leerer regulärer Ausdruck in der Suche.";
     QTest::newRow("unknown flag") << uart << "/a/x"
                                   << "Unbekannte Option »x« nach dem regulären Ausdruck: erlaubt sind i, s und m.";
     QTest::newRow("broken expression") << uart << "/(a/"
                                        << "Ungültiger regulärer Ausdruck bei Zeichen 3: missing closing parenthesis.";
-    QTest::newRow("decimal expression") << uart << "dez:/a/" << "»dez:« gilt für Zahlen, nicht für reguläre Ausdrücke.";
+    QTest::newRow("decimal expression") << uart << "dez:/a/"
+                                        << "»dez:« gilt für Zahlen, nicht für reguläre Ausdrücke.";
     QTest::newRow("expression too long") << uart << "/" + QString(257, 'a') + "/"
                                          << "Der reguläre Ausdruck ist zu lang: höchstens 256 Zeichen.";
     QTest::newRow("query too long") << uart << QString(4097, ' ') << "Die Suche ist zu lang: höchstens 4096 Zeichen.";
@@ -413,7 +441,8 @@ void TestWordSearch::repetitionGuard()
 {
     QFETCH(QString, expression);
     QFETCH(bool, accepted);
-    const Parsed<WordQuery> parsed = WordQuery::parse(QLatin1Char('/') + expression + QLatin1Char('/'), DecodeProtocol::Uart);
+    const Parsed<WordQuery> parsed = WordQuery::parse(QLatin1Char('/') + expression + QLatin1Char('/'),
+                                                      DecodeProtocol::Uart);
     QCOMPARE(bool(parsed), accepted);
     if (!accepted)
         QVERIFY(parsed.error.contains(QStringLiteral("wiederholt eine Wiederholung")));
@@ -480,7 +509,9 @@ void TestWordSearch::hitsEqualAPlainScan()
             address = {random.bounded(2) ? 0x50 : 0x23, random.bounded(3) - 1};
             addressText = QStringLiteral("@%1%2 ")
                               .arg(address->first, 0, 16)
-                              .arg(address->second < 0 ? "" : address->second ? ":R" : ":W");
+                              .arg(address->second < 0 ? ""
+                                   : address->second   ? ":R"
+                                                       : ":W");
             if (random.bounded(3) == 0)
                 pattern.clear();  // the transfers alone
         }
@@ -491,11 +522,10 @@ void TestWordSearch::hitsEqualAPlainScan()
         QVERIFY2(parsed, qPrintable(query + ": " + parsed.error));
         const std::vector<WordHit> expected = bruteForceHits(words, pattern, protocol, miso, address, onlyErrors);
         const std::vector<WordHit> found = parsed.value->find(words).hits;
-        QVERIFY2(found == expected,
-                 qPrintable(QStringLiteral("%1 round %2: %3 instead of %4")
-                                .arg(query)
-                                .arg(round)
-                                .arg(hitsText(found), hitsText(expected))));
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("%1 round %2: %3 instead of %4")
+                                                   .arg(query)
+                                                   .arg(round)
+                                                   .arg(hitsText(found), hitsText(expected))));
     }
 }
 

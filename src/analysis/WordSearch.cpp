@@ -456,6 +456,8 @@ private:
         const std::vector<int>& pattern = m_query.m_values;
         const int16_t first = int16_t(pattern.front());
         const qsizetype size = qsizetype(pattern.size());
+        if (qsizetype(m_values.size()) < size)
+            return;
         const int16_t* const values = m_values.data();
         const int16_t* const end = values + qsizetype(m_values.size()) - size + 1;
         for (const int16_t* at = values; at < end;) {

@@ -296,6 +296,7 @@ void TestWordSearch::findsWhatTheQuerySays_data()
     };
     i2c("i2c data, ACKs between skipped", "01 02", {{3, 3}, {10, 3}});
     i2c("i2c matches stay within a transfer", "02 01", {});
+    i2c("a pattern longer than any transfer", "01 02 03", {});
     i2c("the address byte is no data", "50", {});
     i2c("each transfer to an address", "@50", {{1, 6}, {8, 6}, {22, 3}});
     i2c("write transfers", "@50:W", {{1, 6}, {22, 3}});

@@ -16,6 +16,9 @@ targets=(
   fuzz_identification:identification:identification
   fuzz_receive:receive:identification
   fuzz_vmodule:vmodule:vmodule
+  fuzz_decode_spec:decode_spec:decode_spec
+  fuzz_word_search:word_search:word_search
+  fuzz_rule_file:rule_file:rule_file
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

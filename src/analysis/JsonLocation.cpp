@@ -80,11 +80,14 @@ public:
         } else if (c == '[') {
             take();
             for (int index = 0; peek() != ']' && peek() != '\0'; ++index) {
+                const qsizetype element = m_pos;
                 path.push_back(index);
                 skipValue(path, onKey);
                 path.pop_back();
                 if (peek() == ',')
                     take();
+                else if (m_pos == element)
+                    break;  // no value here: text QJsonDocument would not have accepted
             }
             take();
         } else if (c == '"') {

@@ -18,6 +18,9 @@ targets=(
   fuzz_vmodule:vmodule:vmodule
   fuzz_vmodule_options:vmodule_options:vmodule_options
   fuzz_history:history:history
+  fuzz_decode_spec:decode_spec:decode_spec
+  fuzz_word_search:word_search:word_search
+  fuzz_rule_file:rule_file:rule_file
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

@@ -8,6 +8,8 @@
 struct I2cOptions {
     int scl = 4;
     int sda = 5;
+
+    friend bool operator==(const I2cOptions&, const I2cOptions&) = default;
 };
 
 /// Every event on the bus: start (SDA falls while SCL is high; a repeated start

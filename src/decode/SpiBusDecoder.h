@@ -13,6 +13,8 @@ struct SpiBusOptions {
     int cs = -1;  ///< chip select, active low; −1: none, every clock edge counts
     int mode = 0;  ///< 0 … 3: CPOL in bit 1, CPHA in bit 0
     bool lsbFirst = false;
+
+    friend bool operator==(const SpiBusOptions&, const SpiBusOptions&) = default;
 };
 
 /// Every 8-bit word of MOSI and MISO in the capture. Both lines are read at the

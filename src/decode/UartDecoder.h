@@ -14,6 +14,8 @@ struct UartOptions {
     UartParity parity = UartParity::None;
     int stopBits = 1;  ///< 1 or 2
     bool inverted = false;  ///< idle low, start bit high
+
+    friend bool operator==(const UartOptions&, const UartOptions&) = default;
 };
 
 /// Every character on the line. A frame begins where the line leaves its idle

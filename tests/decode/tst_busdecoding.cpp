@@ -15,6 +15,7 @@ private slots:
     void missingSamplesAndUnknownTimesReadAsZero();
     void optionsChooseTheDecoder_data();
     void optionsChooseTheDecoder();
+    void aCaptureDecodesTheSamplesItShows();
 };
 
 void TestBusDecoding::alignedCaptureStartsAtTheOffset()
@@ -71,6 +72,27 @@ void TestBusDecoding::optionsChooseTheDecoder()
     QCOMPARE(protocolOf(options), protocol);
     QVERIFY(!expected.empty());
     QVERIFY(decodeBus(capture, options) == expected);
+}
+
+void TestBusDecoding::aCaptureDecodesTheSamplesItShows()
+{
+    // The module's serial line at 1 µs per sample, shifted by an offset, with
+    // the buffer ending before the capture does.
+    const std::vector<uint8_t> lineSamples = moduleSignals(0, 8000);
+    Capture capture;
+    capture.Sample_Daten.assign(3, 0xFF);
+    capture.Sample_Daten.insert(capture.Sample_Daten.end(), lineSamples.begin(), lineSamples.begin() + 6000);
+    capture.Daten_Offset = 3;
+    capture.Sample_Anzahl = 8000;
+    capture.Trigger_Pos = 4000;
+    capture.Takt_Zeit = 1000;
+
+    std::vector<uint8_t> shown(lineSamples.begin(), lineSamples.begin() + 6000);
+    shown.resize(8000, 0);
+    const UartOptions line{3, 10'417};
+    const std::vector<DecodedWord> expected = decodeUart(DecodeCapture{shown, 1000, 4000}, line);
+    QVERIFY(!expected.empty());
+    QVERIFY(decodeBus(capture, line) == expected);
 }
 
 QTEST_APPLESS_MAIN(TestBusDecoding)

@@ -26,6 +26,12 @@ CliArguments CliArguments::parse(const QStringList& arguments, const QSet<QStrin
     return parsed;
 }
 
+void CliArguments::refusePositional() const
+{
+    if (!m_positional.isEmpty())
+        throw UsageError(QStringLiteral("Unerwartet: %1").arg(m_positional.join(u' ')));
+}
+
 void CliArguments::allowOnly(const QSet<QString>& allowed) const
 {
     for (auto it = m_options.keyBegin(); it != m_options.keyEnd(); ++it) {

@@ -35,6 +35,8 @@ public:
     QString command() const { return m_command; }
     QStringList positional() const { return m_positional; }
 
+    /// Throws UsageError when words beside the command were given.
+    void refusePositional() const;
     /// Throws UsageError when an option outside `allowed` was given.
     void allowOnly(const QSet<QString>& allowed) const;
     bool has(const QString& option) const { return m_options.contains(option); }

@@ -11,6 +11,16 @@
 
 #include <cstdio>
 
+QSet<QString> moduleOptions()
+{
+    return {QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--timeout")};
+}
+
+int moduleTimeout(const CliArguments& arguments)
+{
+    return arguments.number(QStringLiteral("--timeout"), 1, 86400, 5);
+}
+
 ModuleConversation::ModuleConversation(const PortChoice& port, int timeoutSeconds)
     : m_port(port)
     , m_timeoutSeconds(timeoutSeconds)

@@ -3,11 +3,20 @@
 #include "cli/PortChoice.h"
 #include "session/CaptureSession.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
 
+class CliArguments;
 class QtSerialComm;
+
+/// The options of every command that talks to the module: --port, --baud, --timeout.
+QSet<QString> moduleOptions();
+
+/// `--timeout S`: the seconds each step waits for the module (1 … 86400; 5
+/// when not given). Throws UsageError.
+int moduleTimeout(const CliArguments& arguments);
 
 /// The capture session on the real port, run to an end for a command: each
 /// step waits for its reply, at most `timeoutSeconds`, and ends early when the

@@ -16,6 +16,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,7 +50,8 @@ PixelRuns differenceBands(const std::vector<DiffRange>& ranges, const std::array
         const int first = std::max(range.first, X_Anfang);
         const int end = std::min(range.last, X_Ende) + 1;
         const int left = int(scale.columnOf(mapping.xOf(first)));
-        const int right = std::max(left + 1, int(scale.columnOf(mapping.xOf(end))));
+        // Every column that holds a part of the range, so that one sample of 32000 shows.
+        const int right = std::max(left + 1, int(std::ceil(mapping.xOf(end) * scale.pixelWidth / scale.userWidth)));
         const int top = int(scale.rowOf(TraceMapping::lowY(range.channel) + 0.5));
         const int bottom = std::max(top, int(scale.rowOf(TraceMapping::lowY(range.channel) + 1.25)) - 1);
         bands.runs.push_back({top, bottom, left, right - left, 0});

@@ -90,6 +90,7 @@ class TestHistoryWindow : public QObject {
 private slots:
     void autoCapturesAreKeptShownAndCompared_data();
     void autoCapturesAreKeptShownAndCompared();
+    void steppedBackTheViewWaitsForTheUser();
     void withoutHistoryTheProgramGoesOn_data();
     void withoutHistoryTheProgramGoesOn();
     void aLoadedFileGoesIn();
@@ -197,6 +198,48 @@ void TestHistoryWindow::autoCapturesAreKeptShownAndCompared()
     // The newest again: Ctrl+End.
     QTest::keyClick(s.window.get(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), int(taken) - 1);
+}
+
+void TestHistoryWindow::steppedBackTheViewWaitsForTheUser()
+{
+    ModuleWindow s({});
+    QVERIFY(s.linked);
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.identified());
+    s.ui.trigger(QStringLiteral("LA_Verlauf"));
+    auto* historyWindow = WindowControls::topLevel<QWidget>(QStringLiteral("Verlauf"));
+    auto* waiting = historyWindow->findChild<QLabel*>(QStringLiteral("Verlauf_Wartend"));
+    auto* list = historyWindow->findChild<QTableView*>(QStringLiteral("Verlauf_Liste"));
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    DrawSurface* samplebox = s.ui.surface(QStringLiteral("Samplebox"));
+
+    s.ui.click(QStringLiteral("B_Auto"));
+    s.ui.click(QStringLiteral("B_Start"));
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() >= 3, WaitLimitMs);
+    QTest::keyClick(s.window.get(), Qt::Key_Home, Qt::ControlModifier);
+    const QImage first = samplebox->picture().copy();
+    const int rowsThen = list->model()->rowCount();
+    // The auto run goes on behind capture 1: the view stays, the note counts.
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() >= rowsThen + 2, WaitLimitMs);
+    QCOMPARE(samplebox->picture(), first);
+    const int newer = list->model()->rowCount() - 1;
+    QVERIFY2(waiting->text().startsWith(QStringLiteral("%1 neuere Aufzeichnungen warten").arg(newer)),
+             qPrintable(waiting->text()));
+    QVERIFY(historyWindow->windowTitle().contains(QStringLiteral("neuere Aufzeichnungen warten")));
+    QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), 0);
+
+    // Ctrl+End follows the newest again: each capture replaces the last.
+    QTest::keyClick(s.window.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(waiting->text(), QString());
+    QCOMPARE(historyWindow->windowTitle(), QStringLiteral("Verlauf"));
+    const int following = list->model()->rowCount();
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() > following, WaitLimitMs);
+    QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), list->model()->rowCount() - 1);
+    QCOMPARE(waiting->text(), QString());
+    s.ui.click(QStringLiteral("B_Stop"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.idle(), WaitLimitMs);
 }
 
 void TestHistoryWindow::withoutHistoryTheProgramGoesOn_data()

@@ -3,10 +3,12 @@
 #include "acquisition/CaptureStart.h"
 #include "cli/BusArguments.h"
 #include "cli/CliArguments.h"
+#include "cli/HistoryCommand.h"
 #include "cli/LoadedCapture.h"
 #include "cli/ModuleConversation.h"
 #include "cli/OutputFile.h"
 #include "decode/SpiDecoder.h"
+#include "history/HistoryStore.h"
 #include "view/ViewWindow.h"
 
 #include <QFileInfo>
@@ -75,7 +77,7 @@ int capture(const CliArguments& arguments, QTextStream& out)
 {
     arguments.allowOnly({portOption, baudOption, timeoutOption, QStringLiteral("--trigger"),
                          QStringLiteral("--sampletime"), QStringLiteral("--pretrigger"), outputOption,
-                         QStringLiteral("--count"), channelsOption});
+                         QStringLiteral("--count"), channelsOption, QStringLiteral("--history")});
     CaptureSetup setup;
     setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
     const int sampleTimeCode = arguments.number(QStringLiteral("--sampletime"), 0, 15);
@@ -85,6 +87,7 @@ int capture(const CliArguments& arguments, QTextStream& out)
     const CaptureFileFormat format = outputFormatOf(output);
     const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
 
+    const std::unique_ptr<HistoryStore> history = historyForCapture(arguments);
     ModuleConversation module(choosePort(arguments), timeoutOf(arguments));
     module.showProgress(::isatty(STDERR_FILENO) == 1);
     module.identify();
@@ -110,6 +113,7 @@ int capture(const CliArguments& arguments, QTextStream& out)
         updateViewWindow(captured, view);
         const QString path = count == 1 ? output : numberedPath(output, number);
         writeCaptureFile(path, format, profile, captured, view);
+        appendToHistory(history.get(), captured);
         out << path << '\n';
         out.flush();
     });
@@ -180,7 +184,8 @@ QString usageText()
         "Aufruf:\n"
         "  quennix-cli identify [--port N|PFAD] [--baud B] [--timeout S]\n"
         "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE\n"
-        "              [--channels 0,1,2] [--count N] [--port N|PFAD] [--baud B] [--timeout S]\n"
+        "              [--channels 0,1,2] [--count N] [--history VERLAUF.sqlite]\n"
+        "              [--port N|PFAD] [--baud B] [--timeout S]\n"
         "  quennix-cli export DATEI.qnd -o AUSGABE [--channels 0,1,2] [DATEI-OPTIONEN]\n"
         "  quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2 [DATEI-OPTIONEN]\n"
         "  quennix-cli decode spi DATEI.qnd [--sck N] [--mosi N] [--miso N] [--cs N] [--mode 0|1|2|3]\n"
@@ -188,6 +193,9 @@ QString usageText()
         "  quennix-cli decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] [--parity none|even|odd]\n"
         "              [--stop 1|2] [--inverted] [DATEI-OPTIONEN]\n"
         "  quennix-cli decode i2c DATEI.qnd [--scl N] [--sda N] [DATEI-OPTIONEN]\n"
+        "  quennix-cli history VERLAUF.sqlite list [--json]\n"
+        "  quennix-cli history VERLAUF.sqlite export N -o AUSGABE\n"
+        "  quennix-cli compare A B [--json] [DATEI-OPTIONEN]   (A, B: DATEI.qnd oder VERLAUF.sqlite#N)\n"
         "DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
         "AUSGABE: .qnd, .vcd, .sr oder .csv, nach der Endung.\n"
         "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im Arbeitsordner.\n");
@@ -195,8 +203,8 @@ QString usageText()
 
 int runCommand(const QStringList& argumentList, QTextStream& out)
 {
-    const CliArguments arguments =
-        CliArguments::parse(argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted")});
+    const CliArguments arguments = CliArguments::parse(
+        argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted"), QStringLiteral("--json")});
     const QString command = arguments.command();
     if (command == QLatin1String("identify") || command == QLatin1String("capture")) {
         if (!arguments.positional().isEmpty())
@@ -208,6 +216,10 @@ int runCommand(const QStringList& argumentList, QTextStream& out)
         return decode(arguments, out);
     if (command == QLatin1String("export"))
         return exportFile(arguments);
+    if (command == QLatin1String("history"))
+        return historyCommand(arguments, out);
+    if (command == QLatin1String("compare"))
+        return compareCommand(arguments, out);
     throw UsageError(command.isEmpty() ? QStringLiteral("Kein Befehl angegeben.")
                                        : QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
 }

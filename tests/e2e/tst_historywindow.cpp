@@ -82,6 +82,45 @@ std::set<std::pair<int, int>> expectedColumns(const std::vector<vmodule::SampleR
     return expected;
 }
 
+/// The main window on a fake port, made in a folder of its own after
+/// `prepare` has run there (to put a history file in place).
+struct WindowAfter {
+    template <typename Prepare>
+    explicit WindowAfter(Prepare prepare)
+        : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder.path());
+        prepare();
+        window = std::make_unique<Start>(session, dialogs);
+    }
+    ~WindowAfter()
+    {
+        window.reset();
+        QDir::setCurrent(previous);
+    }
+
+    /// A demo capture of a 4000-sample module (identified first, the first time).
+    bool demoCapture()
+    {
+        WindowControls ui(*window);
+        if (session.capture().Sample_Anzahl == 0) {
+            serial.replyTo(0, WindowFixture::identification4k());
+            if (!QTest::qWaitFor([this] { return session.capture().Sample_Anzahl == 4000; }, WaitLimitMs))
+                return false;
+            ui.trigger(QStringLiteral("Demo_Mode"));
+        }
+        ui.click(QStringLiteral("B_Start"));
+        return session.capture().Flag_Daten;
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+    CaptureSession session{std::make_unique<FakeSerialComm>()};
+    FakeSerialComm& serial = static_cast<FakeSerialComm&>(session.serial());
+    RecordingDialogs dialogs;
+    std::unique_ptr<Start> window;
+};
+
 }  // namespace
 
 class TestHistoryWindow : public QObject {
@@ -93,6 +132,7 @@ private slots:
     void steppedBackTheViewWaitsForTheUser();
     void withoutHistoryTheProgramGoesOn_data();
     void withoutHistoryTheProgramGoesOn();
+    void removalsAreToldOncePerRun();
     void aLoadedFileGoesIn();
 };
 
@@ -254,42 +294,46 @@ void TestHistoryWindow::withoutHistoryTheProgramGoesOn()
 {
     QFETCH(bool, heldByAnotherProgram);
     QFETCH(QString, message);
-    QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
     QProcess holder;
-    if (heldByAnotherProgram) {
-        HistoryStore made;
-        QCOMPARE(made.create(historyFile), QString());
-        made.close();
-        holder.start(QStringLiteral("flock"), {historyFile, QStringLiteral("-c"), QStringLiteral("echo held; sleep 60")});
-        QVERIFY(holder.waitForReadyRead(WaitLimitMs));
-    } else {
-        QFile file(historyFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a database, just text\n");
-    }
-    {
-        CaptureSession session{std::make_unique<FakeSerialComm>()};
-        auto& serial = static_cast<FakeSerialComm&>(session.serial());
-        RecordingDialogs dialogs;
-        Start window(session, dialogs);
-        WindowControls ui(window);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY2(dialogs.messages.first().startsWith(message), qPrintable(dialogs.messages.first()));
-        dialogs.messages.clear();
-        serial.replyTo(0, WindowFixture::identification4k());
-        QTRY_COMPARE_WITH_TIMEOUT(session.capture().Sample_Anzahl, int16_t(4000), WaitLimitMs);
-        ui.trigger(QStringLiteral("Demo_Mode"));
-        ui.click(QStringLiteral("B_Start"));
-        QVERIFY(session.capture().Flag_Daten);
-        QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(WindowFixture::identification4k())});
-    }
+    WindowAfter w([&] {
+        if (heldByAnotherProgram) {
+            HistoryStore made;
+            QCOMPARE(made.create(historyFile), QString());
+            made.close();
+            holder.start(QStringLiteral("flock"),
+                         {historyFile, QStringLiteral("-c"), QStringLiteral("echo held; sleep 60")});
+            QVERIFY(holder.waitForReadyRead(WaitLimitMs));
+        } else {
+            QFile file(historyFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a database, just text\n");
+        }
+    });
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QVERIFY2(w.dialogs.messages.first().startsWith(message), qPrintable(w.dialogs.messages.first()));
+    w.dialogs.messages.clear();
+    QVERIFY(w.demoCapture());
+    QVERIFY(w.demoCapture());
+    QCOMPARE(w.dialogs.messages, QStringList{QString::fromLatin1(WindowFixture::identification4k())});
     if (heldByAnotherProgram) {
         holder.kill();
         holder.waitForFinished();
     }
-    QDir::setCurrent(previous);
+}
+
+void TestHistoryWindow::removalsAreToldOncePerRun()
+{
+    WindowAfter w([] {
+        HistoryStore made;
+        QCOMPARE(made.create(historyFile), QString());
+        QVERIFY(made.setSizeLimit(1));  // every new capture makes room
+    });
+    QCOMPARE(w.dialogs.messages, QStringList());
+    for (int k = 0; k < 4; ++k)
+        QVERIFY(w.demoCapture());
+    const QStringList told = w.dialogs.messages.filter(QStringLiteral("Größengrenze"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().contains(historyFile));
 }
 
 void TestHistoryWindow::aLoadedFileGoesIn()

@@ -2,6 +2,7 @@
 
 #include "history/HistoryBrowser.h"
 #include "window/HistoryTable.h"
+#include "window/ToolTips.h"
 #include "window/UserDialogs.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ HistoryWindow::HistoryWindow(HistoryBrowser& browser, UserDialogs& dialogs, QWid
 {
     setObjectName(QStringLiteral("Verlauf"));
     buildControls();
+    applyToolTips(*this);
     refresh();
 }
 
@@ -37,13 +39,10 @@ void HistoryWindow::buildControls()
     auto* layout = new QVBoxLayout(this);
     m_file = new QLabel(this);
     m_file->setObjectName(QStringLiteral("Verlauf_Datei"));
-    m_file->setToolTip(QStringLiteral("Die Datei, in der jede Aufzeichnung gespeichert wird"));
     layout->addWidget(m_file);
 
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("Verlauf_Liste"));
-    m_view->setToolTip(QStringLiteral("Alle Aufzeichnungen; eine Zeile wählen zeigt sie im Hauptfenster "
-                                      "(Bild auf/ab, Strg+Pfeil: vorige/nächste, Strg+Pos1/Ende: erste/neueste)"));
     m_view->setModel(m_table);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -58,36 +57,28 @@ void HistoryWindow::buildControls()
 
     m_waiting = new QLabel(this);
     m_waiting->setObjectName(QStringLiteral("Verlauf_Wartend"));
-    m_waiting->setToolTip(QStringLiteral("Neuere Aufzeichnungen, während eine ältere gezeigt wird "
-                                         "(Strg+Ende zeigt wieder die neueste)"));
     layout->addWidget(m_waiting);
     m_comparison = new QLabel(this);
     m_comparison->setObjectName(QStringLiteral("Verlauf_Vergleich"));
-    m_comparison->setToolTip(QStringLiteral("Unterschiede der gezeigten Aufzeichnung zur Referenz "
-                                            "(Taste D: nächster, Umschalt+D: voriger Unterschied)"));
     layout->addWidget(m_comparison);
 
     auto* controls = new QHBoxLayout;
-    const auto button = [this, controls](const char* name, const char* caption, const char* tip, bool checkable) {
+    const auto button = [this, controls](const char* name, const char* caption, bool checkable) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromUtf8(name));
-        b->setToolTip(QString::fromUtf8(tip));
         b->setCheckable(checkable);
         controls->addWidget(b);
         return b;
     };
-    m_pin = button("Verlauf_Anheften", "Anheften", "Aufzeichnung behalten, wenn der Verlauf seine Größengrenze erreicht",
-                   true);
-    m_flag = button("Verlauf_Markieren", "Markieren", "Aufzeichnung markieren (wird wie eine angeheftete behalten)", true);
+    m_pin = button("Verlauf_Anheften", "Anheften", true);
+    m_flag = button("Verlauf_Markieren", "Markieren", true);
     auto* caption = new QLabel(QStringLiteral("Bezeichnung"), this);
     controls->addWidget(caption);
     m_label = new QLineEdit(this);
     m_label->setObjectName(QStringLiteral("Verlauf_Bezeichnung"));
-    m_label->setToolTip(QStringLiteral("Kurzer Text zur Aufzeichnung (Eingabetaste übernimmt ihn)"));
     caption->setBuddy(m_label);
     controls->addWidget(m_label, 1);
-    m_reference = button("Verlauf_Referenz", "Als Referenz", "Gezeigte Aufzeichnung als Referenz für den Vergleich setzen",
-                         false);
+    m_reference = button("Verlauf_Referenz", "Als Referenz", false);
     layout->addLayout(controls);
 
     connect(m_pin, &QPushButton::clicked, this, &HistoryWindow::togglePinned);

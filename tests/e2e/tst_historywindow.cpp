@@ -251,6 +251,9 @@ void TestHistoryWindow::steppedBackTheViewWaitsForTheUser()
     auto* historyWindow = WindowControls::topLevel<QWidget>(QStringLiteral("Verlauf"));
     auto* waiting = historyWindow->findChild<QLabel*>(QStringLiteral("Verlauf_Wartend"));
     auto* list = historyWindow->findChild<QTableView*>(QStringLiteral("Verlauf_Liste"));
+    for (const char* name : {"Verlauf_Datei", "Verlauf_Liste", "Verlauf_Wartend", "Verlauf_Vergleich",
+                             "Verlauf_Anheften", "Verlauf_Markieren", "Verlauf_Bezeichnung", "Verlauf_Referenz"})
+        QVERIFY2(!historyWindow->findChild<QWidget*>(QLatin1String(name))->toolTip().isEmpty(), name);
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     DrawSurface* samplebox = s.ui.surface(QStringLiteral("Samplebox"));

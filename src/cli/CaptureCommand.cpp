@@ -1,9 +1,11 @@
 // quennix-cli capture: captures with the module and writes each capture to a file.
 #include "acquisition/CaptureStart.h"
 #include "cli/CliArguments.h"
+#include "cli/HistoryCommand.h"
 #include "cli/ModuleConversation.h"
 #include "cli/OutputFile.h"
 #include "files/ProfileFile.h"
+#include "history/HistoryStore.h"
 #include "view/ViewWindow.h"
 
 #include <QFileInfo>
@@ -49,7 +51,8 @@ QString captureUsage()
 {
     return QStringLiteral(
         "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE\n"
-        "              [--channels 0,1,2] [--count N] [--port N|PFAD] [--baud B] [--timeout S]\n");
+        "              [--channels 0,1,2] [--count N] [--history VERLAUF.sqlite]\n"
+        "              [--port N|PFAD] [--baud B] [--timeout S]\n");
 }
 
 int runCapture(const CliArguments& arguments, QTextStream& out)
@@ -58,7 +61,8 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
     arguments.allowOnly(moduleOptions()
                         + QSet<QString>{QStringLiteral("--trigger"), QStringLiteral("--sampletime"),
                                         QStringLiteral("--pretrigger"), QStringLiteral("-o"),
-                                        QStringLiteral("--count"), QStringLiteral("--channels")});
+                                        QStringLiteral("--count"), QStringLiteral("--channels"),
+                                        QStringLiteral("--history")});
     CaptureSetup setup;
     setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
     const int sampleTimeCode = arguments.number(QStringLiteral("--sampletime"), 0, 15);
@@ -68,6 +72,7 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
     const CaptureFileFormat format = outputFormatOf(output);
     const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
 
+    const std::unique_ptr<HistoryStore> history = historyForCapture(arguments);
     ModuleConversation module(choosePort(arguments), moduleTimeout(arguments));
     module.showProgress(::isatty(STDERR_FILENO) == 1);
     module.identify();
@@ -93,6 +98,7 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
         updateViewWindow(captured, view);
         const QString path = count == 1 ? output : numberedPath(output, number);
         writeCaptureFile(path, format, profile, captured, view);
+        appendToHistory(history.get(), captured);
         out << path << '\n';
         out.flush();
     });

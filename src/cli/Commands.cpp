@@ -18,7 +18,7 @@ QString usageText()
 int runCommand(const QStringList& argumentList, QTextStream& out)
 {
     const CliArguments arguments =
-        CliArguments::parse(argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted")});
+        CliArguments::parse(argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted"), QStringLiteral("--json")});
     const QString command = arguments.command();
     if (const CliCommand* found = findCliCommand(command))
         return found->run(arguments, out);

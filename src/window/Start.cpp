@@ -4,7 +4,9 @@
 #include "window/DecodeSpi.h"
 #include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
+#include "window/HistoryWindow.h"
 #include "window/ProtocolList.h"
+#include "history/HistoryBrowser.h"
 #include "window/ToolTips.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ Start::Start(CaptureSession& captureSession, UserDialogs& userDialogs, QWidget* 
     connectNavigation();
     applyToolTips(*this);
     connectSession();
+    connectHistory();
     Form_Load();
 }
 

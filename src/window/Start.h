@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/CaptureDiff.h"
+#include "history/HistoryEntry.h"
 #include "session/CaptureSession.h"
 #include "view/TraceView.h"
 
@@ -23,6 +25,8 @@ class UserDialogs;
 class Kanal_Namen;
 class Decode_SPI;
 class ProtocolList;
+class HistoryBrowser;
+class HistoryWindow;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -136,6 +140,33 @@ private:
     void sampleboxWheel(double X, int steps, bool sideways);
     QString sampleboxToolTip(double X, double Y) const;
     int16_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
+
+    // --- the capture history (StartHistory.cpp) -------------------------------------
+    enum class HistoryFile { OpenOrCreate, Open, Create };
+    void connectHistory();
+    void openHistory(const QString& path, HistoryFile how);
+    void Verlauf_Oeffnen_Click();
+    void Neuer_Verlauf_Click();
+    void Verlauf_Click();
+    /// Appends the session's capture to the history when it holds samples.
+    void keepInHistory();
+    /// The session's capture was replaced: it is shown, and is no capture of the history.
+    void liveCaptureReplaced();
+    void stepHistory(std::optional<CaptureNumber> number);
+    /// Shows capture `number` of the history, or the session's (nothing).
+    void showFromHistory(std::optional<CaptureNumber> number);
+    void refreshHistoryWindow();
+    /// Compares the shown capture with the reference, for the marks that Draw_Daten adds.
+    void refreshDifferences();
+    void drawDifferences(int X_Anfang, int X_Ende);
+    void jumpToDifference(bool forward);
+    std::unique_ptr<HistoryBrowser> history;
+    std::unique_ptr<HistoryWindow> historyWindow;
+    std::optional<CaptureDiff> differences;  ///< of the shown capture; nothing when not compared
+    QString differencesReadout;
+    QDateTime differencesOf;                 ///< arrival of the capture compared
+    std::optional<int32_t> differenceCursor; ///< sample of the difference D last went to
+    bool toldOfRemovals = false;
 
     // --- control locking -----------------------------------------------------------
     void Lock_Controls();

@@ -92,6 +92,7 @@ void Start::LA_Load_Click()
     loaded.Flag_Daten = true;
     replaceCapture(std::move(loaded));
     Update_View();
+    keepInHistory();
     newCaptureForProtocolList();
 }
 

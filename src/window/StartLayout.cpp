@@ -364,6 +364,11 @@ void Start::buildMenus()
     LA_Save = entry(LA_Menue[0], QStringLiteral("LA_Save"), QStringLiteral("Speichern"));
     buildExportMenu(LA_Menue[0]);
     separator(LA_Menue[0], QStringLiteral("Leer_Datei(0)"));
+    connect(entry(LA_Menue[0], QStringLiteral("Verlauf_Oeffnen"), QStringLiteral("Verlauf öffnen …")),
+            &QAction::triggered, this, &Start::Verlauf_Oeffnen_Click);
+    connect(entry(LA_Menue[0], QStringLiteral("Neuer_Verlauf"), QStringLiteral("Neuer Verlauf …")),
+            &QAction::triggered, this, &Start::Neuer_Verlauf_Click);
+    separator(LA_Menue[0], QStringLiteral("Leer_Verlauf"));
     LA_Exit = entry(LA_Menue[0], QStringLiteral("LA_Exit"), QStringLiteral("Beenden"));
 
     Name_Kanal = entry(LA_Menue[1], QStringLiteral("Name_Kanal"), QStringLiteral("Namen"));
@@ -394,6 +399,8 @@ void Start::buildMenus()
     LA_SPI = entry(LA_Menue[4], QStringLiteral("LA_SPI"), QStringLiteral("SPI"));
     connect(entry(LA_Menue[4], QStringLiteral("LA_Protokoll_Liste"), QStringLiteral("Protokoll-Liste …")),
             &QAction::triggered, this, &Start::LA_Protokoll_Liste_Click);
+    connect(entry(LA_Menue[4], QStringLiteral("LA_Verlauf"), QStringLiteral("Verlauf …")), &QAction::triggered, this,
+            &Start::Verlauf_Click);
 
     Demo_Mode = entry(LA_Menue[5], QStringLiteral("Demo_Mode"), QStringLiteral("Demomode"));
     Demo_Mode->setCheckable(true);

@@ -106,4 +106,5 @@ void Start::replaceCapture(Capture changed)
 {
     session.replaceCapture(std::move(changed));
     traceView.showLive();
+    liveCaptureReplaced();
 }

@@ -40,6 +40,7 @@ void Start::Update_View()
         const DrawRange window = updateViewWindow(capture(), view());
         X_Anfang = window.X_Anfang;
         Samplebox->scale(TraceMapping::of(capture(), view()).width(), TraceMapping::Height);
+        refreshDifferences();
         Draw_Daten(window.X_Anfang, window.X_Ende);
         Show_Messwerte();
     }
@@ -63,6 +64,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     const SurfaceScale scale = Samplebox->pixelScale();
     Samplebox->writePixels(
         tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
+    drawDifferences(X_Anfang, X_Ende);
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)

@@ -71,6 +71,17 @@ constexpr ToolTip toolTips[] = {
     {"B_SPI_Darstellung", "Zahlenformat des Ergebnisses"},
     {"B_SPI_Decode", "Ein Byte ab der Marke dekodieren"},
     {"B_SPI_Stop", "Dialog schließen (Taste Esc)"},
+    // history window
+    {"Verlauf_Datei", "Die Datei, in der jede Aufzeichnung gespeichert wird"},
+    {"Verlauf_Liste", "Alle Aufzeichnungen; eine Zeile wählen zeigt sie im Hauptfenster (Bild auf/ab, Strg+Pfeil: "
+                      "vorige/nächste, Strg+Pos1/Ende: erste/neueste)"},
+    {"Verlauf_Wartend", "Neuere Aufzeichnungen, während eine ältere gezeigt wird (Strg+Ende zeigt wieder die neueste)"},
+    {"Verlauf_Vergleich", "Unterschiede der gezeigten Aufzeichnung zur Referenz (Taste D: nächster, Umschalt+D: "
+                          "voriger Unterschied)"},
+    {"Verlauf_Anheften", "Aufzeichnung behalten, wenn der Verlauf seine Größengrenze erreicht"},
+    {"Verlauf_Markieren", "Aufzeichnung markieren (wird wie eine angeheftete behalten)"},
+    {"Verlauf_Bezeichnung", "Kurzer Text zur Aufzeichnung (Eingabetaste übernimmt ihn)"},
+    {"Verlauf_Referenz", "Gezeigte Aufzeichnung als Referenz für den Vergleich setzen"},
 };
 // clang-format on
 

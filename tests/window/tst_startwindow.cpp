@@ -224,11 +224,12 @@ void TestStartWindow::menuTree()
             tree << QStringLiteral("  ") + (a->isSeparator() ? QStringLiteral("-") : a->text())
                         + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     }
-    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  -", "  Beenden",
+    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  -", "  Verlauf öffnen …",
+                                "  Neuer Verlauf …", "  -", "  Beenden",
                                 "Profil", "  Namen", "  -", "  Laden", "  Speichern",
                                 "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",
                                 "Test", "  Pattern", "  Hardware", "  -", "  Reset Hardware",
-                                "Analyse", "  SPI", "  Protokoll-Liste …",
+                                "Analyse", "  SPI", "  Protokoll-Liste …", "  Verlauf …",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
     for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())

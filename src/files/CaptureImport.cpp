@@ -23,12 +23,14 @@ template <typename Result, typename Read>
 Result withOpenFile(const QString& path, Read read)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Result result;
+    Result result;
+    if (!QFileInfo(path).isFile())
+        result.error = QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(QFileInfo(path).fileName());
+    else if (!file.open(QIODevice::ReadOnly))
         result.error = QStringLiteral("Die Datei kann nicht geöffnet werden (%1).").arg(file.errorString());
-        return result;
-    }
-    return read(file);
+    else
+        result = read(file);
+    return result;
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ ImportResult importCaptureFile(const QString& path, const ImportOptions& options
     case CaptureFileFormat::Csv:
         return withOpenFile<ImportResult>(path, [&](QIODevice& file) { return importCsv(file, options); });
     case CaptureFileFormat::SigrokSession:
-        return importSigrokSession(path, options);
+        return withOpenFile<ImportResult>(path, [&](QIODevice&) { return importSigrokSession(path, options); });
     case CaptureFileFormat::Quennix:
         break;
     }
@@ -56,7 +58,7 @@ ImportChannels importChannels(const QString& path)
     case CaptureFileFormat::Csv:
         return withOpenFile<ImportChannels>(path, [](QIODevice& file) { return csvChannels(file); });
     case CaptureFileFormat::SigrokSession:
-        return sigrokSessionChannels(path);
+        return withOpenFile<ImportChannels>(path, [&](QIODevice&) { return sigrokSessionChannels(path); });
     case CaptureFileFormat::Quennix:
         break;
     }

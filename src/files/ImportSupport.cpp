@@ -74,13 +74,17 @@ std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t t
     const int64_t limit = std::min<int64_t>(options.sampleLimit, std::numeric_limits<int32_t>::max());
     if (window.count <= limit)
         return window;
-    if (options.firstSample == 0 && options.sampleCount == 0)
-        error = QStringLiteral("Die Datei ergibt auf ihrem Zeitraster von %1 %2 Samples; importiert werden können "
-                               "höchstens %3. Wählen Sie einen Ausschnitt (Beginn und Länge).")
-                    .arg(durationText(periodFs), germanCount(window.count), germanCount(limit));
-    else
+    if (options.firstSample == 0 && options.sampleCount == 0) {
+        QString samples = QStringLiteral("%1 Samples").arg(germanCount(window.count));
+        if (periodFs > 0)
+            samples += QStringLiteral(" zu ") + durationText(periodFs);
+        error = QStringLiteral("Die Datei ergibt %1; importiert werden können höchstens %2. Wählen Sie einen "
+                               "Ausschnitt (Beginn und Länge).")
+                    .arg(samples, germanCount(limit));
+    } else {
         error = QStringLiteral("Der Ausschnitt hat %1 Samples; importiert werden können höchstens %2.")
                     .arg(germanCount(window.count), germanCount(limit));
+    }
     return std::nullopt;
 }
 

@@ -31,8 +31,8 @@ struct SampleWindow {
     int64_t count = 0;
 };
 
-/// The window of `options` in `total` samples (`period` in fs names the grid
-/// in the message), or (in `error`) why it cannot be imported. A window
+/// The window of `options` in `total` samples (`periodFs` names the sample
+/// period in the message; 0 when unknown), or (in `error`) why it cannot be imported. A window
 /// reaching beyond the file ends with the file and says so in `notes`.
 std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t total, double periodFs,
                                          QString& error, QStringList& notes);

@@ -35,11 +35,16 @@ QString entryMessage(const QString& entry, const QString& text)
     return QStringLiteral("Eintrag „%1“: %2").arg(entry, text);
 }
 
-QString openMessage(int code)
+/// Why an archive did not open; `start` is the file's first bytes.
+QString openMessage(int code, const QByteArray& start)
 {
     switch (code) {
     case ZIP_ER_NOZIP:
-        return QStringLiteral("Die Datei ist keine sigrok-Sitzung: Sie ist kein ZIP-Archiv.");
+        // An archive begins with a local header and ends with its directory:
+        // with the first and without the last it was cut off.
+        if (!start.startsWith("PK\x03\x04"))
+            return QStringLiteral("Die Datei ist keine sigrok-Sitzung: Sie ist kein ZIP-Archiv.");
+        [[fallthrough]];
     case ZIP_ER_INCONS:
         return QStringLiteral("Das ZIP-Archiv der sigrok-Sitzung ist beschädigt oder abgeschnitten.");
     case ZIP_ER_OPEN:
@@ -81,6 +86,14 @@ zip_int64_t readFully(zip_file_t* file, char* into, zip_uint64_t size)
     return static_cast<zip_int64_t>(done);
 }
 
+/// Whether an entry read up to its size ends there: the library checks its
+/// CRC only on a read at the end.
+bool endsIntact(zip_file_t* file)
+{
+    char beyond = 0;
+    return zip_fread(file, &beyond, 1) == 0;
+}
+
 QString damagedMessage(const QString& name, zip_file_t* file)
 {
     return entryMessage(name, QStringLiteral("Der Inhalt ist beschädigt (%1).").arg(QString::fromUtf8(zip_file_strerror(file))));
@@ -107,7 +120,7 @@ std::optional<QByteArray> smallEntry(zip_t* archive, const char* name, zip_uint6
     }
     QByteArray bytes(static_cast<qsizetype>(*size), Qt::Uninitialized);
     const zip_int64_t read = readFully(file.get(), bytes.data(), *size);
-    if (read != static_cast<zip_int64_t>(*size)) {
+    if (read != static_cast<zip_int64_t>(*size) || !endsIntact(file.get())) {
         error = damagedMessage(entry, file.get());
         return std::nullopt;
     }
@@ -359,6 +372,10 @@ bool readSamples(zip_t* archive, const std::vector<Chunk>& chunks, int64_t unitS
                 samples[static_cast<size_t>(sample + u - window.first)] = mapper.sample(unitBytes + u * unitSize);
             sample += units;
         }
+        if (left == 0 && !endsIntact(file.get())) {
+            error = damagedMessage(chunk.name, file.get());
+            return false;
+        }
     }
     return true;
 }
@@ -457,8 +474,10 @@ Archive openArchive(const QString& path, QString& error)
     }
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (archive == nullptr)
-        error = openMessage(code);
+    if (archive == nullptr) {
+        QFile file(path);
+        error = openMessage(code, file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray());
+    }
     return Archive(archive);
 }
 
@@ -473,7 +492,7 @@ Archive openArchive(const QByteArray& bytes, QString& error)
     zip_source_t* source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zipError);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError) : nullptr;
     if (archive == nullptr) {
-        error = openMessage(zip_error_code_zip(&zipError));
+        error = openMessage(zip_error_code_zip(&zipError), bytes.left(4));
         zip_source_free(source);
     }
     zip_error_fini(&zipError);

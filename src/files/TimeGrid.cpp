@@ -18,12 +18,14 @@ void TimeGrid::add(int64_t time)
         stepCount = 1;
         return;
     }
-    // On the grid: the nearest step lies within the tolerance. The longer
-    // span then gives the period more exactly.
+    // On the grid: the nearest step lies within the tolerance of the time,
+    // plus that of the span, which the step count scales. The longer span
+    // then gives the period more exactly.
     const __int128 scaled = static_cast<__int128>(time) * stepCount;
     const int64_t step = static_cast<int64_t>((scaled + spanUnits / 2) / spanUnits);
     const __int128 miss = scaled - static_cast<__int128>(step) * spanUnits;
-    if (step >= stepCount && (miss < 0 ? -miss : miss) <= static_cast<__int128>(tolerance) * stepCount) {
+    const __int128 allowed = static_cast<__int128>(tolerance) * (static_cast<__int128>(stepCount) + step);
+    if (step >= stepCount && (miss < 0 ? -miss : miss) <= allowed) {
         if (time > spanUnits) {
             spanUnits = time;
             stepCount = step;

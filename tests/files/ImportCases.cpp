@@ -114,13 +114,16 @@ QStringList missingSimulators()
     return missing;
 }
 
-QString demoSession(const QString& folder, const QString& channels, int samples, const QString& sampleRate)
+QString demoSession(const QString& folder, const QString& device, const QString& channels, int samples,
+                    const QString& sampleRate)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("demo.sr"));
     QFile::remove(path);
-    const ToolRun run = runTool(QStringLiteral("sigrok-cli"),
-                                {"-d", "demo", "--channels", channels, "--samples", QString::number(samples),
-                                 "--config", "samplerate=" + sampleRate, "-o", path});
+    QStringList arguments{"-d", device, "--samples", QString::number(samples), "--config", "samplerate=" + sampleRate,
+                          "-o", path};
+    if (!channels.isEmpty())
+        arguments << "--channels" << channels;
+    const ToolRun run = runTool(QStringLiteral("sigrok-cli"), arguments);
     if (run.exitCode != 0)
         qFatal("sigrok-cli failed: %s", run.err.constData());
     return path;

@@ -42,10 +42,12 @@ std::vector<int> channelsNamed(const QStringList& fileChannels, const QStringLis
 /// `result`'s error, or "imported" when it has a capture (for QCOMPARE of messages).
 QString outcome(const ImportResult& result);
 
-/// A session of sigrok-cli's demo device in `folder` ("demo.sr"): the logic
-/// `channels` ("D0,D3"), `samples` samples at `sampleRate` ("1m", "12500000");
-/// its path. Fails the test when sigrok-cli fails.
-QString demoSession(const QString& folder, const QString& channels, int samples, const QString& sampleRate);
+/// A session of sigrok-cli's `device` ("demo", "demo:logic_channels=16") in
+/// `folder` ("demo.sr"): the `channels` ("D0,D3"; empty for all, the analog
+/// ones too), `samples` samples at `sampleRate` ("1m", "12500000"); its path.
+/// Stops the test program when sigrok-cli fails.
+QString demoSession(const QString& folder, const QString& device, const QString& channels, int samples,
+                    const QString& sampleRate);
 
 /// What `sigrok-cli -i FILE -O bits` prints of a file's logic channels.
 struct SigrokBits {

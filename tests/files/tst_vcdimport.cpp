@@ -257,7 +257,7 @@ void TestVcdImport::sigrokDumpsGiveSigroksSamples()
     QFETCH(int, samples);
     QFETCH(QString, sampleRate);
 
-    const QString session = demoSession(dir.path(), channels, samples, sampleRate);
+    const QString session = demoSession(dir.path(), QStringLiteral("demo"), channels, samples, sampleRate);
     const QString dump = dir.filePath(QStringLiteral("demo.vcd"));
     const ToolRun converted = runTool(QStringLiteral("sigrok-cli"), {"-i", session, "-O", "vcd", "-o", dump});
     QVERIFY2(converted.exitCode == 0, converted.err.constData());
@@ -498,8 +498,8 @@ void TestVcdImport::brokenFilesAreNamed_data()
         << "Zeile 1: Die Zeitskala „1 ks“ gibt es nicht (1, 10 oder 100 s, ms, us, ns, ps oder fs).";
     QTest::newRow("a grid of three billion steps")
         << oneWire("#0 1!\n#1 0!\n#3000000000 1!\n") << firstEight
-        << "Die Datei ergibt auf ihrem Zeitraster von 1 ns 3.000.000.001 Samples; importiert werden können "
-           "höchstens 50.000.000. Wählen Sie einen Ausschnitt (Beginn und Länge).";
+        << "Die Datei ergibt 3.000.000.001 Samples zu 1 ns; importiert werden können höchstens 50.000.000. Wählen "
+           "Sie einen Ausschnitt (Beginn und Länge).";
     QTest::newRow("periods under 1 ps")
         << QByteArray("$timescale 100 fs $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0 1!\n#1 0!\n#2\n")
         << firstEight << "Die Zeitmarken liegen 100 fs auseinander; Samplezeiten unter 1 ps werden nicht importiert.";

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Prints the ratios of the drawing benchmarks from one run of bench_redraw.
+"""Prints the ratios of the benchmarks from one run of bench_redraw and of
+bench_import.
 
-Reads the JSON that Google Benchmark wrote (--benchmark_out) and pairs the
-medians of the repetitions: the literal redraw against the window's, the
+Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
+the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
-the wire time of the transfer and a 60 Hz frame. Both the wall-clock ("real")
-and the CPU time of the benchmark's thread are shown; on a machine that other
-work shares, the CPU time is the steadier of the two.
+the wire time of the transfer and a 60 Hz frame, the imports against their
+goals. Both the wall-clock ("real") and the CPU time of the benchmark's thread
+are shown; on a machine that other work shares, the CPU time is the steadier
+of the two.
 """
 import json
 import sys
@@ -14,27 +16,57 @@ import sys
 BAUD = 500000
 BYTE_SECONDS = 10 / BAUD  # start bit, eight data bits, stop bit
 FRAME_MS = 1000 / 60
+# Import of 10 million samples, in ms, per format; CSV has no goal.
+IMPORT_GOALS_MS = {"sr": 1000, "vcd": 2000}
+IMPORT_PEAK_BYTES_PER_SAMPLE = 2
 
 
-def medians(path):
-    with open(path) as f:
-        runs = json.load(f)["benchmarks"]
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+def median_runs(paths):
+    """The median runs of every benchmark in the files, by name."""
     result = {}
-    for run in runs:
-        if run.get("aggregate_name") == "median" and "error_occurred" not in run:
-            unit = scale[run["time_unit"]]
-            result[run["run_name"]] = (run["real_time"] * unit, run["cpu_time"] * unit)  # in ms
+    for path in paths:
+        with open(path) as f:
+            runs = json.load(f)["benchmarks"]
+        for run in runs:
+            if run.get("aggregate_name") == "median" and "error_occurred" not in run:
+                result[run["run_name"]] = run
     return result
 
 
-def line(label, ratio_real, ratio_cpu, goal, met):
+def medians(runs):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    return {name: (run["real_time"] * scale[run["time_unit"]], run["cpu_time"] * scale[run["time_unit"]])
+            for name, run in runs.items()}  # in ms
+
+
+def line(label, ratio_real, ratio_cpu, goal, met, digits=1):
     mark = "ok " if met(ratio_real) and met(ratio_cpu) else ("cpu" if met(ratio_cpu) else "NO ")
-    print(f"  {mark} {label:<44} {ratio_real:>10.1f} {ratio_cpu:>10.1f}   {goal}")
+    print(f"  {mark} {label:<44} {ratio_real:>10.{digits}f} {ratio_cpu:>10.{digits}f}   {goal}")
 
 
-def main():
-    m = medians(sys.argv[1] if len(sys.argv) > 1 else "bench.json")
+def imports(runs):
+    m = medians(runs)
+    names = sorted(name for name in m if name.startswith("importFile/"))
+    if not names:
+        return
+    print("Import of 10 million samples / goal (module signals and random levels):")
+    for name in names:
+        kind = name[len("importFile/"):]
+        real, cpu = m[name]
+        goal = IMPORT_GOALS_MS.get(kind.split("/")[0])
+        if goal:
+            line(f"{kind} ({real:.0f} ms real)", real / goal, cpu / goal, f"<= 1 ({goal} ms)", lambda r: r <= 1, 2)
+        else:
+            print(f"      {kind + f' ({real:.0f} ms real, {cpu:.0f} ms cpu)':<44}   no goal")
+    print("Import peak memory, bytes per sample:")
+    for name in names:
+        peak = runs[name].get("peakBytesPerSample")
+        if peak is not None:
+            line(name[len("importFile/"):], peak, peak, f"<= {IMPORT_PEAK_BYTES_PER_SAMPLE}",
+                 lambda r: r <= IMPORT_PEAK_BYTES_PER_SAMPLE, 2)
+
+
+def redraw(m):
     clear = m["FullRedraw/Clear"]
     print(f"FullRedraw/Clear: {clear[0] * 1000:.1f} us real, {clear[1] * 1000:.1f} us cpu")
     print(f"  {'':3} {'ratio (medians of the repetitions)':<44} {'real':>10} {'cpu':>10}   goal")
@@ -73,6 +105,14 @@ def main():
         if run:
             line(f"{name} ({run[0]:.2f} ms real, {run[1]:.2f} ms cpu)", 100 * run[0] / FRAME_MS,
                  100 * run[1] / FRAME_MS, "< 4 ms", lambda r: r < 100 * 4 / FRAME_MS)
+
+
+def main():
+    runs = median_runs(sys.argv[1:] or ["bench.json"])
+    m = medians(runs)
+    if "FullRedraw/Clear" in m:
+        redraw(m)
+    imports(runs)
 
 
 if __name__ == "__main__":

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QByteArray>
+#include "files/TextBlocks.h"
 
 #include <cstdint>
 #include <string_view>
 
 class QIODevice;
 
-/// The lines of a text file read in blocks, so that a file of hundreds of
-/// megabytes never lies in memory whole: each line is valid until the next
-/// call. Line ends are LF or CR LF; the last line may lack one.
+/// The lines of a text file read in blocks (TextBlocks): each line is valid
+/// until the next call. Line ends are LF or CR LF; the last line may lack one.
 class TextLines {
 public:
     /// The longest line read; a longer one ends the reading with `tooLong()`.
-    static constexpr qsizetype maxLineLength = 1 << 20;
+    static constexpr qsizetype maxLineLength = TextBlocks::maxPieceLength;
 
     /// Reads `device` (open for reading) from its current position.
-    explicit TextLines(QIODevice& device);
+    explicit TextLines(QIODevice& device) : blocks(device) {}
 
     /// The next line without its line end; false at the end of the file, on a
     /// read error or at a line longer than maxLineLength.
@@ -29,22 +28,13 @@ public:
     bool tooLong() const { return lineTooLong; }
 
     /// Whether the reading stopped because the device could not be read.
-    bool readFailed() const { return failed; }
+    bool readFailed() const { return blocks.failed; }
 
-    /// Starts again at the first line: the device is sought to where it stood
-    /// when these lines were made (the device must be seekable).
+    /// Starts again at the first line (the device must be seekable).
     bool rewind();
 
 private:
-    bool fill();
-
-    QIODevice& device;
-    qint64 startPosition = 0;
-    QByteArray buffer;
-    qsizetype begin = 0;  ///< first byte not yet returned
-    qsizetype end = 0;    ///< end of the bytes read into the buffer
-    bool atEnd = false;
+    TextBlocks blocks;
     bool lineTooLong = false;
-    bool failed = false;
     int64_t number = 0;
 };

@@ -8,9 +8,10 @@ void TimeGrid::add(int64_t time)
     if (time <= 0)
         return;
     if (tolerance == 0) {
-        gcd = std::gcd(gcd, time);
+        // A time one period after the last lies on the grid: no division.
+        if (time - spanUnits != gcd && (gcd == 0 || time % gcd != 0))
+            gcd = std::gcd(gcd, time);
         spanUnits = std::max(spanUnits, time);
-        stepCount = spanUnits / gcd;
         return;
     }
     if (stepCount == 0) {
@@ -59,21 +60,29 @@ bool TimeGrid::narrowTo(int64_t period)
     if (tolerance != 0 || period <= 0 || gcd % period != 0)
         return false;
     gcd = period;
-    stepCount = spanUnits / gcd;
     return true;
+}
+
+int64_t TimeGrid::steps() const
+{
+    if (tolerance == 0)
+        return gcd == 0 ? 0 : spanUnits / gcd;
+    return stepCount;
 }
 
 double TimeGrid::period() const
 {
+    if (tolerance == 0)
+        return spanUnits == 0 ? 0.0 : static_cast<double>(gcd);
     return stepCount == 0 ? 0.0 : static_cast<double>(spanUnits) / static_cast<double>(stepCount);
 }
 
 int64_t TimeGrid::indexOf(int64_t time) const
 {
+    if (tolerance == 0)
+        return gcd == 0 ? 0 : (time + gcd / 2) / gcd;
     if (stepCount == 0)
         return 0;
-    if (tolerance == 0)
-        return (time + gcd / 2) / gcd;
     const __int128 scaled = static_cast<__int128>(time) * stepCount;
     return static_cast<int64_t>((scaled + spanUnits / 2) / spanUnits);
 }

@@ -28,7 +28,7 @@ public:
     /// The latest time added.
     int64_t span() const { return spanUnits; }
     /// Grid steps from the first to the latest time; 0 while only 0 was added.
-    int64_t steps() const { return stepCount; }
+    int64_t steps() const;
     /// The period in the times' unit; 0 while only 0 was added.
     double period() const;
     /// The exact period (exact times only); 0 while only 0 was added.
@@ -42,6 +42,6 @@ private:
 
     int64_t tolerance;
     int64_t spanUnits = 0;
-    int64_t stepCount = 0;
-    int64_t gcd = 0;
+    int64_t stepCount = 0;  ///< with a tolerance: the steps of the span
+    int64_t gcd = 0;        ///< exact times: their greatest common divisor
 };

@@ -1,7 +1,7 @@
 #include "files/VcdImport.h"
 
 #include "files/ImportSupport.h"
-#include "files/TextLines.h"
+#include "files/TextWords.h"
 #include "files/TimeGrid.h"
 
 #include <QByteArray>
@@ -49,42 +49,6 @@ int8_t levelOf(char c)
 {
     return levels[static_cast<unsigned char>(c)];
 }
-
-/// The tokens of a VCD file (separated by white space) across its lines.
-class VcdTokens {
-public:
-    explicit VcdTokens(TextLines& lines) : lines(lines) {}
-
-    /// The next token; false at the end of the file (or where TextLines stopped).
-    bool next(std::string_view& token)
-    {
-        for (;;) {
-            size_t start = 0;
-            while (start < rest.size() && isBlank(rest[start]))
-                ++start;
-            if (start < rest.size()) {
-                size_t end = start + 1;
-                while (end < rest.size() && !isBlank(rest[end]))
-                    ++end;
-                token = rest.substr(start, end - start);
-                rest.remove_prefix(end);
-                return true;
-            }
-            if (!lines.next(rest)) {
-                rest = {};
-                return false;
-            }
-        }
-    }
-
-    int64_t line() const { return lines.lineNumber(); }
-
-private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-    TextLines& lines;
-    std::string_view rest;
-};
 
 /// One identifier code of the file: a variable (or several declared with the
 /// same code) and the bits of it that became channels.
@@ -176,9 +140,9 @@ bool parseUnsigned(std::string_view text, int64_t& value)
     return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
-/// The tokens up to the next "$end", copied (a section may span lines).
+/// The words up to the next "$end", copied (a section may span blocks).
 /// Beyond `maxTokens` the tokens are skipped. False when the file ends first.
-bool sectionTokens(VcdTokens& tokens, std::vector<std::string>& into, size_t maxTokens = 16)
+bool sectionTokens(TextWords& tokens, std::vector<std::string>& into, size_t maxTokens = 16)
 {
     into.clear();
     std::string_view token;
@@ -272,20 +236,20 @@ QByteArray bitName(const QByteArray& name, const QByteArray& range, int width, i
 /// Reads the declarations up to $enddefinitions.
 class HeaderReader {
 public:
-    HeaderReader(VcdTokens& tokens, VcdHeader& header) : tokens(tokens), header(header) {}
+    HeaderReader(TextWords& tokens, VcdHeader& header) : tokens(tokens), header(header) {}
 
     bool read(QString& error);
 
 private:
     bool fail(QString& error, const QString& text)
     {
-        error = lineMessage(tokens.line(), text);
+        error = lineMessage(tokens.lineNumber(), text);
         return false;
     }
     bool variable(QString& error);
     void comment(const std::vector<std::string>& words);
 
-    VcdTokens& tokens;
+    TextWords& tokens;
     VcdHeader& header;
     std::vector<std::string> words;
     std::vector<QByteArray> scopes;
@@ -418,12 +382,12 @@ bool HeaderReader::variable(QString& error)
 }
 
 /// Reads the declarations and gives the chosen channels' bits to their signals.
-bool readHeader(TextLines& lines, VcdTokens& tokens, VcdHeader& header, QString& error)
+bool readHeader(TextWords& tokens, VcdHeader& header, QString& error)
 {
     if (!HeaderReader(tokens, header).read(error)) {
-        if (lines.tooLong())
-            error = lineMessage(lines.lineNumber(), QStringLiteral("Die Zeile ist länger als 1 MiB."));
-        else if (lines.readFailed())
+        if (tokens.tooLong())
+            error = lineMessage(tokens.lineNumber(), QStringLiteral("Ein Eintrag ist länger als 1 MiB."));
+        else if (tokens.readFailed())
             error = QStringLiteral("Die Datei kann nicht gelesen werden.");
         return false;
     }
@@ -443,10 +407,7 @@ void assignChannels(VcdHeader& header, const ChannelChoice& choice)
 /// changes; `visit.end(state, changesAfterLastTime)` at the end.
 class BodyWalk {
 public:
-    BodyWalk(VcdTokens& tokens, TextLines& lines, const VcdHeader& header)
-        : tokens(tokens), lines(lines), header(header)
-    {
-    }
+    BodyWalk(TextWords& tokens, const VcdHeader& header) : tokens(tokens), header(header) {}
 
     template <typename Visitor>
     bool walk(Visitor& visit, QString& error);
@@ -456,13 +417,12 @@ public:
 private:
     bool fail(QString& error, const QString& text)
     {
-        error = lineMessage(tokens.line(), text);
+        error = lineMessage(tokens.lineNumber(), text);
         return false;
     }
     bool change(std::string_view value, std::string_view id, QString& error);
 
-    VcdTokens& tokens;
-    TextLines& lines;
+    TextWords& tokens;
     const VcdHeader& header;
     std::string vectorValue;  ///< the value of a vector change while its identifier is read
     uint8_t state = 0;
@@ -496,14 +456,13 @@ bool BodyWalk::change(std::string_view value, std::string_view id, QString& erro
         // A value shorter than the variable is extended with 0, or with its x or z.
         const size_t bit = static_cast<size_t>(chosen.bit);
         const char c = bit < value.size() ? value[value.size() - 1 - bit] : (levelOf(value[0]) == Unknown ? 'x' : '0');
-        const int8_t level = levelOf(c);
-        const auto mask = static_cast<uint8_t>(1u << chosen.channel);
-        if (level == High)
-            state |= mask;
-        else
-            state &= static_cast<uint8_t>(~mask);
-        if (level == Unknown)
-            unknown |= mask;
+        // Arithmetic instead of branches: the levels of a busy file follow no
+        // pattern a processor could predict. Low 0, High 1, Unknown 2.
+        const auto level = static_cast<unsigned>(levelOf(c));
+        const unsigned high = level & 1u;
+        const unsigned unknownBit = level >> 1;
+        state = static_cast<uint8_t>((state & ~(1u << chosen.channel)) | high << chosen.channel);
+        unknown = static_cast<uint8_t>(unknown | unknownBit << chosen.channel);
     }
     return true;
 }
@@ -563,9 +522,9 @@ bool BodyWalk::walk(Visitor& visit, QString& error)
             return fail(error, QStringLiteral("„%1“ ist weder Zeitmarke noch Wertänderung.").arg(shown(token)));
         }
     }
-    if (lines.tooLong())
-        return fail(error, QStringLiteral("Die Zeile ist länger als 1 MiB."));
-    if (lines.readFailed()) {
+    if (tokens.tooLong())
+        return fail(error, QStringLiteral("Ein Eintrag ist länger als 1 MiB."));
+    if (tokens.readFailed()) {
         error = QStringLiteral("Die Datei kann nicht gelesen werden.");
         return false;
     }
@@ -612,9 +571,21 @@ struct FillPass {
     const int64_t periodUnits;
     SampleWriter writer;
     int64_t previous = 0;
+    int64_t previousIndex = 0;
+    int64_t stateTime = 0;  ///< the time from which the writer's last state holds
     bool anyTime = false;
 
-    int64_t index(int64_t time) const { return (time - first + periodUnits / 2) / periodUnits; }
+    /// The sample of `time`; most times of a dense file lie one sample after
+    /// the one before, which spares the division.
+    int64_t index(int64_t time)
+    {
+        if (time - stateTime == periodUnits)
+            ++previousIndex;
+        else if (time != stateTime)
+            previousIndex = (time - first + periodUnits / 2) / periodUnits;
+        stateTime = time;
+        return previousIndex;
+    }
 
     void at(int64_t time, uint8_t state)
     {
@@ -636,10 +607,9 @@ struct FillPass {
 ImportResult importVcd(QIODevice& device, const ImportOptions& options)
 {
     ImportResult result;
-    TextLines lines(device);
-    VcdTokens tokens(lines);
+    TextWords tokens(device);
     VcdHeader header;
-    if (!readHeader(lines, tokens, header, result.error))
+    if (!readHeader(tokens, header, result.error))
         return result;
     const std::optional<ChannelChoice> choice =
         chooseChannels(options, static_cast<int>(header.channelNames.size()), result.error);
@@ -648,7 +618,7 @@ ImportResult importVcd(QIODevice& device, const ImportOptions& options)
     assignChannels(header, *choice);
 
     GridPass gridPass;
-    BodyWalk scan(tokens, lines, header);
+    BodyWalk scan(tokens, header);
     if (!scan.walk(gridPass, result.error))
         return result;
 
@@ -681,13 +651,13 @@ ImportResult importVcd(QIODevice& device, const ImportOptions& options)
 
     std::vector<uint8_t> samples(static_cast<size_t>(window->count));
     VcdHeader again;
-    if (!lines.rewind() || !readHeader(lines, tokens, again, result.error)) {
+    if (!tokens.rewind() || !readHeader(tokens, again, result.error)) {
         result.error = QStringLiteral("Die Datei kann kein zweites Mal gelesen werden.");
         return result;
     }
     assignChannels(again, *choice);
-    FillPass fillPass{gridPass.first, periodUnits, SampleWriter(samples, *window)};
-    BodyWalk fill(tokens, lines, again);
+    FillPass fillPass{gridPass.first, periodUnits, SampleWriter(samples, *window), 0, 0, gridPass.first};
+    BodyWalk fill(tokens, again);
     if (!fill.walk(fillPass, result.error))
         return result;
 
@@ -704,10 +674,9 @@ ImportResult importVcd(QIODevice& device, const ImportOptions& options)
 ImportChannels vcdChannels(QIODevice& device)
 {
     ImportChannels channels;
-    TextLines lines(device);
-    VcdTokens tokens(lines);
+    TextWords tokens(device);
     VcdHeader header;
-    if (readHeader(lines, tokens, header, channels.error))
+    if (readHeader(tokens, header, channels.error))
         channels.names = header.channelNames;
     return channels;
 }

@@ -52,8 +52,7 @@ void* counted(void* block)
     if (block != nullptr) {
         const long long now = bytesInUse += static_cast<long long>(malloc_usable_size(block));
         long long peak = peakBytesInUse.load();
-        while (now > peak && !peakBytesInUse.compare_exchange_weak(peak, now)) {
-        }
+        while (now > peak && !peakBytesInUse.compare_exchange_weak(peak, now)) {}
     }
     return block;
 }
@@ -201,11 +200,11 @@ void importFile(benchmark::State& run, Signals kind, QString ImportFiles::*file)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(importFile, sr/module, Signals::Module, &ImportFiles::session)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, vcd/module, Signals::Module, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, csv/module, Signals::Module, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, sr/random, Signals::Random, &ImportFiles::session)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, vcd/random, Signals::Random, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, csv/random, Signals::Random, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, sr / module, Signals::Module, &ImportFiles::session)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, vcd / module, Signals::Module, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, csv / module, Signals::Module, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, sr / random, Signals::Random, &ImportFiles::session)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, vcd / random, Signals::Random, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, csv / random, Signals::Random, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -67,6 +67,7 @@ ImportChannels importChannels(const QString& path)
 
 QString importFileFilter()
 {
-    return QStringLiteral("Aufzeichnungen anderer Programme (*.vcd *.sr *.csv);;VCD (*.vcd);;sigrok-Sitzung (*.sr);;"
-                          "CSV (*.csv)");
+    return QStringLiteral(
+        "Aufzeichnungen anderer Programme (*.vcd *.sr *.csv);;VCD (*.vcd);;sigrok-Sitzung (*.sr);;"
+        "CSV (*.csv)");
 }

@@ -21,20 +21,6 @@ enum class Layout {
     TimeSeries,  ///< Time [s],…
 };
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-QString shown(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(std::min<size_t>(text.size(), 40)));
-}
-
 /// The fields of a header line; quoted fields may hold commas and doubled
 /// quotes. Nothing for an unterminated quote.
 std::optional<QStringList> headerFields(std::string_view line)
@@ -44,7 +30,7 @@ std::optional<QStringList> headerFields(std::string_view line)
     size_t i = 0;
     for (;;) {
         field.clear();
-        const std::string_view rest = trimmed(line.substr(i));
+        const std::string_view rest = withoutBlanks(line.substr(i));
         i = line.size() - rest.size();
         if (i < line.size() && line[i] == '"') {
             for (++i;; ++i) {
@@ -65,7 +51,7 @@ std::optional<QStringList> headerFields(std::string_view line)
                 ++i;
         } else {
             const size_t comma = std::min(line.find(',', i), line.size());
-            field.assign(trimmed(line.substr(i, comma - i)));
+            field.assign(withoutBlanks(line.substr(i, comma - i)));
             i = comma;
         }
         fields.append(QString::fromStdString(field).trimmed());
@@ -79,40 +65,17 @@ std::optional<QStringList> headerFields(std::string_view line)
 /// `rounded` is set when digits finer than picoseconds were not zero.
 std::optional<int64_t> picoseconds(std::string_view text, bool& rounded)
 {
-    text = trimmed(text);
+    text = withoutBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    int64_t mantissa = 0;
-    int exponent = 0;  // value = mantissa · 10^exponent s
-    int digits = 0;
-    bool point = false;
-    bool droppedDigits = false;
-    size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            break;
-        ++digits;
-        if (mantissa > 99'999'999'999'999'999 / 10) {
-            // Beyond 17 significant digits: no time needs them.
-            droppedDigits = droppedDigits || c != '0';
-            if (!point)
-                ++exponent;
-            continue;
-        }
-        mantissa = mantissa * 10 + (c - '0');
-        if (point)
-            --exponent;
-    }
-    if (digits == 0)
+    const DecimalDigits number = decimalDigits(text);
+    if (number.digits == 0)
         return std::nullopt;
+    int exponent = number.exponent;  // the value is mantissa · 10^exponent s
+    size_t i = number.length;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         int power = 0;
         const char* begin = text.data() + i + 1;
@@ -129,7 +92,7 @@ std::optional<int64_t> picoseconds(std::string_view text, bool& rounded)
 
     // In picoseconds: mantissa · 10^(exponent + 12).
     int scale = exponent + 12;
-    int64_t value = mantissa;
+    int64_t value = number.mantissa;
     for (; scale > 0; --scale) {
         if (value > maxTimePs / 10)
             return std::nullopt;
@@ -148,7 +111,7 @@ std::optional<int64_t> picoseconds(std::string_view text, bool& rounded)
             rounded = rounded || remainder != 0;
         }
     }
-    rounded = rounded || droppedDigits;
+    rounded = rounded || number.dropped;
     if (value > maxTimePs)
         return std::nullopt;
     return negative ? -value : value;
@@ -172,7 +135,7 @@ std::optional<CsvHeader> readHeader(TextLines& lines, QString& error)
         if (first && line.substr(0, 3) == "\xEF\xBB\xBF")
             line.remove_prefix(3);  // a byte order mark of Windows programs
         first = false;
-        if (trimmed(line).empty())
+        if (withoutBlanks(line).empty())
             continue;
         if (line.front() == ';') {
             const QString comment = QString::fromUtf8(line.data(), qsizetype(line.size()));
@@ -184,24 +147,27 @@ std::optional<CsvHeader> readHeader(TextLines& lines, QString& error)
         }
         const std::optional<QStringList> fields = headerFields(line);
         if (!fields) {
-            error = lineMessage(lines.lineNumber(), QStringLiteral("Ein Anführungszeichen der Kopfzeile ist nicht geschlossen."));
+            error = lineMessage(lines.lineNumber(),
+                                QStringLiteral("Ein Anführungszeichen der Kopfzeile ist nicht geschlossen."));
             return std::nullopt;
         }
         if (fields->size() > maxColumns) {
             error = lineMessage(lines.lineNumber(), QStringLiteral("Mehr als %1 Spalten.").arg(maxColumns));
             return std::nullopt;
         }
-        if (fields->size() >= 2 && fields->at(0) == QLatin1String("Sample") && fields->at(1) == QLatin1String("Zeit_s")) {
+        if (fields->size() >= 2 && fields->at(0) == QLatin1String("Sample") &&
+            fields->at(1) == QLatin1String("Zeit_s")) {
             header.layout = Layout::OurExport;
             header.keyColumns = 2;
         } else if (fields->at(0).startsWith(QLatin1String("Time"), Qt::CaseInsensitive)) {
             header.layout = Layout::TimeSeries;
             header.keyColumns = 1;
         } else {
-            error = lineMessage(lines.lineNumber(), QStringLiteral("Die Kopfzeile „%1“ ist weder die unseres CSV-Exports "
-                                                                   "(Sample,Zeit_s,…) noch die einer Zeitreihe "
-                                                                   "(Time [s],…).")
-                                                        .arg(shown(line)));
+            error =
+                lineMessage(lines.lineNumber(), QStringLiteral("Die Kopfzeile „%1“ ist weder die unseres CSV-Exports "
+                                                               "(Sample,Zeit_s,…) noch die einer Zeitreihe "
+                                                               "(Time [s],…).")
+                                                    .arg(excerpt(line)));
             return std::nullopt;
         }
         header.channelNames = fields->mid(header.keyColumns);
@@ -218,7 +184,7 @@ std::optional<CsvHeader> readHeader(TextLines& lines, QString& error)
 
 /// One data line as the walk hands it on.
 struct CsvRow {
-    int64_t key = 0;   ///< the sample index (our export) or the time in ps
+    int64_t key = 0;  ///< the sample index (our export) or the time in ps
     int64_t timePs = 0;
     uint8_t state = 0;  ///< the chosen channels' levels
 };
@@ -269,17 +235,17 @@ bool RowWalk::parse(std::string_view line, CsvRow& row, QString& error)
             comma = line.size();
         if (column >= columns)
             return fail(error, QStringLiteral("Mehr Felder als die %1 der Kopfzeile.").arg(columns));
-        const std::string_view field = trimmed(line.substr(start, comma - start));
+        const std::string_view field = withoutBlanks(line.substr(start, comma - start));
         const auto key = static_cast<int>(column);
         if (key < header.keyColumns) {
             if (header.layout == Layout::OurExport && key == 0) {
                 const auto [end, fault] = std::from_chars(field.data(), field.data() + field.size(), row.key);
                 if (fault != std::errc() || end != field.data() + field.size() || row.key < 0)
-                    return fail(error, QStringLiteral("„%1“ ist keine Samplenummer.").arg(shown(field)));
+                    return fail(error, QStringLiteral("„%1“ ist keine Samplenummer.").arg(excerpt(field)));
             } else {
                 const std::optional<int64_t> time = picoseconds(field, rounded);
                 if (!time)
-                    return fail(error, QStringLiteral("„%1“ ist keine Zeit in Sekunden.").arg(shown(field)));
+                    return fail(error, QStringLiteral("„%1“ ist keine Zeit in Sekunden.").arg(excerpt(field)));
                 row.timePs = *time;
                 if (header.layout == Layout::TimeSeries)
                     row.key = *time;
@@ -295,7 +261,7 @@ bool RowWalk::parse(std::string_view line, CsvRow& row, QString& error)
                     row.state |= static_cast<uint8_t>(1u << channel);
             } else if (level != '0') {
                 return fail(error, QStringLiteral("„%1“ in der Spalte „%2“ ist kein Pegel (0, 1 oder X).")
-                                       .arg(shown(field), header.channelNames[key - header.keyColumns]));
+                                       .arg(excerpt(field), header.channelNames[key - header.keyColumns]));
             }
         }
         ++column;
@@ -314,17 +280,18 @@ bool RowWalk::walk(Visitor& visit, QString& error)
     std::string_view line;
     CsvRow row;
     int64_t lastKey = 0;
+    int64_t lastTime = 0;
     while (lines.next(line)) {
-        if (trimmed(line).empty() || line.front() == ';')
+        if (withoutBlanks(line).empty() || line.front() == ';')
             continue;
         if (!parse(line, row, error))
             return false;
-        if (rows > 0 && row.key <= lastKey && (header.layout == Layout::OurExport || row.key < lastKey)) {
-            return fail(error, header.layout == Layout::OurExport
-                                   ? QStringLiteral("Die Samplenummer %1 folgt nicht auf %2.").arg(row.key).arg(lastKey)
-                                   : QStringLiteral("Die Zeit liegt vor der der vorigen Zeile."));
-        }
+        if (rows > 0 && header.layout == Layout::OurExport && row.key <= lastKey)
+            return fail(error, QStringLiteral("Die Samplenummer %1 folgt nicht auf %2.").arg(row.key).arg(lastKey));
+        if (rows > 0 && row.timePs < lastTime)
+            return fail(error, QStringLiteral("Die Zeit liegt vor der der vorigen Zeile."));
         lastKey = row.key;
+        lastTime = row.timePs;
         ++rows;
         visit.row(row);
     }
@@ -426,6 +393,8 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
     if (!choice)
         return result;
 
+    // The second pass starts after the header.
+    const TextLines::Mark body = lines.mark();
     QStringList notes;
     RowWalk scan(lines, *header, *choice);
     CsvGrid grid;
@@ -454,14 +423,17 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
         if (header->triggerSample)
             grid.triggerSample = *header->triggerSample - grid.firstKey;
     }
-    if (grid.periodPs <= 0)
+    if (grid.total == 1)
         notes.append(QStringLiteral("Die Datei hat nur ein Sample; die Samplezeit ist unbekannt."));
+    else if (grid.periodPs <= 0)
+        notes.append(QStringLiteral("Die Zeiten der Datei ergeben keine Samplezeit; sie ist unbekannt."));
 
-    const std::optional<SampleWindow> window = sampleWindow(options, grid.total, grid.periodPs * 1000, result.error, notes);
+    const std::optional<SampleWindow> window =
+        sampleWindow(options, grid.total, grid.periodPs * 1000, result.error, notes);
     if (!window)
         return result;
     std::vector<uint8_t> samples(static_cast<size_t>(window->count));
-    if (!lines.rewind() || !readHeader(lines, result.error)) {
+    if (!lines.rewindTo(body)) {
         result.error = QStringLiteral("Die Datei kann kein zweites Mal gelesen werden.");
         return result;
     }
@@ -479,8 +451,8 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
     if (!filled)
         return result;
 
-    ImportedSamples made{std::move(samples), *window, grid.periodPs / 1000, grid.triggerSample,
-                         scan.unknownChannels(), QStringLiteral("X"), notes};
+    ImportedSamples made{std::move(samples),  *window, grid.periodPs / 1000, grid.triggerSample, scan.unknownChannels(),
+                         QStringLiteral("X"), notes};
     result.imported =
         importedCapture(std::move(made), header->channelNames, *choice, options, QStringLiteral("CSV-Import"));
     return result;

@@ -52,8 +52,8 @@ std::optional<ChannelChoice> chooseChannels(const ImportOptions& options, int fi
     return choice;
 }
 
-std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t total, double periodFs,
-                                         QString& error, QStringList& notes)
+std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t total, double periodFs, QString& error,
+                                         QStringList& notes)
 {
     if (options.firstSample < 0 || options.sampleCount < 0) {
         error = QStringLiteral("Beginn und Länge des Ausschnitts dürfen nicht negativ sein.");
@@ -78,8 +78,9 @@ std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t t
         QString samples = QStringLiteral("%1 Samples").arg(germanCount(window.count));
         if (periodFs > 0)
             samples += QStringLiteral(" zu ") + durationText(periodFs);
-        error = QStringLiteral("Die Datei ergibt %1; importiert werden können höchstens %2. Wählen Sie einen "
-                               "Ausschnitt (Beginn und Länge).")
+        error = QStringLiteral(
+                    "Die Datei ergibt %1; importiert werden können höchstens %2. Wählen Sie einen "
+                    "Ausschnitt (Beginn und Länge).")
                     .arg(samples, germanCount(limit));
     } else {
         error = QStringLiteral("Der Ausschnitt hat %1 Samples; importiert werden können höchstens %2.")
@@ -141,7 +142,8 @@ ImportedCapture importedCapture(ImportedSamples made, const QStringList& fileCha
                                   .arg(germanCount(fileChannels.size())));
     imported.notes += made.notes;
     if (!unknown.isEmpty())
-        imported.notes.append(QStringLiteral("Pegel %1 als 0 gelesen: %2").arg(made.unknownLevels, listedNames(unknown)));
+        imported.notes.append(
+            QStringLiteral("Pegel %1 als 0 gelesen: %2").arg(made.unknownLevels, listedNames(unknown)));
     if (made.triggerSample) {
         const int64_t trigger = *made.triggerSample - made.window.first;
         if (trigger >= 0 && trigger < made.window.count)
@@ -157,6 +159,16 @@ ImportedCapture importedCapture(ImportedSamples made, const QStringList& fileCha
 QString lineMessage(int64_t line, const QString& text)
 {
     return QStringLiteral("Zeile %1: %2").arg(line).arg(text);
+}
+
+QString excerpt(std::string_view text)
+{
+    std::string part(text.substr(0, 40));
+    for (char& c : part) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return QString::fromStdString(part);
 }
 
 QString germanCount(int64_t number)
@@ -220,55 +232,71 @@ QString listedNames(const QStringList& names)
            QStringLiteral(" … (%1 insgesamt)").arg(germanCount(names.size()));
 }
 
-
-std::optional<double> sampleRateFromText(std::string_view text)
+std::string_view withoutBlanks(std::string_view text)
 {
-    auto trimmed = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-            s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-            s.remove_suffix(1);
-        return s;
-    };
-    text = trimmed(text);
-    // Digits with an optional fraction, read exactly as mantissa · 10^exponent.
-    int64_t mantissa = 0;
-    int exponent = 0;
-    int digits = 0;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+DecimalDigits decimalDigits(std::string_view text)
+{
+    DecimalDigits number;
     bool point = false;
-    size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
+    for (; number.length < text.size(); ++number.length) {
+        const char c = text[number.length];
         if (c == '.' && !point) {
             point = true;
             continue;
         }
         if (c < '0' || c > '9')
             break;
-        if (mantissa > 99'999'999'999'999) {  // more digits than a rate needs: the rest counts only as places
+        ++number.digits;
+        if (number.mantissa >= 10'000'000'000'000'000) {
+            number.dropped = number.dropped || c != '0';
             if (!point)
-                ++exponent;
+                ++number.exponent;
             continue;
         }
-        mantissa = mantissa * 10 + (c - '0');
-        ++digits;
+        number.mantissa = number.mantissa * 10 + (c - '0');
         if (point)
-            --exponent;
+            --number.exponent;
     }
-    if (digits == 0)
+    return number;
+}
+
+std::optional<double> sampleRateFromText(std::string_view text)
+{
+    text = withoutBlanks(text);
+    const DecimalDigits number = decimalDigits(text);
+    if (number.digits == 0)
         return std::nullopt;
-    std::string_view unit = trimmed(text.substr(i));
+    int exponent = number.exponent;
+    std::string_view unit = withoutBlanks(text.substr(number.length));
     if (!unit.empty()) {
         switch (unit.front()) {
-        case 'k': case 'K': exponent += 3; unit.remove_prefix(1); break;
-        case 'M': exponent += 6; unit.remove_prefix(1); break;
-        case 'G': exponent += 9; unit.remove_prefix(1); break;
-        default: break;
+        case 'k':
+        case 'K':
+            exponent += 3;
+            unit.remove_prefix(1);
+            break;
+        case 'M':
+            exponent += 6;
+            unit.remove_prefix(1);
+            break;
+        case 'G':
+            exponent += 9;
+            unit.remove_prefix(1);
+            break;
+        default:
+            break;
         }
     }
     if (!unit.empty() && unit != "Hz" && unit != "hz" && unit != "HZ")
         return std::nullopt;
     // Dividing by an exact power of ten keeps 1.5 Hz exact, where 15 · 0.1 would not be.
-    return exponent >= 0 ? static_cast<double>(mantissa) * std::pow(10.0, exponent)
-                         : static_cast<double>(mantissa) / std::pow(10.0, -exponent);
+    return exponent >= 0 ? static_cast<double>(number.mantissa) * std::pow(10.0, exponent)
+                         : static_cast<double>(number.mantissa) / std::pow(10.0, -exponent);
 }

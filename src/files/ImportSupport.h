@@ -34,8 +34,8 @@ struct SampleWindow {
 /// The window of `options` in `total` samples (`periodFs` names the sample
 /// period in the message; 0 when unknown), or (in `error`) why it cannot be imported. A window
 /// reaching beyond the file ends with the file and says so in `notes`.
-std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t total, double periodFs,
-                                         QString& error, QStringList& notes);
+std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t total, double periodFs, QString& error,
+                                         QStringList& notes);
 
 /// Writes levels into the samples of a window: `set(index, state)` says that
 /// the chosen channels hold `state` from the file's sample `index` on, until
@@ -62,11 +62,11 @@ private:
 struct ImportedSamples {
     std::vector<uint8_t> samples;  ///< the window's samples
     SampleWindow window;
-    double periodNs = 0;  ///< 0 when the file does not say
+    double periodNs = 0;                   ///< 0 when the file does not say
     std::optional<int64_t> triggerSample;  ///< in the file's samples, when the file names one
-    uint8_t unknownChannels = 0;  ///< bit n: channel n had levels that were read as 0
-    QString unknownLevels;        ///< what those levels are called: "x und z", "X"
-    QStringList notes;            ///< what the format itself has to say
+    uint8_t unknownChannels = 0;           ///< bit n: channel n had levels that were read as 0
+    QString unknownLevels;                 ///< what those levels are called: "x und z", "X"
+    QStringList notes;                     ///< what the format itself has to say
 };
 
 /// The imported capture of `made`: the samples with their period and the
@@ -79,6 +79,10 @@ ImportedCapture importedCapture(ImportedSamples made, const QStringList& fileCha
 
 /// "Zeile 12: " and `text`.
 QString lineMessage(int64_t line, const QString& text);
+
+/// A piece of a file as a message quotes it: its first 40 bytes, control
+/// characters (a NUL, an escape) shown as "?".
+QString excerpt(std::string_view text);
 
 /// `number` with German thousands separators: "50.000.000".
 QString germanCount(int64_t number);
@@ -97,6 +101,23 @@ std::optional<int64_t> samplePeriodPsIn(const QString& comment);
 /// The first few of `names` joined with ", ", and how many there are when
 /// not all are shown.
 QString listedNames(const QStringList& names);
+
+/// `text` without the blanks and tabs around it.
+std::string_view withoutBlanks(std::string_view text);
+
+/// The digits at the start of a text, with an optional decimal point, read
+/// exactly as mantissa · 10^exponent ("12.5" is 125 · 10^−1). Digits beyond
+/// the 17th significant one count only as places; `dropped` tells whether one
+/// of them was not 0.
+struct DecimalDigits {
+    int64_t mantissa = 0;
+    int exponent = 0;
+    int digits = 0;     ///< digits read; 0 when the text starts with none
+    size_t length = 0;  ///< characters read, the point included
+    bool dropped = false;
+};
+
+DecimalDigits decimalDigits(std::string_view text);
 
 /// A sample rate as sigrok writes it ("1 MHz", "12.5 MHz", "3.333333 MHz",
 /// "200 kHz", "80000000", "1 GHz"; blank and "Hz" optional) in hertz, or

@@ -96,7 +96,8 @@ bool endsIntact(zip_file_t* file)
 
 QString damagedMessage(const QString& name, zip_file_t* file)
 {
-    return entryMessage(name, QStringLiteral("Der Inhalt ist beschädigt (%1).").arg(QString::fromUtf8(zip_file_strerror(file))));
+    return entryMessage(
+        name, QStringLiteral("Der Inhalt ist beschädigt (%1).").arg(QString::fromUtf8(zip_file_strerror(file))));
 }
 
 /// The whole of a small entry, or (in `error`) why it cannot be read.
@@ -115,7 +116,8 @@ std::optional<QByteArray> smallEntry(zip_t* archive, const char* name, zip_uint6
     }
     const EntryFile file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
-        error = entryMessage(entry, QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(zip_strerror(archive))));
+        error = entryMessage(
+            entry, QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(zip_strerror(archive))));
         return std::nullopt;
     }
     QByteArray bytes(static_cast<qsizetype>(*size), Qt::Uninitialized);
@@ -137,11 +139,21 @@ QByteArray keyFileValue(const QByteArray& raw)
             continue;
         }
         switch (raw[++i]) {
-        case 's': value += ' '; break;
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case 'r': value += '\r'; break;
-        default: value += raw[i]; break;
+        case 's':
+            value += ' ';
+            break;
+        case 'n':
+            value += '\n';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case 'r':
+            value += '\r';
+            break;
+        default:
+            value += raw[i];
+            break;
         }
     }
     return value;
@@ -196,20 +208,22 @@ std::optional<SessionDevice> sessionDevice(const QByteArray& metadata, QString& 
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0) {
             error = entryMessage(metadataEntry, lineMessage(lineNumber, QStringLiteral("„%1“ ist weder [Gruppe] noch "
-                                                                                      "Schlüssel=Wert.")
-                                                                            .arg(QString::fromUtf8(line.left(40)))));
+                                                                                       "Schlüssel=Wert.")
+                                                                            .arg(excerpt(line.toStdString()))));
             return std::nullopt;
         }
         if (inDevice)
             keys[line.left(equals).trimmed()] = keyFileValue(line.mid(equals + 1).trimmed());
     }
     auto missing = [&](const char* key) {
-        error = entryMessage(metadataEntry, QStringLiteral("Der Schlüssel „%1“ fehlt in [device 1].").arg(QLatin1String(key)));
+        error = entryMessage(metadataEntry,
+                             QStringLiteral("Der Schlüssel „%1“ fehlt in [device 1].").arg(QLatin1String(key)));
         return std::nullopt;
     };
     auto invalid = [&](const QByteArray& key, const QString& why) {
-        error = entryMessage(metadataEntry, QStringLiteral("%1=%2: %3").arg(QString::fromUtf8(key),
-                                                                            QString::fromUtf8(keys[key].left(40)), why));
+        error = entryMessage(
+            metadataEntry,
+            QStringLiteral("%1=%2: %3").arg(QString::fromUtf8(key), excerpt(keys[key].toStdString()), why));
         return std::nullopt;
     };
     if (!deviceFound) {
@@ -220,7 +234,8 @@ std::optional<SessionDevice> sessionDevice(const QByteArray& metadata, QString& 
         if (key == "capturefile") {
             device.captureFile = value;
         } else if (key == "total probes") {
-            if (!parseCount(value, device.totalProbes) || device.totalProbes < 1 || device.totalProbes > 8 * maxUnitSize)
+            if (!parseCount(value, device.totalProbes) || device.totalProbes < 1 ||
+                device.totalProbes > 8 * maxUnitSize)
                 return invalid(key, QStringLiteral("keine Zahl von 1 bis %1").arg(8 * maxUnitSize));
         } else if (key == "unitsize") {
             if (!parseCount(value, device.unitSize) || device.unitSize < 1 || device.unitSize > maxUnitSize)
@@ -242,6 +257,9 @@ std::optional<SessionDevice> sessionDevice(const QByteArray& metadata, QString& 
     }
     if (device.captureFile.isEmpty())
         return missing("capturefile");
+    // The name of ZIP entries: a NUL would cut it short.
+    if (device.captureFile.contains('\0') || device.captureFile.size() > 200)
+        return invalid("capturefile", QStringLiteral("kein Name eines Eintrags"));
     if (device.totalProbes == 0)
         return missing("total probes");
     const int64_t neededUnitSize = (device.totalProbes + 7) / 8;
@@ -254,7 +272,8 @@ std::optional<SessionDevice> sessionDevice(const QByteArray& metadata, QString& 
             continue;
         int64_t number = 0;
         if (!parseCount(key.mid(5), number) || number < 1 || number > device.totalProbes)
-            return invalid(key, QStringLiteral("Die Probe liegt außerhalb von „total probes“ (%1).").arg(device.totalProbes));
+            return invalid(
+                key, QStringLiteral("Die Probe liegt außerhalb von „total probes“ (%1).").arg(device.totalProbes));
         device.probes[number] = QString::fromUtf8(value);
     }
     return device;
@@ -305,7 +324,9 @@ struct Chunk {
 std::optional<std::vector<Chunk>> captureChunks(zip_t* archive, const SessionDevice& device, QString& error)
 {
     std::vector<Chunk> chunks;
-    for (int64_t k = 1;; ++k) {
+    // No more chunks than entries, whatever their names.
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    for (int64_t k = 1; k <= entries; ++k) {
         const QByteArray name = device.captureFile + '-' + QByteArray::number(static_cast<qlonglong>(k));
         const zip_int64_t index = zip_name_locate(archive, name.constData(), 0);
         if (index < 0)
@@ -329,9 +350,10 @@ std::optional<std::vector<Chunk>> captureChunks(zip_t* archive, const SessionDev
             return std::nullopt;
         }
         if (*size % static_cast<zip_uint64_t>(device.unitSize) != 0) {
-            error = entryMessage(chunk.name, QStringLiteral("%1 Bytes sind keine ganzen Samples zu %2 Bytes (unitsize).")
-                                                 .arg(germanCount(static_cast<int64_t>(*size)))
-                                                 .arg(device.unitSize));
+            error =
+                entryMessage(chunk.name, QStringLiteral("%1 Bytes sind keine ganzen Samples zu %2 Bytes (unitsize).")
+                                             .arg(germanCount(static_cast<int64_t>(*size)))
+                                             .arg(device.unitSize));
             return std::nullopt;
         }
         chunk.size = *size;
@@ -352,8 +374,9 @@ bool readSamples(zip_t* archive, const std::vector<Chunk>& chunks, int64_t unitS
             break;
         const EntryFile file(zip_fopen_index(archive, static_cast<zip_uint64_t>(chunk.index), 0));
         if (!file) {
-            error = entryMessage(chunk.name, QStringLiteral("Er kann nicht gelesen werden (%1).")
-                                                 .arg(QString::fromUtf8(zip_strerror(archive))));
+            error = entryMessage(
+                chunk.name,
+                QStringLiteral("Er kann nicht gelesen werden (%1).").arg(QString::fromUtf8(zip_strerror(archive))));
             return false;
         }
         zip_uint64_t left = chunk.size;
@@ -389,7 +412,7 @@ std::optional<SessionDevice> readSession(zip_t* archive, QString& error)
     if (version->trimmed() != "2") {
         error = entryMessage(QStringLiteral("version"),
                              QStringLiteral("Die Version „%1“ wird nicht gelesen, nur Version 2.")
-                                 .arg(QString::fromUtf8(version->trimmed().left(20))));
+                                 .arg(excerpt(version->trimmed().toStdString())));
         return std::nullopt;
     }
     const std::optional<QByteArray> metadata = smallEntry(archive, "metadata", maxMetadataSize, error);
@@ -489,7 +512,8 @@ Archive openArchive(const QByteArray& bytes, QString& error)
     }
     zip_error_t zipError;
     zip_error_init(&zipError);
-    zip_source_t* source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zipError);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zipError);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError) : nullptr;
     if (archive == nullptr) {
         error = openMessage(zip_error_code_zip(&zipError), bytes.left(4));

@@ -25,9 +25,12 @@ public:
     /// end of the file, or a read error: `failed`).
     bool more();
 
-    /// Starts again where the device stood when these blocks were made (the
-    /// device must be seekable).
-    bool rewind();
+    /// Where the first byte not yet taken lies, counted from where the device
+    /// stood when these blocks were made.
+    qint64 position() const { return discarded + begin; }
+
+    /// Starts again at `position` (as position() gave it; the device must be seekable).
+    bool rewindTo(qint64 position);
 
     qsizetype begin = 0;  ///< the first byte not yet taken
     qsizetype end = 0;    ///< the end of the bytes read
@@ -37,5 +40,6 @@ public:
 private:
     QIODevice& device;
     qint64 startPosition = 0;
+    qint64 discarded = 0;  ///< bytes read before the buffer's first
     QByteArray buffer;
 };

@@ -38,9 +38,9 @@ bool TextLines::next(std::string_view& line)
     }
 }
 
-bool TextLines::rewind()
+bool TextLines::rewindTo(const Mark& mark)
 {
     lineTooLong = false;
-    number = 0;
-    return blocks.rewind();
+    number = mark.line;
+    return blocks.rewindTo(mark.position);
 }

@@ -30,8 +30,15 @@ public:
     /// Whether the reading stopped because the device could not be read.
     bool readFailed() const { return blocks.failed; }
 
-    /// Starts again at the first line (the device must be seekable).
-    bool rewind();
+    /// A place in the file to come back to: after the last line read.
+    struct Mark {
+        qint64 position = 0;
+        int64_t line = 0;  ///< the number of that last line
+    };
+    Mark mark() const { return {blocks.position(), number}; }
+
+    /// Goes back to `mark` (the device must be seekable).
+    bool rewindTo(const Mark& mark);
 
 private:
     TextBlocks blocks;

@@ -70,12 +70,19 @@ public:
     /// Whether the reading stopped because the device could not be read.
     bool readFailed() const { return blocks.failed; }
 
-    /// Starts again at the first word (the device must be seekable).
-    bool rewind()
+    /// A place in the file to come back to: after the last word read.
+    struct Mark {
+        qint64 position = 0;
+        int64_t line = 1;
+    };
+    Mark mark() const { return {blocks.position(), lines}; }
+
+    /// Goes back to `mark` (the device must be seekable).
+    bool rewindTo(const Mark& mark)
     {
-        lines = wordLine = 1;
+        lines = wordLine = mark.line;
         wordTooLong = false;
-        return blocks.rewind();
+        return blocks.rewindTo(mark.position);
     }
 
 private:

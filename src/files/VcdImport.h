@@ -15,7 +15,8 @@ class QIODevice;
 /// period a comment names ("Samplezeit: 12500 ps" from our export, "at 1 MHz"
 /// from sigrok) when the changes lie on it. The last timestamp is the last
 /// sample, or, when no change follows it, the end of the last sample (as our
-/// export, sigrok and simulators at $finish write it). x and z read as 0. The trigger is the "Triggersample N" of a comment.
+/// export, sigrok and simulators at $finish write it). x and z read as 0. The trigger is the "Triggersample N" of a
+/// comment.
 ///
 /// `device` is open for reading and seekable: it is read twice, once for the
 /// grid and once for the samples, so that a large file never lies in memory.

@@ -2,6 +2,8 @@
 
 #include "ExportReaders.h"
 
+#include "files/CaptureImport.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,31 +11,31 @@
 
 #include <array>
 
-namespace {
-
-struct ClockTimes {
-    int clockMHz;
-    std::array<int, 4> codes;
-};
-
-}  // namespace
-
-void addRoundTripRows()
+QList<RoundTripRow> roundTripRows()
 {
-    QTest::addColumn<int>("clock");
-    QTest::addColumn<QByteArray>("memory");
-    QTest::addColumn<int>("sampleTimeCode");
-
-    // 50 MHz: 20 ns, 500 ns, 20 µs, 1 ms; 80 MHz: 12,5 ns, 1,25 µs, 12,5 µs, 1,25 ms.
-    static constexpr std::array<ClockTimes, 2> clocks{{{50, {0, 4, 9, 14}}, {80, {0, 6, 9, 15}}}};
+    struct ClockTimes {
+        int clockMHz;
+        std::array<int, 4> codes;
+        std::array<const char*, 4> texts;
+    };
+    static constexpr std::array<ClockTimes, 2> clocks{{
+        {50, {0, 4, 9, 14}, {"20 ns", "500 ns", "20 µs", "1 ms"}},
+        {80, {0, 6, 9, 15}, {"12,5 ns", "1,25 µs", "12,5 µs", "1,25 ms"}},
+    }};
+    QList<RoundTripRow> rows;
     for (const ClockTimes& clock : clocks) {
         for (const char* memory : {"4k", "8k", "16k", "32k"}) {
-            for (const int code : clock.codes) {
-                QTest::addRow("%s, %d MHz, code %d", memory, clock.clockMHz, code)
-                    << clock.clockMHz << QByteArray(memory) << code;
+            for (size_t k = 0; k < clock.codes.size(); ++k) {
+                const QByteArray name = QStringLiteral("%1, %2 MHz, %3")
+                                            .arg(memory)
+                                            .arg(clock.clockMHz)
+                                            .arg(QString::fromUtf8(clock.texts[k]))
+                                            .toUtf8();
+                rows.append({name, clock.clockMHz, memory, clock.codes[k]});
             }
         }
     }
+    return rows;
 }
 
 ModuleCapture roundTripCapture(int clockMHz, const QByteArray& memory, int sampleTimeCode)
@@ -49,8 +51,10 @@ QString exportedFile(const ModuleCapture& capture, CaptureFileFormat format, con
     return path;
 }
 
-QString roundTripDifference(const ImportResult& result, const ModuleCapture& capture, const QStringList& names)
+QString roundTripDifference(CaptureFileFormat format, const ModuleCapture& capture, const QString& folder,
+                            const QString& source)
 {
+    const ImportResult result = importCaptureFile(exportedFile(capture, format, folder));
     if (!result.imported)
         return QStringLiteral("not imported: ") + result.error;
     const Capture& imported = result.imported->capture;
@@ -62,14 +66,44 @@ QString roundTripDifference(const ImportResult& result, const ModuleCapture& cap
         return QStringLiteral("period %1 ps instead of %2 ps").arg(imported.samplePeriodPs()).arg(periodPs);
     if (imported.Trigger_Pos != state.Trigger_Pos)
         return QStringLiteral("trigger %1 instead of %2").arg(imported.Trigger_Pos).arg(state.Trigger_Pos);
+    QStringList names = shownNames(capture);
+    if (format == CaptureFileFormat::Vcd)
+        names.replaceInStrings(QStringLiteral(" "), QStringLiteral("_"));
     const QStringList importedNames(result.imported->channelNames.begin(), result.imported->channelNames.end());
     if (importedNames != names)
         return QStringLiteral("channels %1 instead of %2").arg(importedNames.join('|'), names.join('|'));
+    if (imported.Speicher_Text != source)
+        return QStringLiteral("memory text %1 instead of %2").arg(imported.Speicher_Text, source);
+    if (!result.imported->notes.isEmpty())
+        return QStringLiteral("notes: ") + result.imported->notes.join(' ');
     for (int i = 0; i < state.Sample_Anzahl; ++i) {
         const uint8_t want = state.sampleAt(i).value_or(0);
         if (imported.Sample_Daten[size_t(i)] != want)
             return QStringLiteral("sample %1: %2 instead of %3").arg(i).arg(imported.Sample_Daten[size_t(i)]).arg(want);
     }
+    return {};
+}
+
+QString shownChannelsDifference(CaptureFileFormat format, const ModuleCapture& capture, qint64 sampleRate,
+                                const QString& folder)
+{
+    const ImportResult result = importCaptureFile(exportedFile(capture, format, folder));
+    if (!result.imported)
+        return QStringLiteral("not imported: ") + result.error;
+    const Capture& imported = result.imported->capture;
+    const QList<QByteArray> levels = shownLevels(capture);
+    if (channelLevels(imported, int(levels.size())) != levels)
+        return QStringLiteral("other levels");
+    QStringList names = shownNames(capture);
+    if (format == CaptureFileFormat::Vcd)
+        names.replaceInStrings(QStringLiteral(" "), QStringLiteral("_"));
+    if (result.imported->fileChannels != names)
+        return QStringLiteral("channels %1 instead of %2")
+            .arg(result.imported->fileChannels.join('|'), names.join('|'));
+    if (imported.samplePeriodPs() != 1'000'000'000'000 / sampleRate)
+        return QStringLiteral("period %1 ps at %2 Hz").arg(imported.samplePeriodPs()).arg(sampleRate);
+    if (imported.Trigger_Pos != capture.state.Trigger_Pos)
+        return QStringLiteral("trigger %1 instead of %2").arg(imported.Trigger_Pos).arg(capture.state.Trigger_Pos);
     return {};
 }
 

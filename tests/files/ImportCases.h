@@ -12,10 +12,17 @@
 
 #include <vector>
 
-/// The columns "clock" (int, MHz), "memory" (QByteArray, "4k" … "32k") and
-/// "sampleTimeCode" (int) of a `_data()` function: both modules' captures of
-/// every memory size at their fastest, slowest and two sample times between.
-void addRoundTripRows();
+/// A capture for the round trips through our exports.
+struct RoundTripRow {
+    QByteArray name;  ///< "32k, 80 MHz, 12,5 ns"
+    int clockMHz;
+    QByteArray memory;  ///< "4k" … "32k"
+    int sampleTimeCode;
+};
+
+/// Both modules' captures of every memory size at their fastest, slowest and
+/// two sample times between.
+QList<RoundTripRow> roundTripRows();
 
 /// The capture of a round-trip row, all eight channels shown, its pretrigger
 /// varying with the sample time.
@@ -24,10 +31,19 @@ ModuleCapture roundTripCapture(int clockMHz, const QByteArray& memory, int sampl
 /// `capture` exported as `format` into `folder` through the menu's call; the file's path.
 QString exportedFile(const ModuleCapture& capture, CaptureFileFormat format, const QString& folder);
 
-/// How an import of `capture`'s export differs from it: an error, another
-/// sample count, period or trigger, other channel names than `names`, or
-/// the first sample that differs. Empty when it is the same.
-QString roundTripDifference(const ImportResult& result, const ModuleCapture& capture, const QStringList& names);
+/// How the import of the `format` export (in `folder`) of a round-trip row's
+/// capture differs from it: an error, another sample count, period or
+/// trigger, other channel names (the VCD's without blanks), another memory
+/// text than `source`, a note, or the first sample that differs. Empty when
+/// it is the same.
+QString roundTripDifference(CaptureFileFormat format, const ModuleCapture& capture, const QString& folder,
+                            const QString& source);
+
+/// How the import of the `format` export of an export case (whose shown
+/// channels become channels 0, 1 …) differs from the levels, names, period
+/// (of `sampleRate`) and trigger of the capture. Empty when it is the same.
+QString shownChannelsDifference(CaptureFileFormat format, const ModuleCapture& capture, qint64 sampleRate,
+                                const QString& folder);
 
 /// The levels of channel `channel` (0 … 7) of `capture`, a digit 0 or 1 per sample.
 QByteArray levelsOf(const Capture& capture, int channel);

@@ -34,18 +34,21 @@ void TestCaptureImport::formatFollowsTheExtension_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("source");
 
-    QTest::newRow("VCD in capitals") << "dump.VCD" << vcd << "imported" << "VCD-Import";
-    QTest::newRow("CSV") << "table.csv" << csv << "imported" << "CSV-Import";
+    QTest::newRow("VCD in capitals") << "dump.VCD" << vcd << "imported"
+                                     << "VCD-Import";
+    QTest::newRow("CSV") << "table.csv" << csv << "imported"
+                         << "CSV-Import";
     QTest::newRow("a VCD named .csv is read as CSV")
         << "dump.csv" << vcd
         << "Zeile 1: Die Kopfzeile „$timescale 1 ns $end“ ist weder die unseres CSV-Exports (Sample,Zeit_s,…) noch "
            "die einer Zeitreihe (Time [s],…)."
         << "";
-    QTest::newRow("a VCD named .sr is no session") << "dump.sr" << vcd
-                                                   << "Die Datei ist keine sigrok-Sitzung: Sie ist kein ZIP-Archiv."
-                                                   << "";
+    QTest::newRow("a VCD named .sr is no session")
+        << "dump.sr" << vcd << "Die Datei ist keine sigrok-Sitzung: Sie ist kein ZIP-Archiv."
+        << "";
     QTest::newRow("our own capture file is loaded, not imported")
-        << "capture.qnd" << QByteArray("x") << "Eine Quennix-Aufzeichnung (*.qnd) wird mit „Laden“ geöffnet, nicht importiert."
+        << "capture.qnd" << QByteArray("x")
+        << "Eine Quennix-Aufzeichnung (*.qnd) wird mit „Laden“ geöffnet, nicht importiert."
         << "";
     QTest::newRow("another extension") << "notes.txt" << vcd
                                        << "„notes.txt“ hat keine Endung, die importiert wird (.vcd, .sr oder .csv)."
@@ -74,8 +77,8 @@ void TestCaptureImport::channelsFollowTheExtension_data()
 
     QTest::newRow("VCD") << "dump.vcd" << vcd << QStringList{"clk"} << "";
     QTest::newRow("CSV") << "table.csv" << csv << QStringList{"clk"} << "";
-    QTest::newRow("a file that is not there") << "missing.sr" << QByteArray() << QStringList()
-                                              << "Die Datei „missing.sr“ gibt es nicht.";
+    QTest::newRow("a file that is not there")
+        << "missing.sr" << QByteArray() << QStringList() << "Die Datei „missing.sr“ gibt es nicht.";
 }
 
 void TestCaptureImport::channelsFollowTheExtension()

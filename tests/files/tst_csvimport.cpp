@@ -15,10 +15,6 @@ class TestCsvImport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void ourExportImportsBack_data();
-    void ourExportImportsBack();
-    void shownChannelsKeepTheirLevels_data();
-    void shownChannelsKeepTheirLevels();
     void readsFiles_data();
     void readsFiles();
     void brokenFilesAreNamed_data();
@@ -45,44 +41,6 @@ void TestCsvImport::initTestCase()
     QVERIFY(dir.isValid());
 }
 
-void TestCsvImport::ourExportImportsBack_data()
-{
-    addRoundTripRows();
-}
-
-void TestCsvImport::ourExportImportsBack()
-{
-    QFETCH(int, clock);
-    QFETCH(QByteArray, memory);
-    QFETCH(int, sampleTimeCode);
-
-    const ModuleCapture capture = roundTripCapture(clock, memory, sampleTimeCode);
-    const ImportResult result = importCaptureFile(exportedFile(capture, CaptureFileFormat::Csv, dir.path()));
-    const QString difference = roundTripDifference(result, capture, shownNames(capture));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    QCOMPARE(result.imported->capture.Speicher_Text, QStringLiteral("CSV-Import"));
-    QVERIFY(result.imported->notes.isEmpty());
-}
-
-void TestCsvImport::shownChannelsKeepTheirLevels_data()
-{
-    addExportCaseRows();
-}
-
-void TestCsvImport::shownChannelsKeepTheirLevels()
-{
-    QFETCH(ModuleCapture, capture);
-    QFETCH(qint64, sampleRate);
-
-    const ImportResult result = importCaptureFile(exportedFile(capture, CaptureFileFormat::Csv, dir.path()));
-    QVERIFY2(result.imported, qPrintable(result.error));
-    const QList<QByteArray> levels = shownLevels(capture);
-    QCOMPARE(channelLevels(result.imported->capture, int(levels.size())), levels);
-    QCOMPARE(result.imported->fileChannels, shownNames(capture));
-    QCOMPARE(result.imported->capture.samplePeriodPs(), 1'000'000'000'000 / sampleRate);
-    QCOMPARE(result.imported->capture.Trigger_Pos, capture.state.Trigger_Pos);
-}
-
 void TestCsvImport::readsFiles_data()
 {
     QTest::addColumn<QByteArray>("csv");
@@ -95,13 +53,15 @@ void TestCsvImport::readsFiles_data()
 
     const std::vector<int> firstEight;
     QTest::newRow("a time series of changes from 0 on, the last line the last sample")
-        << QByteArray("Time [s],Channel 0,Channel 1\n0.000000000000000,1,0\n0.000002000000000,0,0\n"
-                      "0.000003000000000,0,1\n0.000005000000000,1,1\n")
+        << QByteArray(
+               "Time [s],Channel 0,Channel 1\n0.000000000000000,1,0\n0.000002000000000,0,0\n"
+               "0.000003000000000,0,1\n0.000005000000000,1,1\n")
         << firstEight << QStringList{"Channel 0", "Channel 1"} << QList<QByteArray>{"110001", "000111"}
         << qint64(1'000'000) << 0 << QStringList();
     QTest::newRow("negative times before the trigger at 0")
-        << QByteArray("Time [s],CLK,DATA\n-0.000000040000000,0,1\n-0.000000020000000,1,1\n0.000000000000000,0,0\n"
-                      "0.000000060000000,1,0\n")
+        << QByteArray(
+               "Time [s],CLK,DATA\n-0.000000040000000,0,1\n-0.000000020000000,1,1\n0.000000000000000,0,0\n"
+               "0.000000060000000,1,0\n")
         << firstEight << QStringList{"CLK", "DATA"} << QList<QByteArray>{"010001", "110000"} << qint64(20'000) << 2
         << QStringList();
     QTest::newRow("the trigger between two lines lies on the grid too")
@@ -125,8 +85,9 @@ void TestCsvImport::readsFiles_data()
         << QStringList{"SPI, MOSI", "say \"hi\""} << QList<QByteArray>{"10", "01"} << qint64(1'000'000) << 0
         << QStringList();
     QTest::newRow("only the chosen channels' changes make the grid")
-        << QByteArray("Time [s],slow,fast\n0,0,0\n1e-6,0,1\n2e-6,0,0\n3e-6,0,1\n4e-6,1,0\n5e-6,1,1\n6e-6,1,0\n"
-                      "7e-6,1,1\n8e-6,0,0\n")
+        << QByteArray(
+               "Time [s],slow,fast\n0,0,0\n1e-6,0,1\n2e-6,0,0\n3e-6,0,1\n4e-6,1,0\n5e-6,1,1\n6e-6,1,0\n"
+               "7e-6,1,1\n8e-6,0,0\n")
         << std::vector<int>{0} << QStringList{"slow", "fast"} << QList<QByteArray>{"010"} << qint64(4'000'000) << 0
         << QStringList();
     QTest::newRow("two lines of one time: the later holds")
@@ -173,12 +134,16 @@ void TestCsvImport::readsFiles_data()
         << QByteArray("Sample,Zeit_s,A,B\n0,0,1,0\n1,0.0000000125,0,0\n2,0.000000025,1,1\n") << firstEight
         << QStringList{"A", "B"} << QList<QByteArray>{"101", "001"} << qint64(12'500) << 0 << QStringList();
     QTest::newRow("ours with its comments: period and trigger")
-        << QByteArray("; Quennix 1.2\n; Samplezeit: 1250000000 ps\n; Triggersample: 1\n; Pretrigger: 12,5%\n"
-                      "Sample,Zeit_s,A\n0,0,1\n1,0.00125,0\n2,0.0025,1\n")
+        << QByteArray(
+               "; Quennix 1.2\n; Samplezeit: 1250000000 ps\n; Triggersample: 1\n; Pretrigger: 12,5%\n"
+               "Sample,Zeit_s,A\n0,0,1\n1,0.00125,0\n2,0.0025,1\n")
         << firstEight << QStringList{"A"} << QList<QByteArray>{"101"} << qint64(1'250'000'000) << 1 << QStringList();
+    QTest::newRow("ours with one time for all samples: no period")
+        << QByteArray("Sample,Zeit_s,A\n0,0,1\n1,0,0\n") << firstEight << QStringList{"A"} << QList<QByteArray>{"10"}
+        << qint64(0) << 0 << QStringList{"Die Zeiten der Datei ergeben keine Samplezeit; sie ist unbekannt."};
     QTest::newRow("ours with samples left out: they keep the level before")
-        << QByteArray("; Samplezeit: 20000 ps\nSample,Zeit_s,A\n0,0,1\n3,0.00000006,0\n4,0.00000008,1\n")
-        << firstEight << QStringList{"A"} << QList<QByteArray>{"11101"} << qint64(20'000) << 0 << QStringList();
+        << QByteArray("; Samplezeit: 20000 ps\nSample,Zeit_s,A\n0,0,1\n3,0.00000006,0\n4,0.00000008,1\n") << firstEight
+        << QStringList{"A"} << QList<QByteArray>{"11101"} << qint64(20'000) << 0 << QStringList();
 }
 
 void TestCsvImport::readsFiles()
@@ -235,15 +200,17 @@ void TestCsvImport::brokenFilesAreNamed_data()
                                           << "Zeile 2: „2“ in der Spalte „A“ ist kein Pegel (0, 1 oder X).";
     QTest::newRow("a time that is none") << QByteArray("Time [s],A\n0,1\nsoon,0\n") << firstEight
                                          << "Zeile 3: „soon“ ist keine Zeit in Sekunden.";
-    QTest::newRow("a time beyond a million seconds") << QByteArray("Time [s],A\n0,1\n2e6,0\n") << firstEight
-                                                     << "Zeile 3: „2e6“ ist keine Zeit in Sekunden.";
+    QTest::newRow("a time beyond a million seconds")
+        << QByteArray("Time [s],A\n0,1\n2e6,0\n") << firstEight << "Zeile 3: „2e6“ ist keine Zeit in Sekunden.";
     QTest::newRow("time going back") << QByteArray("Time [s],A\n0,1\n2e-6,0\n1e-6,1\n") << firstEight
                                      << "Zeile 4: Die Zeit liegt vor der der vorigen Zeile.";
-    QTest::newRow("sample numbers not increasing")
-        << QByteArray("Sample,Zeit_s,A\n0,0,1\n1,0.1,0\n1,0.2,1\n") << firstEight
-        << "Zeile 4: Die Samplenummer 1 folgt nicht auf 1.";
-    QTest::newRow("a sample number that is none") << QByteArray("Sample,Zeit_s,A\n-1,0,1\n") << firstEight
-                                                  << "Zeile 2: „-1“ ist keine Samplenummer.";
+    QTest::newRow("sample numbers not increasing") << QByteArray("Sample,Zeit_s,A\n0,0,1\n1,0.1,0\n1,0.2,1\n")
+                                                   << firstEight << "Zeile 4: Die Samplenummer 1 folgt nicht auf 1.";
+    QTest::newRow("our layout with times going back")
+        << QByteArray("Sample,Zeit_s,A\n0,4,1\n1,0.0000000125,0\n") << firstEight
+        << "Zeile 3: Die Zeit liegt vor der der vorigen Zeile.";
+    QTest::newRow("a sample number that is none")
+        << QByteArray("Sample,Zeit_s,A\n-1,0,1\n") << firstEight << "Zeile 2: „-1“ ist keine Samplenummer.";
     QTest::newRow("a grid of ten trillion steps")
         << QByteArray("Time [s],A\n0,1\n1e-12,0\n10,1\n") << firstEight
         << "Die Datei ergibt 10.000.000.000.001 Samples zu 1 ps; importiert werden können höchstens 50.000.000. "

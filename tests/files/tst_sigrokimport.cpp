@@ -19,10 +19,6 @@ class TestSigrokImport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void ourExportImportsBack_data();
-    void ourExportImportsBack();
-    void shownChannelsKeepTheirLevels_data();
-    void shownChannelsKeepTheirLevels();
     void demoSessionsGiveSigroksSamples_data();
     void demoSessionsGiveSigroksSamples();
     void choiceAndWindow_data();
@@ -95,44 +91,6 @@ void TestSigrokImport::initTestCase()
              qPrintable(missingReaders().join(' ') + QStringLiteral(" missing: run scripts/install-deps.sh")));
 }
 
-void TestSigrokImport::ourExportImportsBack_data()
-{
-    addRoundTripRows();
-}
-
-void TestSigrokImport::ourExportImportsBack()
-{
-    QFETCH(int, clock);
-    QFETCH(QByteArray, memory);
-    QFETCH(int, sampleTimeCode);
-
-    const ModuleCapture capture = roundTripCapture(clock, memory, sampleTimeCode);
-    const ImportResult result = importCaptureFile(exportedFile(capture, CaptureFileFormat::SigrokSession, dir.path()));
-    const QString difference = roundTripDifference(result, capture, shownNames(capture));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    QCOMPARE(result.imported->capture.Speicher_Text, QStringLiteral("sigrok-Import"));
-    QVERIFY(result.imported->notes.isEmpty());
-}
-
-void TestSigrokImport::shownChannelsKeepTheirLevels_data()
-{
-    addExportCaseRows();
-}
-
-void TestSigrokImport::shownChannelsKeepTheirLevels()
-{
-    QFETCH(ModuleCapture, capture);
-    QFETCH(qint64, sampleRate);
-
-    const ImportResult result = importCaptureFile(exportedFile(capture, CaptureFileFormat::SigrokSession, dir.path()));
-    QVERIFY2(result.imported, qPrintable(result.error));
-    const QList<QByteArray> levels = shownLevels(capture);
-    QCOMPARE(channelLevels(result.imported->capture, int(levels.size())), levels);
-    QCOMPARE(result.imported->fileChannels, shownNames(capture));
-    QCOMPARE(result.imported->capture.samplePeriodPs(), 1'000'000'000'000 / sampleRate);
-    QCOMPARE(result.imported->capture.Trigger_Pos, capture.state.Trigger_Pos);
-}
-
 void TestSigrokImport::demoSessionsGiveSigroksSamples_data()
 {
     QTest::addColumn<QString>("device");
@@ -149,9 +107,10 @@ void TestSigrokImport::demoSessionsGiveSigroksSamples_data()
         << sixteen << "D0,D3,D9,D15" << 5000 << "12500000" << QStringList();
     QTest::newRow("sixteen channels: the first eight")
         << sixteen << "" << 2000 << "1g"
-        << QStringList{"Die Datei hat 16 Kanäle; importiert sind die ersten 8.", "5 analoge Kanäle sind nicht importiert."};
-    QTest::newRow("a rate sigrok writes with a fraction, 3,333333 MHz") << demo << "D0,D1" << 3000 << "3333333"
-                                                                        << QStringList();
+        << QStringList{"Die Datei hat 16 Kanäle; importiert sind die ersten 8.",
+                       "5 analoge Kanäle sind nicht importiert."};
+    QTest::newRow("a rate sigrok writes with a fraction, 3,333333 MHz")
+        << demo << "D0,D1" << 3000 << "3333333" << QStringList();
 }
 
 void TestSigrokImport::demoSessionsGiveSigroksSamples()
@@ -188,12 +147,12 @@ void TestSigrokImport::choiceAndWindow_data()
 
     // Ten probes in two bytes a sample, probe 10 the highest bit used;
     // probe 5 absent (disabled), so the file has nine channels.
-    QTest::newRow("the first eight of nine") << std::vector<int>() << qint64(0) << qint64(0)
-                                             << QByteArray("\x01\x80\xFF", 3) << 2;
-    QTest::newRow("probe 10 first, then probe 1") << std::vector<int>{8, 0} << qint64(0) << qint64(0)
-                                                  << QByteArray("\x03\x00\x03", 3) << 2;
-    QTest::newRow("a window of two from the second sample") << std::vector<int>() << qint64(1) << qint64(2)
-                                                            << QByteArray("\x80\xFF", 2) << 1;
+    QTest::newRow("the first eight of nine")
+        << std::vector<int>() << qint64(0) << qint64(0) << QByteArray("\x01\x80\xFF", 3) << 2;
+    QTest::newRow("probe 10 first, then probe 1")
+        << std::vector<int>{8, 0} << qint64(0) << qint64(0) << QByteArray("\x03\x00\x03", 3) << 2;
+    QTest::newRow("a window of two from the second sample")
+        << std::vector<int>() << qint64(1) << qint64(2) << QByteArray("\x80\xFF", 2) << 1;
 }
 
 void TestSigrokImport::choiceAndWindow()
@@ -204,12 +163,17 @@ void TestSigrokImport::choiceAndWindow()
     QFETCH(QByteArray, samples);
     QFETCH(int, trigger);
 
-    QByteArray device = "capturefile=logic-1\ntotal probes=10\nsamplerate=80 MHz\nunitsize=2\n"
-                        "comment=Triggersample 2, Pretrigger 0,0%\n";
+    QByteArray device =
+        "capturefile=logic-1\ntotal probes=10\nsamplerate=80 MHz\nunitsize=2\n"
+        "comment=Triggersample 2, Pretrigger 0,0%\n";
     for (const int probe : {1, 2, 3, 4, 6, 7, 8, 9, 10})
         device += "probe" + QByteArray::number(probe) + "=P" + QByteArray::number(probe) + '\n';
     // Sample 0: probe 1 and 10; sample 1: probe 9 (channel 7); sample 2: all.
-    const QByteArray logic("\x01\x02" "\x00\x01" "\xFF\x03", 6);
+    const QByteArray logic(
+        "\x01\x02"
+        "\x00\x01"
+        "\xFF\x03",
+        6);
     ImportOptions options;
     options.channels = channels;
     options.firstSample = firstSample;
@@ -217,8 +181,9 @@ void TestSigrokImport::choiceAndWindow()
     const ImportResult result = importSigrokSessionBytes(session(device, logic), options);
     QVERIFY2(result.imported, qPrintable(result.error));
     const Capture& capture = result.imported->capture;
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(capture.Sample_Daten.data()), qsizetype(capture.Sample_Daten.size())),
-             samples);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(capture.Sample_Daten.data()), qsizetype(capture.Sample_Daten.size())),
+        samples);
     QCOMPARE(capture.samplePeriodPs(), 12'500);
     QCOMPARE(capture.Trigger_Pos, trigger);
     QCOMPARE(result.imported->fileChannels, (QStringList{"P1", "P2", "P3", "P4", "P6", "P7", "P8", "P9", "P10"}));
@@ -231,9 +196,9 @@ void TestSigrokImport::fiftyMillionSamplesImport()
     QByteArray last = logic;
     last[last.size() - 1] = '\x01';
     const QByteArray device = "capturefile=logic-1\ntotal probes=1\nsamplerate=50 MHz\nprobe1=D0\nunitsize=1\n";
-    const QString path = fileWith(dir.path(), QStringLiteral("fifty.sr"),
-                                  archiveOf({{"version", "2"}, {"metadata", metadata(device)}, {"logic-1-1", logic},
-                                             {"logic-1-2", last}}));
+    const QString path = fileWith(
+        dir.path(), QStringLiteral("fifty.sr"),
+        archiveOf({{"version", "2"}, {"metadata", metadata(device)}, {"logic-1-1", logic}, {"logic-1-2", last}}));
     const ImportResult result = importCaptureFile(path);
     QVERIFY2(result.imported, qPrintable(result.error));
     QCOMPARE(result.imported->capture.Sample_Anzahl, 50'000'000);
@@ -241,8 +206,11 @@ void TestSigrokImport::fiftyMillionSamplesImport()
     QCOMPARE(result.imported->capture.Sample_Daten[49'999'998], uint8_t(0));
 
     const QString beyond = fileWith(dir.path(), QStringLiteral("beyond.sr"),
-                                    archiveOf({{"version", "2"}, {"metadata", metadata(device)}, {"logic-1-1", logic},
-                                               {"logic-1-2", last}, {"logic-1-3", "\x01"}}));
+                                    archiveOf({{"version", "2"},
+                                               {"metadata", metadata(device)},
+                                               {"logic-1-1", logic},
+                                               {"logic-1-2", last},
+                                               {"logic-1-3", "\x01"}}));
     QCOMPARE(outcome(importCaptureFile(beyond)),
              QStringLiteral("Die Datei ergibt 50.000.001 Samples zu 20 ns; importiert werden können höchstens "
                             "50.000.000. Wählen Sie einen Ausschnitt (Beginn und Länge)."));
@@ -257,10 +225,10 @@ void TestSigrokImport::brokenSessionsAreNamed_data()
     QTest::newRow("empty") << QByteArray() << "Die Datei ist leer.";
     QTest::newRow("no ZIP archive") << QByteArray("[device 1]\nsamplerate=1 MHz\n")
                                     << "Die Datei ist keine sigrok-Sitzung: Sie ist kein ZIP-Archiv.";
-    QTest::newRow("cut off in the middle") << good.left(good.size() / 2)
-                                           << "Das ZIP-Archiv der sigrok-Sitzung ist beschädigt oder abgeschnitten.";
-    QTest::newRow("cut off in the directory") << good.left(good.size() - 10)
-                                              << "Das ZIP-Archiv der sigrok-Sitzung ist beschädigt oder abgeschnitten.";
+    QTest::newRow("cut off in the middle")
+        << good.left(good.size() / 2) << "Das ZIP-Archiv der sigrok-Sitzung ist beschädigt oder abgeschnitten.";
+    QTest::newRow("cut off in the directory")
+        << good.left(good.size() - 10) << "Das ZIP-Archiv der sigrok-Sitzung ist beschädigt oder abgeschnitten.";
     QTest::newRow("without version") << archiveOf({{"metadata", metadata(twoProbes)}, {"logic-1-1", "\x01"}})
                                      << "Eintrag „version“: Er fehlt; die Datei ist keine sigrok-Sitzung.";
     QTest::newRow("version 3") << archiveOf({{"version", "3"}, {"metadata", metadata(twoProbes)}})
@@ -274,6 +242,9 @@ void TestSigrokImport::brokenSessionsAreNamed_data()
                                                << "Eintrag „metadata“: Er nennt kein Gerät ([device 1]).";
     QTest::newRow("without capturefile") << session("total probes=1\nprobe1=A\n")
                                          << "Eintrag „metadata“: Der Schlüssel „capturefile“ fehlt in [device 1].";
+    QTest::newRow("a capture file's name with a NUL")
+        << session(QByteArray("capturefile=logic-1\0x\ntotal probes=1\nprobe1=A\n", 44))
+        << "Eintrag „metadata“: capturefile=logic-1?x: kein Name eines Eintrags";
     QTest::newRow("without total probes") << session("capturefile=logic-1\nprobe1=A\n")
                                           << "Eintrag „metadata“: Der Schlüssel „total probes“ fehlt in [device 1].";
     QTest::newRow("no probes") << session("capturefile=logic-1\ntotal probes=0\n")
@@ -283,9 +254,9 @@ void TestSigrokImport::brokenSessionsAreNamed_data()
         << "Eintrag „metadata“: probe3=C: Die Probe liegt außerhalb von „total probes“ (2).";
     QTest::newRow("samplerate 0") << session("capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=0 Hz\n")
                                   << "Eintrag „metadata“: samplerate=0 Hz: Eine Samplerate von 0 Hz gibt es nicht.";
-    QTest::newRow("negative samplerate")
-        << session("capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=-5 MHz\n")
-        << "Eintrag „metadata“: samplerate=-5 MHz: keine Samplerate wie „1 MHz“";
+    QTest::newRow("negative samplerate") << session(
+                                                "capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=-5 MHz\n")
+                                         << "Eintrag „metadata“: samplerate=-5 MHz: keine Samplerate wie „1 MHz“";
     QTest::newRow("samplerate beyond 10 GHz")
         << session("capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=20 GHz\n")
         << "Eintrag „metadata“: samplerate=20 GHz: Die Samplerate ist höher als 10 GHz.";
@@ -302,11 +273,11 @@ void TestSigrokImport::brokenSessionsAreNamed_data()
         << session("capturefile=logic-1\ntotal probes=9\nprobe1=A\nunitsize=2\n", "\x01\x02\x03")
         << "Eintrag „logic-1-1“: 3 Bytes sind keine ganzen Samples zu 2 Bytes (unitsize).";
 
-    QByteArray damaged = archiveOf({{"version", "2"}, {"metadata", metadata(twoProbes)},
-                                    {"logic-1-1", "SAMPLESAMPLESAMPLE", true}});
+    QByteArray damaged =
+        archiveOf({{"version", "2"}, {"metadata", metadata(twoProbes)}, {"logic-1-1", "SAMPLESAMPLESAMPLE", true}});
     damaged.replace("SAMPLESAMPLE", "SAMPLESAMPLX");
-    QTest::newRow("a chunk whose bytes were changed") << damaged
-                                                      << "Eintrag „logic-1-1“: Der Inhalt ist beschädigt (CRC error).";
+    QTest::newRow("a chunk whose bytes were changed")
+        << damaged << "Eintrag „logic-1-1“: Der Inhalt ist beschädigt (CRC error).";
 }
 
 void TestSigrokImport::brokenSessionsAreNamed()
@@ -321,7 +292,8 @@ void TestSigrokImport::brokenSessionsAreNamed()
 
 void TestSigrokImport::channelsComeFromTheMetadata()
 {
-    const QString path = fileWith(dir.path(), QStringLiteral("names.sr"), session(twoProbes, QByteArray("\x01\x02", 2)));
+    const QString path =
+        fileWith(dir.path(), QStringLiteral("names.sr"), session(twoProbes, QByteArray("\x01\x02", 2)));
     const ImportChannels channels = importChannels(path);
     QCOMPARE(channels.error, QString());
     QCOMPARE(channels.names, (QStringList{"A", "B"}));

@@ -16,6 +16,9 @@ targets=(
   fuzz_identification:identification:identification
   fuzz_receive:receive:identification
   fuzz_vmodule:vmodule:vmodule
+  fuzz_vcd_import:vcd_import:vcd
+  fuzz_sr_import:sr_import:sigrok
+  fuzz_csv_import:csv_import:csv
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

@@ -80,7 +80,7 @@ double TimeGrid::period() const
 int64_t TimeGrid::indexOf(int64_t time) const
 {
     if (tolerance == 0)
-        return gcd == 0 ? 0 : (time + gcd / 2) / gcd;
+        return gcd == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(time) + gcd / 2) / gcd);
     if (stepCount == 0)
         return 0;
     const __int128 scaled = static_cast<__int128>(time) * stepCount;

@@ -220,7 +220,7 @@ struct FillPass {
         if (time - stateTime == periodUnits)
             ++previousIndex;
         else if (time != stateTime)
-            previousIndex = (time - first + periodUnits / 2) / periodUnits;
+            previousIndex = static_cast<int64_t>((static_cast<__int128>(time - first) + periodUnits / 2) / periodUnits);
         stateTime = time;
         return previousIndex;
     }

@@ -64,8 +64,19 @@ void TestCaptureImport::formatFollowsTheExtension()
 
     const ImportResult result = importCaptureFile(fileWith(dir.path(), name, bytes));
     QCOMPARE(::outcome(result), outcome);
-    if (result.imported)
-        QCOMPARE(result.imported->capture.Speicher_Text, source);
+    if (!result.imported)
+        return;
+    // Another tool's capture: its samples from 0, a neutral set-up, no module.
+    const Capture& capture = result.imported->capture;
+    QCOMPARE(capture.Speicher_Text, source);
+    QCOMPARE(capture.Daten_Offset, 0);
+    QVERIFY(capture.Flag_Daten);
+    QCOMPARE(capture.sampleTimeCode, uint8_t(0));
+    QCOMPARE(capture.pretriggerCode, uint8_t(8));
+    QCOMPARE(capture.triggerPattern, uint8_t(0));
+    QCOMPARE(capture.triggerMask, uint8_t(0));
+    QVERIFY(capture.HW_Version.isEmpty() && capture.SW_Version.isEmpty());
+    QCOMPARE(capture.alignedSamples(), (std::vector<uint8_t>{1, 0}));
 }
 
 void TestCaptureImport::channelsFollowTheExtension_data()

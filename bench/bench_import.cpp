@@ -200,11 +200,11 @@ void importFile(benchmark::State& run, Signals kind, QString ImportFiles::*file)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(importFile, sr / module, Signals::Module, &ImportFiles::session)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, vcd / module, Signals::Module, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, csv / module, Signals::Module, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, sr / random, Signals::Random, &ImportFiles::session)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, vcd / random, Signals::Random, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(importFile, csv / random, Signals::Random, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, sr_module, Signals::Module, &ImportFiles::session)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, vcd_module, Signals::Module, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, csv_module, Signals::Module, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, sr_random, Signals::Random, &ImportFiles::session)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, vcd_random, Signals::Random, &ImportFiles::vcd)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importFile, csv_random, Signals::Random, &ImportFiles::csv)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

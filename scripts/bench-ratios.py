@@ -53,7 +53,7 @@ def imports(runs):
     for name in names:
         kind = name[len("importFile/"):]
         real, cpu = m[name]
-        goal = IMPORT_GOALS_MS.get(kind.split("/")[0])
+        goal = IMPORT_GOALS_MS.get(kind.split("_")[0])
         if goal:
             line(f"{kind} ({real:.0f} ms real)", real / goal, cpu / goal, f"<= 1 ({goal} ms)", lambda r: r <= 1, 2)
         else:

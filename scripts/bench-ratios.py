@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Prints the ratios of the benchmarks from one run each of bench_redraw,
-bench_measure and bench_history.
+bench_measure, bench_history and bench_import.
 
 Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
 the medians of the repetitions: the literal redraw against the window's, the
@@ -8,9 +8,9 @@ window's against clearing the surface, the paths through the window against
 the wire time of the transfer and a 60 Hz frame, the measurements against
 their goals; the history's append against the 250 ms of auto mode, its reads,
 opening and comparison against their goals, and the bytes a capture takes on
-disk. Both the wall-clock ("real") and the CPU time of the benchmark's thread
-are shown; on a machine that other work shares, the CPU time is the steadier
-of the two. A section whose benchmarks are in none of the files is left out.
+disk; the imports against their goals and their peak memory. Both the
+wall-clock ("real") and the CPU time of the benchmark's thread are shown; on a
+machine that other work shares, the CPU time is the steadier of the two. A section whose benchmarks are in none of the files is left out.
 """
 import json
 import sys
@@ -25,6 +25,9 @@ FRAME_MS = 1000 / 60
 # is held to the same) in half a millisecond, a histogram in one.
 MEASURE_GOALS_MS = {"MeasureChannels": 0.5, "Glitches": 0.5, "Histogram": 1.0}
 AUTO_PAUSE_MS = 250
+# Import of 10 million samples, in ms, per format; CSV has no goal.
+IMPORT_GOALS_MS = {"sr": 1000, "vcd": 2000}
+IMPORT_PEAK_BYTES_PER_SAMPLE = 2
 
 
 def medians(paths):
@@ -43,9 +46,9 @@ def medians(paths):
     return result, counters
 
 
-def line(label, ratio_real, ratio_cpu, goal, met):
+def line(label, ratio_real, ratio_cpu, goal, met, digits=1):
     mark = "ok " if met(ratio_real) and met(ratio_cpu) else ("cpu" if met(ratio_cpu) else "NO ")
-    print(f"  {mark} {label:<44} {ratio_real:>10.1f} {ratio_cpu:>10.1f}   {goal}")
+    print(f"  {mark} {label:<44} {ratio_real:>10.{digits}f} {ratio_cpu:>10.{digits}f}   {goal}")
 
 
 def history(m, counters):
@@ -73,6 +76,27 @@ def history(m, counters):
         print(f"  {mark} bytes of one capture on disk: {size:.0f}   goal <= 16 KB ({16 * 1024})")
 
 
+def imports(m, counters):
+    names = sorted(name for name in m if name.startswith("importFile/"))
+    if not names:
+        return
+    print("Import of 10 million samples / goal (module signals and random levels):")
+    for name in names:
+        kind = name[len("importFile/"):]
+        real, cpu = m[name]
+        goal = IMPORT_GOALS_MS.get(kind.split("_")[0])
+        if goal:
+            line(f"{kind} ({real:.0f} ms real)", real / goal, cpu / goal, f"<= 1 ({goal} ms)", lambda r: r <= 1, 2)
+        else:
+            print(f"      {kind + f' ({real:.0f} ms real, {cpu:.0f} ms cpu)':<44}   no goal")
+    print("Import peak memory, bytes per sample:")
+    for name in names:
+        peak = counters[name].get("peakBytesPerSample")
+        if peak is not None:
+            line(name[len("importFile/"):], peak, peak, f"<= {IMPORT_PEAK_BYTES_PER_SAMPLE}",
+                 lambda r: r <= IMPORT_PEAK_BYTES_PER_SAMPLE, 2)
+
+
 def main():
     m, counters = medians(sys.argv[1:] or ["bench.json"])
     if "FullRedraw/Clear" in m:
@@ -80,6 +104,7 @@ def main():
     measurements(m)
     if any(name.startswith("History/") for name in m):
         history(m, counters)
+    imports(m, counters)
 
 
 def measurements(m):

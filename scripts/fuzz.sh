@@ -21,6 +21,9 @@ targets=(
   fuzz_decode_spec:decode_spec:decode_spec
   fuzz_word_search:word_search:word_search
   fuzz_rule_file:rule_file:rule_file
+  fuzz_vcd_import:vcd_import:vcd
+  fuzz_sr_import:sr_import:sigrok
+  fuzz_csv_import:csv_import:csv
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

@@ -86,6 +86,10 @@ QByteArray vcdFile(const ExportCapture& capture, const QDateTime& written)
     appendSection(out, "date", written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
     appendSection(out, "version", capture.program.toUtf8());
     appendSection(out, "comment", capture.comment().toUtf8());
+    // A VCD holds changes only: without the period a reader would take the
+    // grid of the changes, which a slow signal makes coarser than the samples.
+    appendSection(out, "comment",
+                  "Samplezeit: " + QByteArray::number(static_cast<qlonglong>(capture.samplePeriodPs)) + " ps");
     out += "$timescale " + timescale.text + " $end\n";
     out += "$scope module Quennix $end\n";
     for (size_t k = 0; k < channelCount; ++k)

@@ -24,7 +24,8 @@ std::vector<QByteArray> vcdNames(const ExportCapture& capture);
 
 /// A canonical value change dump (VCD) of the capture, for GTKWave, sigrok and
 /// other waveform viewers: a header with the export time `written`, the
-/// program, a comment with trigger sample, pretrigger and module, the
+/// program, a comment with trigger sample, pretrigger and module, one with
+/// the sample period ("Samplezeit: 12500 ps", which our import reads), the
 /// timescale and one 1-bit wire per channel in one module scope; then #0 with
 /// every initial value in $dumpvars, then one line per change under the time
 /// of its sample, and a last time at the end of the last sample. UTF-8, LF

@@ -34,6 +34,7 @@ void TestVcdExport::layoutIsCanonical()
                                 "$version\n\tQuennix 1.2\n$end\n"
                                 "$comment\n\tTriggersample 2, Pretrigger 12,5%, AVR-Quennix-Modul, Hardware Version "
                                 "1.2, Software Version 2.0, Speicher 4000 Sample\n$end\n"
+                                "$comment\n\tSamplezeit: 12500 ps\n$end\n"
                                 "$timescale 100 ps $end\n"
                                 "$scope module Quennix $end\n"
                                 "$var wire 1 ! MISO $end\n"

@@ -3,6 +3,7 @@
 
 #include "window/DecodeSpi.h"
 #include "window/KanalNamen.h"
+#include "window/MeasurementWindow.h"
 #include "window/DrawSurface.h"
 #include "window/ProtocolList.h"
 #include "window/ToolTips.h"

@@ -50,6 +50,7 @@ void Start::Update_View()
     Set_Marker(0, view().Marker2_Pos, 2);
     unsetCursor();
     session.viewRedrawn();
+    measurementsFollowView();
 }
 
 void Start::Draw_Daten(int X_Anfang, int X_Ende)
@@ -63,6 +64,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     const SurfaceScale scale = Samplebox->pixelScale();
     Samplebox->writePixels(
         tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
+    drawGlitchMarks(shown);
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
@@ -174,6 +176,7 @@ void Start::Samplebox_MouseDown(int button, double X, double Y)
     else if (button == 4)
         Decode_Daten(X, Y);
     Show_Messwerte();
+    measurementsFollowView();
 }
 
 void Start::Slider_MouseDown(int button, double X)

@@ -191,6 +191,8 @@ QString usageText()
         "  quennix-cli decode i2c DATEI.qnd [--scl N] [--sda N] [DATEI-OPTIONEN]\n"
         "  quennix-cli measure DATEI.qnd [--channels 0,3] [--from M --to M | --range A:B] [--glitch-width N]\n"
         "              [--json] [DATEI-OPTIONEN]   (M: T, M1, M2 oder eine Samplenummer)\n"
+        "  quennix-cli trend VERLAUF.sqlite --channel N --metric frequency|period|high|low|duty|rising|falling|glitches\n"
+        "              [--glitch-width N] [--json]\n"
         "DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
         "AUSGABE: .qnd, .vcd, .sr oder .csv, nach der Endung.\n"
         "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im Arbeitsordner.\n");
@@ -213,6 +215,8 @@ int runCommand(const QStringList& argumentList, QTextStream& out)
         return exportFile(arguments);
     if (command == QLatin1String("measure"))
         return measureCommand(arguments, out);
+    if (command == QLatin1String("trend"))
+        return trendCommand(arguments, out);
     throw UsageError(command.isEmpty() ? QStringLiteral("Kein Befehl angegeben.")
                                        : QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
 }

@@ -4,8 +4,12 @@
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "cli/OutputFile.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryTrend.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 namespace {
@@ -13,6 +17,25 @@ namespace {
 const QString fromOption = QStringLiteral("--from");
 const QString toOption = QStringLiteral("--to");
 const QString rangeOption = QStringLiteral("--range");
+const QString glitchWidthOption = QStringLiteral("--glitch-width");
+const QString jsonOption = QStringLiteral("--json");
+
+int glitchWidthOf(const CliArguments& arguments)
+{
+    return arguments.number(glitchWidthOption, 2, 1'000'000, DefaultGlitchWidth);
+}
+
+/// A number as scripts read it: dot decimal separator, as few digits as give the value back.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+/// The arrival time with milliseconds and offset from UTC (ISO 8601), empty when unknown.
+QString timeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(Qt::ISODateWithMs) : QString();
+}
 
 /// A sample index on the command line: a number, or the mark T, M1 or M2 as the file holds it.
 int sampleOf(const QString& option, const LoadedCapture& loaded, const CliArguments& arguments)
@@ -67,9 +90,8 @@ int measureCommand(const CliArguments& arguments, QTextStream& out)
     if (words.size() != 1)
         throw UsageError(QStringLiteral("Aufruf: quennix-cli measure DATEI.qnd [Optionen]"));
     arguments.allowOnly({QStringLiteral("--channels"), fromOption, toOption, rangeOption,
-                         QStringLiteral("--glitch-width"), QStringLiteral("--json"), QStringLiteral("--memory"),
-                         QStringLiteral("--clock")});
-    const int glitchWidth = arguments.number(QStringLiteral("--glitch-width"), 2, 1'000'000, DefaultGlitchWidth);
+                         glitchWidthOption, jsonOption, QStringLiteral("--memory"), QStringLiteral("--clock")});
+    const int glitchWidth = glitchWidthOf(arguments);
     LoadedCapture loaded = loadCaptureForCommand(words[0], arguments);
     applyChannelChoice(loaded.profile, arguments);
     std::vector<int> channels;
@@ -79,9 +101,51 @@ int measureCommand(const CliArguments& arguments, QTextStream& out)
     }
     const std::vector<MeasuredChannel> rows =
         measureChannels(loaded.capture, channels, rangeOf(loaded, arguments), glitchWidth);
-    if (arguments.has(QStringLiteral("--json")))
+    if (arguments.has(jsonOption))
         out << QJsonDocument(measurementJson(rows, loaded.profile.Kanalnamen)).toJson();
     else
         out << measurementCsv(rows, loaded.profile.Kanalnamen);
+    return 0;
+}
+
+int trendCommand(const CliArguments& arguments, QTextStream& out)
+{
+    const QStringList words = arguments.positional();
+    if (words.size() != 1)
+        throw UsageError(QStringLiteral("Aufruf: quennix-cli trend VERLAUF.sqlite --channel N --metric NAME"));
+    arguments.allowOnly({QStringLiteral("--channel"), QStringLiteral("--metric"), glitchWidthOption, jsonOption});
+    const int channel = arguments.number(QStringLiteral("--channel"), 0, 7);
+    const QString name = arguments.text(QStringLiteral("--metric"));
+    const std::optional<Metric> metric = metricFromName(name);
+    if (!metric) {
+        QStringList names;
+        for (const Metric known : AllMetrics)
+            names << metricName(known);
+        throw UsageError(QStringLiteral("--metric erwartet %1, nicht \"%2\".").arg(names.join(QStringLiteral(", ")), name));
+    }
+    const int glitchWidth = glitchWidthOf(arguments);
+    HistoryStore store;
+    if (const QString error = store.open(words[0], HistoryStore::Access::ReadOnly); !error.isEmpty())
+        throw CommandFailure(error);
+    const std::vector<TrendPoint> points = historyTrend(store, channel, *metric, glitchWidth);
+
+    if (arguments.has(jsonOption)) {
+        QJsonArray rows;
+        for (const TrendPoint& point : points) {
+            rows.append(QJsonObject{{QStringLiteral("number"), point.number},
+                                    {QStringLiteral("time"), point.arrivedAt.isValid() ? QJsonValue(timeText(point.arrivedAt))
+                                                                                        : QJsonValue(QJsonValue::Null)},
+                                    {QStringLiteral("value"), point.value ? QJsonValue(*point.value)
+                                                                          : QJsonValue(QJsonValue::Null)}});
+        }
+        out << QJsonDocument(rows).toJson();
+        return 0;
+    }
+    const QString unit = metricUnit(*metric);
+    out << "number,time," << metricName(*metric) << (unit.isEmpty() ? QString() : QLatin1Char('_') + unit.toLower())
+        << '\n';
+    for (const TrendPoint& point : points)
+        out << point.number << ',' << timeText(point.arrivedAt) << ',' << (point.value ? numberText(*point.value) : QString())
+            << '\n';
     return 0;
 }

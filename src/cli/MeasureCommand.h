@@ -8,3 +8,8 @@ class QTextStream;
 /// "Messungen" as CSV or JSON, over the whole capture unless a range is given.
 /// Throws UsageError or CommandFailure.
 int measureCommand(const CliArguments& arguments, QTextStream& out);
+
+/// `trend HISTORY.sqlite --channel N --metric NAME [--glitch-width N] [--json]`:
+/// one row per capture of the history (number, arrival time, the metric's
+/// value), the history opened for reading only. Throws UsageError or CommandFailure.
+int trendCommand(const CliArguments& arguments, QTextStream& out);

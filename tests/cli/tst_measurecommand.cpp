@@ -1,14 +1,17 @@
 // `quennix-cli measure` on capture files of hand-made samples: its CSV and
 // JSON against a plain measurement of the loaded samples, over the whole
-// capture, a range and the file's markers, and the lines it refuses.
+// capture, a range and the file's markers, and the lines it refuses; and
+// `quennix-cli trend` across a history of module captures.
 #include "ReferenceMeasurement.h"
-#include "Waveforms.h"
 
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/LoadedCapture.h"
 #include "files/CaptureFile.h"
 #include "files/ProfileFile.h"
+#include "history/HistoryStore.h"
+
+#include "HistoryCaptures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,7 +36,9 @@ QString writeCaptureFile(const QTemporaryDir& folder, int samples, int sampleTim
     std::vector<uint8_t> bytes(static_cast<size_t>(samples));
     for (int n = 0; n < samples; ++n)
         bytes[size_t(n)] = handMadeSample(n);
-    Capture capture = captureOf(bytes, 12.5);
+    Capture capture;
+    capture.Sample_Daten = bytes;
+    capture.Sample_Anzahl = samples;
     capture.Puffer_Groesse = samples;
     capture.Trigger_Pos = samples / 2;
     capture.Flag_Daten = true;
@@ -119,6 +124,56 @@ bool same(const Figures& a, const Figures& b)
            && near(a.highMin, b.highMin) && near(a.lowMax, b.lowMax) && near(a.lowSd, b.lowSd) && near(a.duty, b.duty);
 }
 
+/// The metric worked out plainly from the samples of one capture.
+std::optional<double> referenceMetric(const Capture& capture, int channel, const QString& metric)
+{
+    const ReferenceMeasurement m(capture, channel, 0, capture.Sample_Anzahl - 1);
+    const auto meanSeconds = [&](const std::vector<int>& widths) -> std::optional<double> {
+        if (const auto s = referenceStatistics(widths))
+            return s->mean * capture.Takt_Zeit / 1e9;
+        return std::nullopt;
+    };
+    if (metric == QLatin1String("frequency")) {
+        const auto period = meanSeconds(m.periods);
+        return period ? std::optional<double>(1 / *period) : std::nullopt;
+    }
+    if (metric == QLatin1String("period"))
+        return meanSeconds(m.periods);
+    if (metric == QLatin1String("high"))
+        return meanSeconds(m.highWidths);
+    if (metric == QLatin1String("low"))
+        return meanSeconds(m.lowWidths);
+    if (metric == QLatin1String("duty"))
+        return m.duty;
+    if (metric == QLatin1String("rising"))
+        return m.rising;
+    if (metric == QLatin1String("falling"))
+        return m.falling;
+    int glitches = 0;
+    for (const std::vector<int>* widths : {&m.highWidths, &m.lowWidths})
+        glitches += int(std::count_if(widths->begin(), widths->end(), [](int w) { return w < 2; }));
+    return glitches;
+}
+
+/// A history of module captures of every size and both clocks, a few sample times.
+QString writeHistory(const QTemporaryDir& folder, std::vector<Capture>& captures)
+{
+    const QString path = folder.filePath(QStringLiteral("verlauf.sqlite"));
+    HistoryStore store;
+    if (!store.create(path).isEmpty())
+        return {};
+    uint64_t seed = 0;
+    for (const int samples : ModuleSampleCounts) {
+        for (const ModuleClock clock : {ModuleClock::MHz50, ModuleClock::MHz80}) {
+            captures.push_back(moduleCapture(samples, clock, uint8_t(seed % 5), seed));
+            ++seed;
+            if (!store.append(captures.back()).stored())
+                return {};
+        }
+    }
+    return path;
+}
+
 }  // namespace
 
 class TestMeasureCommand : public QObject {
@@ -128,6 +183,10 @@ private slots:
     void figuresEqualAPlainMeasurement();
     void unusableLines_data();
     void unusableLines();
+    void trendFollowsEachCapture_data();
+    void trendFollowsEachCapture();
+    void unusableTrendLines_data();
+    void unusableTrendLines();
 };
 
 void TestMeasureCommand::figuresEqualAPlainMeasurement_data()
@@ -231,6 +290,74 @@ void TestMeasureCommand::unusableLines()
         QVERIFY_THROWS_EXCEPTION(UsageError, run(QStringList{"measure", path} + options));
     else
         QVERIFY_THROWS_EXCEPTION(CommandFailure, run(QStringList{"measure", path} + options));
+}
+
+void TestMeasureCommand::trendFollowsEachCapture_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("metric");
+    QTest::newRow("duty of channel 3") << 3 << "duty";
+    QTest::newRow("frequency of channel 2") << 2 << "frequency";
+    QTest::newRow("period of channel 4") << 4 << "period";
+    QTest::newRow("high width of channel 0") << 0 << "high";
+    QTest::newRow("low width of channel 1") << 1 << "low";
+    QTest::newRow("rising edges of channel 7") << 7 << "rising";
+    QTest::newRow("falling edges of channel 5") << 5 << "falling";
+    QTest::newRow("glitches of channel 6") << 6 << "glitches";
+}
+
+void TestMeasureCommand::trendFollowsEachCapture()
+{
+    QFETCH(int, channel);
+    QFETCH(QString, metric);
+    QTemporaryDir folder;
+    std::vector<Capture> captures;
+    const QString path = writeHistory(folder, captures);
+    QVERIFY(!path.isEmpty());
+    const QStringList words{"trend", path, "--channel", QString::number(channel), "--metric", metric};
+
+    const QStringList lines = run(words).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), int(captures.size()) + 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("number,time,") + metric), qPrintable(lines[0]));
+    const QJsonArray json = QJsonDocument::fromJson(run(words + QStringList{"--json"}).toUtf8()).array();
+    QCOMPARE(json.size(), int(captures.size()));
+    for (size_t n = 0; n < captures.size(); ++n) {
+        const std::optional<double> expected = referenceMetric(captures[n], channel, metric);
+        const QStringList csv = lines[int(n) + 1].split(u',');
+        QCOMPARE(csv.value(0), QString::number(n + 1));
+        QCOMPARE(QDateTime::fromString(csv.value(1), Qt::ISODateWithMs), captures[n].arrivedAt);
+        QVERIFY2(near(numberIn(csv.value(2)), expected),
+                 qPrintable(QStringLiteral("capture %1: %2, plainly %3").arg(n + 1).arg(csv.value(2)).arg(expected.value_or(-1))));
+        const QJsonObject object = json[int(n)].toObject();
+        QCOMPARE(object[QLatin1String("number")].toInteger(), qint64(n + 1));
+        QVERIFY(near(numberIn(object[QLatin1String("value")]), expected));
+    }
+}
+
+void TestMeasureCommand::unusableTrendLines_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("historyThere");  // else the file named does not exist: a failure, not a usage error
+    QTest::newRow("no channel") << QStringList{"--metric", "duty"} << true;
+    QTest::newRow("channel 8") << QStringList{"--channel", "8", "--metric", "duty"} << true;
+    QTest::newRow("an unknown metric") << QStringList{"--channel", "1", "--metric", "Duty"} << true;
+    QTest::newRow("an option of another command") << QStringList{"--channel", "1", "--metric", "duty", "--range", "1:2"}
+                                                  << true;
+    QTest::newRow("no history there") << QStringList{"--channel", "1", "--metric", "duty"} << false;
+}
+
+void TestMeasureCommand::unusableTrendLines()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, historyThere);
+    QTemporaryDir folder;
+    std::vector<Capture> captures;
+    const QString path = historyThere ? writeHistory(folder, captures) : folder.filePath(QStringLiteral("fehlt.sqlite"));
+    QVERIFY(!path.isEmpty());
+    if (historyThere)
+        QVERIFY_THROWS_EXCEPTION(UsageError, run(QStringList{"trend", path} + options));
+    else
+        QVERIFY_THROWS_EXCEPTION(CommandFailure, run(QStringList{"trend", path} + options));
 }
 
 QTEST_GUILESS_MAIN(TestMeasureCommand)

@@ -7,6 +7,7 @@
 #include "window/DrawSurface.h"
 #include "window/ProtocolList.h"
 #include "window/ToolTips.h"
+#include "window/TrendWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -25,6 +25,7 @@ class Kanal_Namen;
 class Decode_SPI;
 class ProtocolList;
 class MeasurementWindow;
+class TrendWindow;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -135,6 +136,7 @@ private:
     // --- measurements and glitch marks (StartMeasure.cpp) ---------------------------
     void buildMeasureMenu(QMenu* menu);
     void LA_Messungen_Click();
+    void LA_Trend_Click();
     /// Refreshes the open measurement window after a redraw or a marker move.
     void measurementsFollowView();
     /// Centres the view on samples `first` to `last` and puts the markers on their edges.
@@ -257,4 +259,6 @@ private:
     std::unique_ptr<ProtocolList> protocolList;
     /// The measurement window, made when it is first opened; it stays open beside the window.
     std::unique_ptr<MeasurementWindow> measurementWindow;
+    /// The trend across a history, made when it is first opened.
+    std::unique_ptr<TrendWindow> trendWindow;
 };

@@ -1,11 +1,13 @@
 // The "Analyse" entries of the measurements: the window "Messungen", the
-// pulses its histogram leads to, and the glitch marks on the trace area with
-// the keys that step through them.
+// pulses its histogram leads to, the trend across a history, and the glitch
+// marks on the trace area with the keys that step through them.
 #include "window/Start.h"
 
 #include "analysis/GlitchMarks.h"
 #include "window/DrawSurface.h"
 #include "window/MeasurementWindow.h"
+#include "window/TrendWindow.h"
+#include "window/UserDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +21,9 @@ void Start::buildMeasureMenu(QMenu* menu)
     QAction* messungen = menu->addAction(QStringLiteral("Messungen …"));
     messungen->setObjectName(QStringLiteral("LA_Messungen"));
     connect(messungen, &QAction::triggered, this, &Start::LA_Messungen_Click);
+    QAction* trend = menu->addAction(QStringLiteral("Trend …"));
+    trend->setObjectName(QStringLiteral("LA_Trend"));
+    connect(trend, &QAction::triggered, this, &Start::LA_Trend_Click);
 
     // Off at start-up: the trace area shows exactly its usual picture until asked.
     Glitches_Markieren = menu->addAction(QStringLiteral("Glitches markieren"));
@@ -49,6 +54,16 @@ void Start::LA_Messungen_Click()
     measurementWindow->raise();
     measurementWindow->activateWindow();
     measurementsFollowView();
+}
+
+void Start::LA_Trend_Click()
+{
+    const QString path = dialogs.openFileName(QStringLiteral("Verlauf (*.sqlite)"));
+    if (path.isEmpty())
+        return;
+    if (!trendWindow)
+        trendWindow = std::make_unique<TrendWindow>();
+    trendWindow->showHistory(path);
 }
 
 void Start::measurementsFollowView()

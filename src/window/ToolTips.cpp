@@ -80,6 +80,11 @@ constexpr ToolTip toolTips[] = {
     {"B_Histogramm_Art", "Was das Histogramm zählt: Breite der High- oder Low-Pulse oder die Periode"},
     {"Histogramm", "Verteilung über die ganze Aufzeichnung. Klick auf einen Balken: sein erster Puls zwischen den Markern; Taste N: nächster, Umschalt+N: vorheriger Puls"},
     {"B_Naechster_Puls", "Nächsten Puls des gewählten Balkens zeigen (Taste N im Histogramm)"},
+    // trend window
+    {"B_Trend_Kanal", "Kanal, dessen Messwert verfolgt wird"},
+    {"B_Trend_Metrik", "Messwert, über die ganze Aufzeichnung gemessen"},
+    {"B_Trend_Neu", "Den Verlauf neu lesen: auch die seither angehängten Aufzeichnungen"},
+    {"Trend", "Ein Punkt je Aufzeichnung des Verlaufs über ihrer Ankunftszeit; Klick zeigt die Aufzeichnung"},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "window/HistogramView.h"
 
 #include "view/MeasurementFormat.h"
+#include "window/PlotFrame.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,10 +11,8 @@
 
 namespace {
 
+/// Room for the count at the top of the value axis, in pixels.
 constexpr int LeftMargin = 40;
-constexpr int BottomMargin = 20;
-constexpr int TopMargin = 8;
-constexpr int RightMargin = 8;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ void HistogramView::setHistogram(PulseHistogram histogram, int chosen)
 
 QRect HistogramView::plotArea() const
 {
-    return rect().adjusted(LeftMargin, TopMargin, -RightMargin, -BottomMargin);
+    return ::plotArea(*this, LeftMargin);
 }
 
 QRect HistogramView::barRect(int bin) const
@@ -73,26 +72,16 @@ QString HistogramView::widthText(int samples) const
 void HistogramView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
     const QRect area = plotArea();
-    painter.setPen(palette().text().color());
-    painter.drawLine(area.bottomLeft(), area.bottomRight());
-    painter.drawLine(area.bottomLeft(), area.topLeft());
-    if (m_histogram.bins.empty()) {
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("keine Pulse"));
+    if (!drawPlotFrame(painter, *this, area, !m_histogram.bins.empty(), QStringLiteral("keine Pulse")))
         return;
-    }
     int fullest = 0;
     for (int bin = 0; bin < int(m_histogram.bins.size()); ++bin) {
         fullest = std::max(fullest, m_histogram.bins[size_t(bin)].count());
         painter.fillRect(barRect(bin), bin == m_chosen ? QColor(0, 160, 0) : QColor(40, 90, 200));
     }
-    const QRect labels(area.left(), area.bottom() + 2, area.width(), BottomMargin - 2);
-    painter.drawText(labels, Qt::AlignLeft | Qt::AlignTop, widthText(m_histogram.bins.front().lowest));
-    painter.drawText(labels, Qt::AlignRight | Qt::AlignTop, widthText(m_histogram.bins.back().highest));
-    const QRect counts(0, area.top(), LeftMargin - 4, area.height());
-    painter.drawText(counts, Qt::AlignRight | Qt::AlignTop, QString::number(fullest));
-    painter.drawText(counts, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("0"));
+    drawAxisLabels(painter, area, LeftMargin, QStringLiteral("0"), QString::number(fullest),
+                   widthText(m_histogram.bins.front().lowest), widthText(m_histogram.bins.back().highest));
 }
 
 void HistogramView::mousePressEvent(QMouseEvent* event)

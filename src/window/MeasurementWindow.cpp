@@ -146,12 +146,12 @@ void MeasurementWindow::buildControls()
     histogramChoices->addWidget(next);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_range);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(m_table, 2);
     layout->addLayout(glitches);
     layout->addLayout(histogramChoices);
     layout->addWidget(m_histogram, 1);
     layout->addWidget(m_bin);
-    resize(900, 560);
+    resize(900, 680);
 }
 
 int MeasurementWindow::glitchWidth() const

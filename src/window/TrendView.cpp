@@ -1,6 +1,7 @@
 #include "window/TrendView.h"
 
 #include "analysis/MeasurementText.h"
+#include "window/PlotFrame.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,9 +10,8 @@
 
 namespace {
 
+/// Room for the values at the ends of the value axis, in pixels.
 constexpr int LeftMargin = 80;
-constexpr int BottomMargin = 20;
-constexpr int Margin = 8;
 /// How far from a dot a click still chooses it, in pixels.
 constexpr int ClickReach = 8;
 
@@ -50,7 +50,7 @@ void TrendView::setTrend(std::vector<TrendPoint> points, Metric metric)
 
 QRect TrendView::plotArea() const
 {
-    return rect().adjusted(LeftMargin, Margin, -Margin, -BottomMargin);
+    return ::plotArea(*this, LeftMargin);
 }
 
 double TrendView::across(size_t index) const
@@ -96,25 +96,15 @@ QString TrendView::valueText(double value) const
 void TrendView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
     const QRect area = plotArea();
-    painter.setPen(palette().text().color());
-    painter.drawLine(area.bottomLeft(), area.bottomRight());
-    painter.drawLine(area.bottomLeft(), area.topLeft());
-    if (m_points.empty()) {
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("keine Aufzeichnungen"));
+    if (!drawPlotFrame(painter, *this, area, !m_points.empty(), QStringLiteral("keine Aufzeichnungen")))
         return;
-    }
-    const QRect values(0, area.top(), LeftMargin - 4, area.height());
-    painter.drawText(values, Qt::AlignRight | Qt::AlignTop, valueText(m_highest));
-    painter.drawText(values, Qt::AlignRight | Qt::AlignBottom, valueText(m_lowest));
-    const QRect times(area.left(), area.bottom() + 2, area.width(), BottomMargin - 2);
     const auto label = [this](const TrendPoint& p) {
         return m_byTime ? p.arrivedAt.toLocalTime().toString(QStringLiteral("dd.MM. hh:mm:ss"))
                         : QStringLiteral("Nr. %1").arg(p.number);
     };
-    painter.drawText(times, Qt::AlignLeft | Qt::AlignTop, label(m_points.front()));
-    painter.drawText(times, Qt::AlignRight | Qt::AlignTop, label(m_points.back()));
+    drawAxisLabels(painter, area, LeftMargin, valueText(m_lowest), valueText(m_highest), label(m_points.front()),
+                   label(m_points.back()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(40, 90, 200));
     for (size_t i = 0; i < m_points.size(); ++i) {

@@ -50,6 +50,21 @@ TrendWindow* openTrend(WindowFixture& f, const QString& path)
     return nullptr;
 }
 
+/// The main window with the trend open on a history of `count` captures.
+struct TrendFixture : WindowFixture {
+    explicit TrendFixture(int count)
+        : path(writeHistory(folder.filePath(QStringLiteral("verlauf.sqlite")), captures, count))
+        , trend(path.isEmpty() ? nullptr : openTrend(*this, path))
+        , view(trend ? trend->findChild<TrendView*>(QStringLiteral("Trend")) : nullptr)
+    {
+    }
+
+    std::vector<Capture> captures;
+    QString path;
+    TrendWindow* trend;
+    TrendView* view;
+};
+
 }  // namespace
 
 class TestTrendWindow : public QObject {
@@ -72,12 +87,10 @@ void TestTrendWindow::dotsLieWhereThePlainMeasurementPutsThem_data()
 void TestTrendWindow::dotsLieWhereThePlainMeasurementPutsThem()
 {
     QFETCH(int, channel);
-    WindowFixture f;
-    std::vector<Capture> captures;
-    const QString path = writeHistory(f.folder.filePath(QStringLiteral("verlauf.sqlite")), captures, 12);
-    QVERIFY(!path.isEmpty());
-    TrendWindow* trend = openTrend(f, path);
-    QVERIFY(trend);
+    TrendFixture f(12);
+    QVERIFY(f.trend);
+    TrendWindow* trend = f.trend;
+    const std::vector<Capture>& captures = f.captures;
     QCOMPARE(f.dialogs.openFilters, QStringList{QStringLiteral("Verlauf (*.sqlite)")});
     auto* channels = trend->findChild<QComboBox*>(QStringLiteral("B_Trend_Kanal"));
     QTest::keyClick(channels, Qt::Key_Home);
@@ -85,7 +98,7 @@ void TestTrendWindow::dotsLieWhereThePlainMeasurementPutsThem()
         QTest::keyClick(channels, Qt::Key_Down);
     QCOMPARE(channels->currentData().toInt(), channel);
 
-    const TrendView* view = trend->findChild<TrendView*>(QStringLiteral("Trend"));
+    const TrendView* view = f.view;
     QCOMPARE(view->points().size(), captures.size());
     for (size_t i = 0; i < captures.size(); ++i) {
         QCOMPARE(view->points()[i].number, qint64(i + 1));
@@ -109,14 +122,10 @@ void TestTrendWindow::dotsLieWhereThePlainMeasurementPutsThem()
 
 void TestTrendWindow::aClickNamesTheCapture()
 {
-    WindowFixture f;
-    std::vector<Capture> captures;
-    const QString path = writeHistory(f.folder.filePath(QStringLiteral("verlauf.sqlite")), captures, 8);
-    QVERIFY(!path.isEmpty());
-    TrendWindow* trend = openTrend(f, path);
-    QVERIFY(trend);
-    TrendView* view = trend->findChild<TrendView*>(QStringLiteral("Trend"));
-    QSignalSpy chosen(trend, &TrendWindow::captureChosen);
+    TrendFixture f(8);
+    QVERIFY(f.trend);
+    TrendView* view = f.view;
+    QSignalSpy chosen(f.trend, &TrendWindow::captureChosen);
     int clicked = 0;
     for (size_t i = 0; i < view->points().size(); ++i) {
         if (const std::optional<QPoint> dot = view->dotOf(i)) {
@@ -142,22 +151,17 @@ void TestTrendWindow::cancelOpensNothing()
 
 void TestTrendWindow::readingAgainShowsNewCaptures()
 {
-    WindowFixture f;
-    std::vector<Capture> captures;
-    const QString path = writeHistory(f.folder.filePath(QStringLiteral("verlauf.sqlite")), captures, 3);
-    QVERIFY(!path.isEmpty());
-    TrendWindow* trend = openTrend(f, path);
-    QVERIFY(trend);
-    const TrendView* view = trend->findChild<TrendView*>(QStringLiteral("Trend"));
-    QCOMPARE(view->points().size(), size_t(3));
+    TrendFixture f(3);
+    QVERIFY(f.trend);
+    QCOMPARE(f.view->points().size(), size_t(3));
     {
         // Another program appends while the trend is open.
         HistoryStore writer;
-        QVERIFY(writer.open(path, HistoryStore::Access::Write).isEmpty());
+        QVERIFY(writer.open(f.path, HistoryStore::Access::Write).isEmpty());
         QVERIFY(writer.append(moduleCapture(8000, ModuleClock::MHz80, 2, 99)).stored());
     }
-    QTest::mouseClick(trend->findChild<QPushButton*>(QStringLiteral("B_Trend_Neu")), Qt::LeftButton);
-    QCOMPARE(view->points().size(), size_t(4));
+    QTest::mouseClick(f.trend->findChild<QPushButton*>(QStringLiteral("B_Trend_Neu")), Qt::LeftButton);
+    QCOMPARE(f.view->points().size(), size_t(4));
 }
 
 QTEST_MAIN(TestTrendWindow)

@@ -1,12 +1,14 @@
 // The capture history on disk, with captures of the virtual module's signals
 // as an 80 MHz module with 32000 samples sends them: an append as auto mode
 // makes one every 250 ms, stepping to a neighbouring capture and jumping to
-// any capture of a history of 10,000, opening and listing that history, and
-// the comparison of two captures. The bytes a capture takes on disk are the
-// counter bytes_per_capture of the opening benchmark.
+// any capture of a history of 10,000, opening and listing that history, the
+// trend of one metric across the 10,000, and the comparison of two captures.
+// The bytes a capture takes on disk are the counter bytes_per_capture of the
+// opening benchmark.
 
 #include "history/CaptureDiff.h"
 #include "history/HistoryStore.h"
+#include "history/HistoryTrend.h"
 
 #include "HistoryCaptures.h"
 
@@ -101,6 +103,21 @@ void openHistory(benchmark::State& run)
     run.counters["bytes_per_capture"] = double(history.bytes) / HistoryCaptures;
 }
 
+/// The trend of one channel's duty cycle across the 10,000 captures: each
+/// read from the read-only history and measured.
+void trendOfTenThousand(benchmark::State& run)
+{
+    HistoryStore store;
+    if (!store.open(tenThousand().path, HistoryStore::Access::ReadOnly).isEmpty()) {
+        run.SkipWithError("no history");
+        return;
+    }
+    for (auto _ : run) {
+        if (historyTrend(store, 3, Metric::Duty).size() != HistoryCaptures)
+            run.SkipWithError("captures missing");
+    }
+}
+
 /// Two captures with differences all over (other trigger moments of the
 /// signals), or three short glitches in the same signals.
 void diffCaptures(benchmark::State& run, bool everywhere)
@@ -126,6 +143,7 @@ BENCHMARK(appendCapture)->Name("History/Append32k")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(readCapture, neighbour, true)->Name("History/ReadNeighbour")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readCapture, random, false)->Name("History/ReadRandom")->Unit(benchmark::kMillisecond);
 BENCHMARK(openHistory)->Name("History/Open10k")->Unit(benchmark::kMillisecond);
+BENCHMARK(trendOfTenThousand)->Name("History/Trend10k")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(diffCaptures, everywhere, true)->Name("History/Diff32k/Everywhere")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(diffCaptures, glitches, false)->Name("History/Diff32k/Glitches")->Unit(benchmark::kMillisecond);
 

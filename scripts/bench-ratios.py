@@ -7,10 +7,11 @@ the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
 the wire time of the transfer and a 60 Hz frame, the measurements against
 their goals; the history's append against the 250 ms of auto mode, its reads,
-opening and comparison against their goals, and the bytes a capture takes on
-disk; the imports against their goals and their peak memory. Both the
+opening, trend and comparison against their goals, and the bytes a capture
+takes on disk; the imports against their goals and their peak memory. Both the
 wall-clock ("real") and the CPU time of the benchmark's thread are shown; on a
-machine that other work shares, the CPU time is the steadier of the two. A section whose benchmarks are in none of the files is left out.
+machine that other work shares, the CPU time is the steadier of the two. A
+section whose benchmarks are in none of the files is left out.
 """
 import json
 import sys
@@ -69,6 +70,7 @@ def history(m, counters):
     against("History/Open10k", "open and list 10,000", 200, "<= 200 ms", lambda r: r <= 100)
     against("History/Diff32k/Everywhere", "compare, differing all over", 1, "<= 1 ms", lambda r: r <= 100)
     against("History/Diff32k/Glitches", "compare, three glitches", 1, "<= 1 ms", lambda r: r <= 100)
+    against("History/Trend10k", "trend of one metric across 10,000", 1000, "<= 1 s", lambda r: r <= 100)
     opened = counters.get("History/Open10k")
     if opened and "bytes_per_capture" in opened:
         size = opened["bytes_per_capture"]

@@ -3,11 +3,13 @@
 
 #include "window/DecodeSpi.h"
 #include "window/KanalNamen.h"
+#include "window/MeasurementWindow.h"
 #include "window/DrawSurface.h"
 #include "window/HistoryWindow.h"
 #include "window/ProtocolList.h"
 #include "history/HistoryBrowser.h"
 #include "window/ToolTips.h"
+#include "window/TrendWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Glitches.h"
 #include "history/CaptureDiff.h"
 #include "history/HistoryEntry.h"
 #include "session/CaptureSession.h"
@@ -27,6 +28,8 @@ class Decode_SPI;
 class ProtocolList;
 class HistoryBrowser;
 class HistoryWindow;
+class MeasurementWindow;
+class TrendWindow;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -133,6 +136,23 @@ private:
     void LA_SPI_Click();
     void LA_Protokoll_Liste_Click();
     void newCaptureForProtocolList();
+
+    // --- measurements and glitch marks (StartMeasure.cpp) ---------------------------
+    void buildMeasureMenu(QMenu* menu);
+    void LA_Messungen_Click();
+    void LA_Trend_Click();
+    /// Refreshes the open measurement window after a redraw or a marker move.
+    void measurementsFollowView();
+    /// Centres the view on samples `first` to `last` and puts the markers on their edges.
+    void showPulse(int first, int last);
+    /// The glitches of the shown channels at the measurement window's width.
+    GlitchList shownGlitches() const;
+    /// Writes the glitch marks over the traces while marking is on.
+    void drawGlitchMarks(const ChannelSelection& shown);
+    /// G / Shift+G: centres the next / previous glitch.
+    void stepGlitch(bool forward);
+    std::optional<int> steppedGlitch;  ///< first sample of the glitch G went to last
+    int16_t steppedGlitchCentre = 0;   ///< Anzeige_Pos after that step
 
     // --- wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp) ---
     void connectNavigation();
@@ -257,6 +277,7 @@ private:
     QAction* LA_SPI;
     QAction* Demo_Mode;
     QAction* LA_Info;
+    QAction* Glitches_Markieren = nullptr;
     // the start-up timer (the session has the other two), a child of the window like the controls
     QTimer Timer_Hardware{this};
 
@@ -267,4 +288,8 @@ private:
     std::unique_ptr<Decode_SPI> decodeSpi;
     /// The protocol list, made when it is first opened; it stays open beside the window.
     std::unique_ptr<ProtocolList> protocolList;
+    /// The measurement window, made when it is first opened; it stays open beside the window.
+    std::unique_ptr<MeasurementWindow> measurementWindow;
+    /// The trend across a history, made when it is first opened.
+    std::unique_ptr<TrendWindow> trendWindow;
 };

@@ -51,6 +51,7 @@ void Start::Update_View()
     Set_Marker(0, view().Marker2_Pos, 2);
     unsetCursor();
     session.viewRedrawn();
+    measurementsFollowView();
 }
 
 void Start::Draw_Daten(int X_Anfang, int X_Ende)
@@ -65,6 +66,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     Samplebox->writePixels(
         tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
     drawDifferences(X_Anfang, X_Ende);
+    drawGlitchMarks(shown);
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
@@ -176,6 +178,7 @@ void Start::Samplebox_MouseDown(int button, double X, double Y)
     else if (button == 4)
         Decode_Daten(X, Y);
     Show_Messwerte();
+    measurementsFollowView();
 }
 
 void Start::Slider_MouseDown(int button, double X)

@@ -82,6 +82,20 @@ constexpr ToolTip toolTips[] = {
     {"Verlauf_Markieren", "Aufzeichnung markieren (wird wie eine angeheftete behalten)"},
     {"Verlauf_Bezeichnung", "Kurzer Text zur Aufzeichnung (Eingabetaste übernimmt ihn)"},
     {"Verlauf_Referenz", "Gezeigte Aufzeichnung als Referenz für den Vergleich setzen"},
+    // measurement window
+    {"L_Bereich", "Messbereich: zwischen den Markern, wenn beide gesetzt sind, sonst die ganze Aufzeichnung"},
+    {"Messtabelle", "Messwerte der angezeigten Kanäle. Angeschnittene Pulse am Anfang und Ende des Bereichs werden nicht gezählt: ein Puls zählt nur, wenn beide Flanken im Bereich liegen; eine Periode reicht von steigender zu steigender Flanke"},
+    {"B_Glitch_Breite", "Pulse, die kürzer als so viele Samples sind, gelten als Glitch"},
+    {"L_Glitches", "Anzahl der Glitches auf den angezeigten Kanälen (Analyse → Glitches markieren; Tasten G und Umschalt+G im Hauptfenster)"},
+    {"B_Histogramm_Kanal", "Kanal des Histogramms"},
+    {"B_Histogramm_Art", "Was das Histogramm zählt: Breite der High- oder Low-Pulse oder die Periode"},
+    {"Histogramm", "Verteilung über die ganze Aufzeichnung. Klick auf einen Balken: sein erster Puls zwischen den Markern; Taste N: nächster, Umschalt+N: vorheriger Puls"},
+    {"B_Naechster_Puls", "Nächsten Puls des gewählten Balkens zeigen (Taste N im Histogramm)"},
+    // trend window
+    {"B_Trend_Kanal", "Kanal, dessen Messwert verfolgt wird"},
+    {"B_Trend_Metrik", "Messwert, über die ganze Aufzeichnung gemessen"},
+    {"B_Trend_Neu", "Den Verlauf neu lesen: auch die seither angehängten Aufzeichnungen"},
+    {"Trend", "Ein Punkt je Aufzeichnung des Verlaufs über ihrer Ankunftszeit; Klick zeigt die Aufzeichnung"},
 };
 // clang-format on
 

@@ -129,16 +129,32 @@ ViewedCapture testCapture(TestSignal signal, int samples)
     return state;
 }
 
+namespace {
+
+constexpr int HeaderBytes = 20;
+
+/// How many bytes follow the header in the transfers of a capture of `memory`.
+size_t signalByteCount(const ModuleMemory& memory)
+{
+    return size_t((memory.Flag_32k ? 2 : 1) * memory.Transfer_Laenge - HeaderBytes);
+}
+
+}  // namespace
+
 QList<QByteArray> transfersOf(TestSignal signal, int samples)
 {
+    const std::vector<uint8_t> bytes = signalBytes(signal, signalByteCount(*findModuleMemory(identificationFor(samples))));
+    return transfersOf([&bytes](size_t n) { return bytes[n]; }, samples);
+}
+
+QList<QByteArray> transfersOf(const std::function<uint8_t(size_t)>& byteAt, int samples)
+{
     const ModuleMemory memory = *findModuleMemory(identificationFor(samples));
-    const int transfers = memory.Flag_32k ? 2 : 1;
-    constexpr int HeaderBytes = 20;
-    const std::vector<uint8_t> bytes = signalBytes(signal, size_t(transfers * memory.Transfer_Laenge - HeaderBytes));
     QByteArray joined(HeaderBytes, '\0');
-    joined.append(QByteArrayView(bytes));
+    for (size_t n = 0; n < signalByteCount(memory); ++n)
+        joined.append(char(byteAt(n)));
     QList<QByteArray> result;
-    for (int t = 0; t < transfers; ++t)
+    for (int t = 0; t < (memory.Flag_32k ? 2 : 1); ++t)
         result << joined.mid(t * memory.Transfer_Laenge, memory.Transfer_Laenge);
     return result;
 }

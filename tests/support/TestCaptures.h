@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 /// The signals the trace drawing is tested and measured on.
@@ -70,3 +71,7 @@ QByteArray identificationFor(int samples);
 /// signal: its 20-byte header (zeros), then the signal; one transfer, or two
 /// halves of 16384 bytes for 32000 samples.
 QList<QByteArray> transfersOf(TestSignal signal, int samples);
+
+/// The transfers of a capture of hand-made samples: the header, then
+/// `byteAt(0)`, `byteAt(1)` … as the signal bytes; split as `transfersOf` splits them.
+QList<QByteArray> transfersOf(const std::function<uint8_t(size_t)>& byteAt, int samples);

@@ -4,6 +4,7 @@
 #include "window/Start.h"
 
 #include "analysis/GlitchMarks.h"
+#include "history/HistoryBrowser.h"
 #include "window/DrawSurface.h"
 #include "window/MeasurementWindow.h"
 #include "window/TrendWindow.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -61,8 +63,14 @@ void Start::LA_Trend_Click()
     const QString path = dialogs.openFileName(QStringLiteral("Verlauf (*.sqlite)"));
     if (path.isEmpty())
         return;
-    if (!trendWindow)
+    if (!trendWindow) {
         trendWindow = std::make_unique<TrendWindow>();
+        // A dot of the window's own history shows that capture in the main window.
+        connect(trendWindow.get(), &TrendWindow::captureChosen, this, [this](qint64 number) {
+            if (history->isOpen() && QFileInfo(trendWindow->historyPath()) == QFileInfo(history->path()))
+                showFromHistory(number);
+        });
+    }
     trendWindow->showHistory(path);
 }
 

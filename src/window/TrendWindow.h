@@ -19,6 +19,8 @@ public:
 
     /// Opens the history at `path` for reading, draws its trend and shows the window.
     void showHistory(const QString& path);
+    /// The history shown; empty before any.
+    QString historyPath() const { return m_store.path(); }
 
 signals:
     /// The dot of this capture was clicked.

@@ -1,6 +1,7 @@
 // quennix-cli capture: captures with the module and writes each capture to a file.
 #include "acquisition/CaptureStart.h"
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "cli/ModuleConversation.h"
 #include "cli/OutputFile.h"
 #include "files/ProfileFile.h"
@@ -47,9 +48,27 @@ QString numberedPath(const QString& path, int number)
 
 QString captureUsage()
 {
-    return QStringLiteral(
-        "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE\n"
-        "              [--channels 0,1,2] [--count N] [--port N|PFAD] [--baud B] [--timeout S]\n");
+    return usageLines({QStringLiteral("capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE "
+                                      "[--channels 0,1,2] [--count N] [--port N|COMn|PFAD] [--baud B] [--timeout S]")})
+           + helpParagraph(QStringLiteral(
+               "Identifiziert das Modul, nimmt mit der Einstellung auf und schreibt die Aufzeichnung in eine Datei; "
+               "eine .qnd-Datei ist die, die \"Datei\" → \"Speichern\" im Fenster nach derselben Aufzeichnung "
+               "schreibt (das Profil nach dem Start mit den gewählten Einträgen). Gibt den Namen jeder geschriebenen "
+               "Datei aus. Eine Zeitüberschreitung, Strg-C oder SIGTERM sendet \"*\" wie Stop, gibt die "
+               "Schnittstelle frei und hinterlässt keine halbe Datei."))
+           + optionsHeading()
+           + optionHelp(QStringLiteral("--trigger MUSTER"),
+                        QStringLiteral("8 Zeichen H, L oder X, Kanal 7 zuerst, wie die Trigger-Listen von oben nach "
+                                       "unten stehen"))
+           + optionHelp(QStringLiteral("--sampletime CODE"),
+                        QStringLiteral("die Abtastzeit: der Code 0 bis 15, den der erkannte Takt anbietet (die "
+                                       "Stelle in der Liste \"Sampletime\")"))
+           + optionHelp(QStringLiteral("--pretrigger CODE"), QStringLiteral("8 (0,0%) bis 1 (87,5%)"))
+           + outputOptionsHelp()
+           + optionHelp(QStringLiteral("--count N"),
+                        QStringLiteral("nimmt N-mal nacheinander auf wie \"Auto\" und nummeriert die Dateien "
+                                       "(aus-1.vcd, aus-2.vcd …)"))
+           + moduleOptionsHelp();
 }
 
 int runCapture(const CliArguments& arguments, QTextStream& out)

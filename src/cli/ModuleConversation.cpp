@@ -1,6 +1,7 @@
 #include "cli/ModuleConversation.h"
 
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "core/Protocol.h"
 #include "session/QtSerialComm.h"
 
@@ -14,6 +15,19 @@
 QSet<QString> moduleOptions()
 {
     return {QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--timeout")};
+}
+
+QString moduleOptionsHelp()
+{
+    return optionHelp(QStringLiteral("--port N|COMn|PFAD"),
+                      QStringLiteral("die Schnittstelle: 1 bis 9 oder COM1 bis COM9 öffnen wie \"Com\u00A0n\" im "
+                                     "Fenster (die Datei COMn im Arbeitsordner, sonst /dev/ttyS<n-1>), ein PFAD das "
+                                     "Gerät selbst; ohne die Option der Port aus Quennix.ini im Arbeitsordner "
+                                     "(nur gelesen), sonst 1"))
+           + optionHelp(QStringLiteral("--baud B"),
+                        QStringLiteral("die Baudrate; ohne die Option die aus Quennix.ini, sonst 500000"))
+           + optionHelp(QStringLiteral("--timeout S"),
+                        QStringLiteral("so viele Sekunden wartet jeder Schritt auf das Modul (1 bis 86400, sonst 5)"));
 }
 
 int moduleTimeout(const CliArguments& arguments)

@@ -1,6 +1,7 @@
 #include "cli/OutputFile.h"
 
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
 
@@ -29,6 +30,16 @@ void applyChannelChoice(ProfileData& profile, const CliArguments& arguments)
         shown[channel] = 1;
     }
     profile.kanalShown = shown;
+}
+
+QString outputOptionsHelp()
+{
+    return optionHelp(QStringLiteral("-o AUSGABE"),
+                      QStringLiteral("die Datei: eine Aufzeichnung (.qnd), VCD (.vcd), sigrok-Sitzung (.sr) oder CSV "
+                                     "(.csv), nach der Endung"))
+           + optionHelp(QStringLiteral("--channels 0,1,2"),
+                        QStringLiteral("nur diese Kanäle, aufsteigend geschrieben (sonst die Kanäle, die das Profil "
+                                       "zeigt)"));
 }
 
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,

@@ -18,6 +18,9 @@ CaptureFileFormat outputFormatOf(const QString& path);
 /// stays as it is. Throws UsageError for a bad list.
 void applyChannelChoice(ProfileData& profile, const CliArguments& arguments);
 
+/// The lines of -o and --channels in a usage text.
+QString outputOptionsHelp();
+
 /// Writes the capture as `format` to `path` through the checked save; throws
 /// CommandFailure when nothing could be written.
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,

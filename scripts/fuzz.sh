@@ -16,6 +16,7 @@ targets=(
   fuzz_identification:identification:identification
   fuzz_receive:receive:identification
   fuzz_vmodule:vmodule:vmodule
+  fuzz_timetext:timetext:timetext
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

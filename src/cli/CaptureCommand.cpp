@@ -4,6 +4,7 @@
 #include "cli/HelpText.h"
 #include "cli/ModuleConversation.h"
 #include "cli/OutputFile.h"
+#include "cli/SampleTimeChoice.h"
 #include "files/ProfileFile.h"
 #include "view/ViewWindow.h"
 
@@ -48,7 +49,7 @@ QString numberedPath(const QString& path, int number)
 
 QString captureUsage()
 {
-    return usageLines({QStringLiteral("capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE "
+    return usageLines({QStringLiteral("capture --trigger MUSTER --sampletime ZEIT|CODE --pretrigger CODE -o AUSGABE "
                                       "[--channels 0,1,2] [--count N] [--port N|COMn|PFAD] [--baud B] [--timeout S]")})
            + helpParagraph(QStringLiteral(
                "Identifiziert das Modul, nimmt mit der Einstellung auf und schreibt die Aufzeichnung in eine Datei; "
@@ -60,9 +61,11 @@ QString captureUsage()
            + optionHelp(QStringLiteral("--trigger MUSTER"),
                         QStringLiteral("8 Zeichen H, L oder X, Kanal 7 zuerst, wie die Trigger-Listen von oben nach "
                                        "unten stehen"))
-           + optionHelp(QStringLiteral("--sampletime CODE"),
-                        QStringLiteral("die Abtastzeit: der Code 0 bis 15, den der erkannte Takt anbietet (die "
-                                       "Stelle in der Liste \"Sampletime\")"))
+           + optionHelp(QStringLiteral("--sampletime ZEIT|CODE"),
+                        QStringLiteral("die Abtastzeit, eine der Zeiten, die der erkannte Takt anbietet (1us, "
+                                       "12,5ns, 0.0125us; Einheiten ns, us, µs, ms, s; Punkt oder Komma), oder ihr "
+                                       "Code 0 bis 15, die Stelle in der Liste \"Sampletime\"; \"identify "
+                                       "--json\" nennt beide"))
            + optionHelp(QStringLiteral("--pretrigger CODE"), QStringLiteral("8 (0,0%) bis 1 (87,5%)"))
            + outputOptionsHelp()
            + optionHelp(QStringLiteral("--count N"),
@@ -80,8 +83,7 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
                                         QStringLiteral("--count"), QStringLiteral("--channels")});
     CaptureSetup setup;
     setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
-    const int sampleTimeCode = arguments.number(QStringLiteral("--sampletime"), 0, 15);
-    setup.sampleTimeCode = static_cast<uint8_t>(sampleTimeCode);
+    const SampleTimeChoice sampleTime = SampleTimeChoice::of(arguments);
     setup.pretriggerCode = static_cast<uint8_t>(arguments.number(QStringLiteral("--pretrigger"), 1, 8));
     const QString output = arguments.text(QStringLiteral("-o"));
     const CaptureFileFormat format = outputFormatOf(output);
@@ -90,17 +92,11 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
     ModuleConversation module(choosePort(arguments), moduleTimeout(arguments));
     module.showProgress(::isatty(STDERR_FILENO) == 1);
     module.identify();
-    const ModuleIdentity identity = module.session().identity();
-    // A module of an unknown clock keeps the list as it was: the codes of a 50 MHz one.
-    const int offered = identity.sampleTimes.isEmpty() ? 15 : static_cast<int>(identity.sampleTimes.size());
-    if (sampleTimeCode >= offered)
-        throw UsageError(QStringLiteral("Das Modul bietet die Abtastzeit-Codes 0 bis %1, nicht %2.")
-                             .arg(offered - 1)
-                             .arg(sampleTimeCode));
+    setup.sampleTimeCode = sampleTime.codeFor(module.session().identity());
 
     // The profile the window has after start-up, with the chosen entries.
     ProfileData profile = ProfileData::atStartup();
-    profile.sampleTimeIndex = sampleTimeCode;
+    profile.sampleTimeIndex = setup.sampleTimeCode;
     profile.pretriggerIndex = 8 - setup.pretriggerCode;
     profile.triggerIndex = setup.triggerIndexes;
     applyChannelChoice(profile, arguments);

@@ -6,6 +6,7 @@
 #include "session/QtSerialComm.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 
 #include <atomic>
 #include <QTimer>
@@ -41,7 +42,8 @@ ModuleConversation::ModuleConversation(const PortChoice& port, int timeoutSecond
     , m_serial(new QtSerialComm)
     , m_session(std::unique_ptr<SerialComm>(m_serial))
 {
-    m_serial->setDevicePath(port.device);
+    // Qt would look for a bare name in /dev; the user means the working directory.
+    m_serial->setDevicePath(QFileInfo(port.device).absoluteFilePath());
     m_session.setPort({port.comPort, port.baudrate});
 
     connect(&m_session, &CaptureSession::message, this, [this](const QString& text) {

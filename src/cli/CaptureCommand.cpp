@@ -88,18 +88,21 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
     const QString output = arguments.text(QStringLiteral("-o"));
     const CaptureFileFormat format = outputFormatOf(output);
     const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
-
-    ModuleConversation module(choosePort(arguments), moduleTimeout(arguments));
-    module.showProgress(::isatty(STDERR_FILENO) == 1);
-    module.identify();
-    setup.sampleTimeCode = sampleTime.codeFor(module.session().identity());
-
     // The profile the window has after start-up, with the chosen entries.
     ProfileData profile = ProfileData::atStartup();
-    profile.sampleTimeIndex = setup.sampleTimeCode;
     profile.pretriggerIndex = 8 - setup.pretriggerCode;
     profile.triggerIndex = setup.triggerIndexes;
     applyChannelChoice(profile, arguments);
+    const PortChoice port = choosePort(arguments);
+    const int timeout = moduleTimeout(arguments);
+    // The command line is sound; the module is not asked when the file could not be written.
+    checkOutputWritable(count == 1 ? output : numberedPath(output, 1));
+
+    ModuleConversation module(port, timeout);
+    module.showProgress(::isatty(STDERR_FILENO) == 1);
+    module.identify();
+    setup.sampleTimeCode = sampleTime.codeFor(module.session().identity());
+    profile.sampleTimeIndex = setup.sampleTimeCode;
 
     ViewState view;
     module.capture(setup, count, [&](int number, const Capture& captured) {

@@ -21,6 +21,7 @@ int runExport(const CliArguments& arguments, QTextStream&)
     arguments.allowOnly(captureFileOptions() + QSet<QString>{QStringLiteral("-o"), QStringLiteral("--channels")});
     const QString output = arguments.text(QStringLiteral("-o"));
     const CaptureFileFormat format = outputFormatOf(output);
+    checkOutputWritable(output);
     LoadedCapture loaded = loadCaptureForCommand(words[0], arguments);
     applyChannelChoice(loaded.profile, arguments);
     writeCaptureFile(output, format, loaded.profile, loaded.capture, loaded.view);

@@ -5,12 +5,34 @@
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
 
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 CaptureFileFormat outputFormatOf(const QString& path)
 {
     if (const std::optional<CaptureFileFormat> format = formatForPath(path))
         return *format;
     throw UsageError(QStringLiteral("Die Ausgabedatei muss auf .qnd, .vcd, .sr oder .csv enden, nicht \"%1\".")
                          .arg(path));
+}
+
+void checkOutputWritable(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw CommandFailure(QStringLiteral("%1 ist ein Ordner, keine Datei.").arg(path));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        throw CommandFailure(QStringLiteral("Den Ordner %1 gibt es nicht.").arg(folder.filePath()));
+    if (!folder.isDir())
+        throw CommandFailure(QStringLiteral("%1 ist kein Ordner.").arg(folder.filePath()));
+    if (file.exists() && !file.isWritable())
+        throw CommandFailure(QStringLiteral("Die Datei %1 ist schreibgeschützt.").arg(path));
+    // Permissions do not tell everything (root, a read-only file system):
+    // try what the save will do.
+    QTemporaryFile probe(folder.absoluteFilePath() + QStringLiteral("/.quennix-XXXXXX"));
+    if (!probe.open())
+        throw CommandFailure(QStringLiteral("In den Ordner %1 kann nicht geschrieben werden.").arg(folder.filePath()));
 }
 
 void applyChannelChoice(ProfileData& profile, const CliArguments& arguments)

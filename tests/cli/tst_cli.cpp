@@ -659,9 +659,11 @@ void TestCli::overview()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: quennix-cli BEFEHL [OPTIONEN]\n")));
-    for (const CliCommand& command : cliCommands())
-        QVERIFY2(run.out.contains(QStringLiteral("\n  ") + command.name.leftJustified(10) + command.summary + u'\n'),
-                 qPrintable(command.name));
+    for (const CliCommand& command : cliCommands()) {
+        const QRegularExpression line(QStringLiteral("\n  ") + command.name + QStringLiteral(" +")
+                                      + QRegularExpression::escape(command.summary) + u'\n');
+        QVERIFY2(line.match(run.out).hasMatch(), qPrintable(command.name));
+    }
 }
 
 void TestCli::versionIsTheProjects()

@@ -1,5 +1,6 @@
 # Installing as a Linux desktop program: the three programs, the menu entry
-# with its icon, and a Debian package built by CPack (`make package`).
+# with its icon, the manual pages and quennix-cli's bash completion, and a
+# Debian package built by CPack (`make package`).
 include(GNUInstallDirs)
 
 install(TARGETS quennix quennix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -8,6 +9,9 @@ if(TARGET quennix-vmodule)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/quennix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/quennix.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+install(FILES ${QUENNIX_COMPRESSED_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion looks under every prefix of XDG_DATA_DIRS (/usr, /usr/local).
+install(FILES ${QUENNIX_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quennix)

@@ -24,6 +24,7 @@ targets=(
   fuzz_vcd_import:vcd_import:vcd
   fuzz_sr_import:sr_import:sigrok
   fuzz_csv_import:csv_import:csv
+  fuzz_timetext:timetext:timetext
 )
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz

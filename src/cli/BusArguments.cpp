@@ -1,13 +1,17 @@
 #include "cli/BusArguments.h"
 
 #include "cli/CliArguments.h"
+#include "cli/LoadedCapture.h"
 
 #include <QSet>
 
 namespace {
 
-/// Options every decode command takes: the memory and clock of the file.
-const QSet<QString> fileOptions{QStringLiteral("--memory"), QStringLiteral("--clock")};
+/// Options every decode command takes: the memory and clock of the file, and JSON.
+QSet<QString> commonOptions()
+{
+    return captureFileOptions() + QSet<QString>{QStringLiteral("--json")};
+}
 
 int channel(const CliArguments& arguments, const char* option, int fallback)
 {
@@ -30,7 +34,7 @@ UartParity parityOf(const QString& text)
 BusOptions busOptionsOf(const QString& protocol, const CliArguments& arguments)
 {
     if (protocol == QLatin1String("spi")) {
-        arguments.allowOnly(fileOptions + QSet<QString>{"--sck", "--mosi", "--miso", "--cs", "--mode", "--lsb-first"});
+        arguments.allowOnly(commonOptions() + QSet<QString>{"--sck", "--mosi", "--miso", "--cs", "--mode", "--lsb-first"});
         SpiBusOptions spi;
         spi.sck = channel(arguments, "--sck", spi.sck);
         spi.mosi = channel(arguments, "--mosi", spi.mosi);
@@ -41,7 +45,7 @@ BusOptions busOptionsOf(const QString& protocol, const CliArguments& arguments)
         return spi;
     }
     if (protocol == QLatin1String("uart")) {
-        arguments.allowOnly(fileOptions
+        arguments.allowOnly(commonOptions()
                             + QSet<QString>{"--rx", "--baud", "--bits", "--parity", "--stop", "--inverted"});
         UartOptions uart;
         uart.rx = channel(arguments, "--rx", uart.rx);
@@ -53,7 +57,7 @@ BusOptions busOptionsOf(const QString& protocol, const CliArguments& arguments)
         return uart;
     }
     if (protocol == QLatin1String("i2c")) {
-        arguments.allowOnly(fileOptions + QSet<QString>{"--scl", "--sda"});
+        arguments.allowOnly(commonOptions() + QSet<QString>{"--scl", "--sda"});
         I2cOptions i2c;
         i2c.scl = channel(arguments, "--scl", i2c.scl);
         i2c.sda = channel(arguments, "--sda", i2c.sda);

@@ -1,9 +1,11 @@
 // quennix-cli capture: captures with the module and writes each capture to a file.
 #include "acquisition/CaptureStart.h"
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "cli/HistoryCommand.h"
 #include "cli/ModuleConversation.h"
 #include "cli/OutputFile.h"
+#include "cli/SampleTimeChoice.h"
 #include "files/ProfileFile.h"
 #include "history/HistoryStore.h"
 #include "view/ViewWindow.h"
@@ -49,10 +51,33 @@ QString numberedPath(const QString& path, int number)
 
 QString captureUsage()
 {
-    return QStringLiteral(
-        "  quennix-cli capture --trigger MUSTER --sampletime CODE --pretrigger CODE -o AUSGABE\n"
-        "              [--channels 0,1,2] [--count N] [--history VERLAUF.sqlite]\n"
-        "              [--port N|PFAD] [--baud B] [--timeout S]\n");
+    return usageLines({QStringLiteral("capture --trigger MUSTER --sampletime ZEIT|CODE --pretrigger CODE -o AUSGABE "
+                                      "[--channels 0,1,2] [--count N] [--history VERLAUF.sqlite] "
+                                      "[--port N|COMn|PFAD] [--baud B] [--timeout S]")})
+           + helpParagraph(QStringLiteral(
+               "Identifiziert das Modul, nimmt mit der Einstellung auf und schreibt die Aufzeichnung in eine Datei; "
+               "eine .qnd-Datei ist die, die \"Datei\" → \"Speichern\" im Fenster nach derselben Aufzeichnung "
+               "schreibt (das Profil nach dem Start mit den gewählten Einträgen). Gibt den Namen jeder geschriebenen "
+               "Datei aus. Eine Zeitüberschreitung, Strg-C oder SIGTERM sendet \"*\" wie Stop, gibt die "
+               "Schnittstelle frei und hinterlässt keine halbe Datei."))
+           + optionsHeading()
+           + optionHelp(QStringLiteral("--trigger MUSTER"),
+                        QStringLiteral("8 Zeichen H, L oder X, Kanal 7 zuerst, wie die Trigger-Listen von oben nach "
+                                       "unten stehen"))
+           + optionHelp(QStringLiteral("--sampletime ZEIT|CODE"),
+                        QStringLiteral("die Abtastzeit, eine der Zeiten, die der erkannte Takt anbietet (1us, "
+                                       "12,5ns, 0.0125us; Einheiten ns, us, µs, ms, s; Punkt oder Komma), oder ihr "
+                                       "Code 0 bis 15, die Stelle in der Liste \"Sampletime\"; \"identify "
+                                       "--json\" nennt beide"))
+           + optionHelp(QStringLiteral("--pretrigger CODE"), QStringLiteral("8 (0,0%) bis 1 (87,5%)"))
+           + outputOptionsHelp()
+           + optionHelp(QStringLiteral("--count N"),
+                        QStringLiteral("nimmt N-mal nacheinander auf wie \"Auto\" und nummeriert die Dateien "
+                                       "(aus-1.vcd, aus-2.vcd …)"))
+           + optionHelp(QStringLiteral("--history VERLAUF.sqlite"),
+                        QStringLiteral("hängt jede Aufzeichnung an diesen Verlauf an (er wird angelegt, wenn es ihn "
+                                       "nicht gibt)"))
+           + moduleOptionsHelp();
 }
 
 int runCapture(const CliArguments& arguments, QTextStream& out)
@@ -65,31 +90,27 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
                                         QStringLiteral("--history")});
     CaptureSetup setup;
     setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
-    const int sampleTimeCode = arguments.number(QStringLiteral("--sampletime"), 0, 15);
-    setup.sampleTimeCode = static_cast<uint8_t>(sampleTimeCode);
+    const SampleTimeChoice sampleTime = SampleTimeChoice::of(arguments);
     setup.pretriggerCode = static_cast<uint8_t>(arguments.number(QStringLiteral("--pretrigger"), 1, 8));
     const QString output = arguments.text(QStringLiteral("-o"));
     const CaptureFileFormat format = outputFormatOf(output);
     const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
-
-    const std::unique_ptr<HistoryStore> history = historyForCapture(arguments);
-    ModuleConversation module(choosePort(arguments), moduleTimeout(arguments));
-    module.showProgress(::isatty(STDERR_FILENO) == 1);
-    module.identify();
-    const ModuleIdentity identity = module.session().identity();
-    // A module of an unknown clock keeps the list as it was: the codes of a 50 MHz one.
-    const int offered = identity.sampleTimes.isEmpty() ? 15 : static_cast<int>(identity.sampleTimes.size());
-    if (sampleTimeCode >= offered)
-        throw UsageError(QStringLiteral("Das Modul bietet die Abtastzeit-Codes 0 bis %1, nicht %2.")
-                             .arg(offered - 1)
-                             .arg(sampleTimeCode));
-
     // The profile the window has after start-up, with the chosen entries.
     ProfileData profile = ProfileData::atStartup();
-    profile.sampleTimeIndex = sampleTimeCode;
     profile.pretriggerIndex = 8 - setup.pretriggerCode;
     profile.triggerIndex = setup.triggerIndexes;
     applyChannelChoice(profile, arguments);
+    const PortChoice port = choosePort(arguments);
+    const int timeout = moduleTimeout(arguments);
+    // The command line is sound; the module is not asked when the file could not be written.
+    checkOutputWritable(count == 1 ? output : numberedPath(output, 1));
+    const std::unique_ptr<HistoryStore> history = historyForCapture(arguments);
+
+    ModuleConversation module(port, timeout);
+    module.showProgress(::isatty(STDERR_FILENO) == 1);
+    module.identify();
+    setup.sampleTimeCode = sampleTime.codeFor(module.session().identity());
+    profile.sampleTimeIndex = setup.sampleTimeCode;
 
     ViewState view;
     module.capture(setup, count, [&](int number, const Capture& captured) {

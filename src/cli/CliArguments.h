@@ -7,12 +7,15 @@
 
 #include <stdexcept>
 
-/// A command line that cannot be used: the program says why and ends with 2.
+/// A command line that cannot be used: the program says why, shows the usage
+/// and ends with 2.
 struct UsageError : std::runtime_error {
     explicit UsageError(const QString& text)
         : std::runtime_error(text.toStdString())
     {
     }
+    /// The usage text of the command it concerns; empty for the overview.
+    QString usage;
 };
 
 /// A failure while the command runs: the program says why and ends with 1.

@@ -1,9 +1,12 @@
 // quennix-cli decode: the protocol list of a capture file, or the one SPI byte from a mark.
 #include "cli/BusArguments.h"
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "cli/LoadedCapture.h"
+#include "decode/DecodeJson.h"
 #include "decode/SpiDecoder.h"
 
+#include <QJsonDocument>
 #include <QTextStream>
 
 namespace {
@@ -22,8 +25,8 @@ SpiStartMark startMarkOf(const QString& text)
 /// `decode spi … --from T|M1|M2`: the one byte the SPI dialog reads from a mark.
 int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QTextStream& out)
 {
-    arguments.allowOnly({QStringLiteral("--sck"), QStringLiteral("--mosi"), QStringLiteral("--miso"),
-                         QStringLiteral("--from"), QStringLiteral("--memory"), QStringLiteral("--clock")});
+    arguments.allowOnly(captureFileOptions() + QSet<QString>{QStringLiteral("--sck"), QStringLiteral("--mosi"),
+                                                             QStringLiteral("--miso"), QStringLiteral("--from")});
     SpiRequest request;
     request.start = startMarkOf(arguments.text(QStringLiteral("--from")));
     request.masks.sck = spiChannelMask(arguments.number(QStringLiteral("--sck"), 0, 7));
@@ -39,13 +42,38 @@ int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QT
 
 QString decodeUsage()
 {
-    return QStringLiteral(
-        "  quennix-cli decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2 [DATEI-OPTIONEN]\n"
-        "  quennix-cli decode spi DATEI.qnd [--sck N] [--mosi N] [--miso N] [--cs N] [--mode 0|1|2|3]\n"
-        "              [--lsb-first] [DATEI-OPTIONEN]\n"
-        "  quennix-cli decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] [--parity none|even|odd]\n"
-        "              [--stop 1|2] [--inverted] [DATEI-OPTIONEN]\n"
-        "  quennix-cli decode i2c DATEI.qnd [--scl N] [--sda N] [DATEI-OPTIONEN]\n");
+    return usageLines({QStringLiteral("decode spi DATEI.qnd [--sck N] [--mosi N] [--miso N] [--cs N] "
+                                      "[--mode 0|1|2|3] [--lsb-first] [--memory M] [--clock MHZ] [--json]"),
+                       QStringLiteral("decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] "
+                                      "[--parity none|even|odd] [--stop 1|2] [--inverted] [--memory M] [--clock MHZ] [--json]"),
+                       QStringLiteral("decode i2c DATEI.qnd [--scl N] [--sda N] [--memory M] [--clock MHZ] [--json]"),
+                       QStringLiteral("decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2 "
+                                      "[--memory M] [--clock MHZ]")})
+           + helpParagraph(QStringLiteral(
+               "Dekodiert die ganze Aufzeichnung wie die Protokoll-Liste im Fenster und gibt ihre Zeilen als CSV aus, "
+               "die Kopfzeile zuerst. Kanäle sind 0 bis 7; was nicht angegeben ist, behält die Verdrahtung des "
+               "virtuellen Moduls (SPI: SCK 2, MOSI 1, MISO 0, ohne CS, Modus 0; UART: RX 3, 9600 Baud, 8N1; I²C: "
+               "SCL 4, SDA 5). Mit --from gibt \"decode spi\" das eine Byte aus, das der Dialog \"SPI\" ab dieser "
+               "Marke liest."))
+           + optionsHeading()
+           + optionHelp(QStringLiteral("--sck/--mosi/--miso/--cs N"), QStringLiteral("SPI: die Kanäle der Leitungen"))
+           + optionHelp(QStringLiteral("--mode 0|1|2|3"), QStringLiteral("SPI: der Modus (CPOL, CPHA)"))
+           + optionHelp(QStringLiteral("--lsb-first"), QStringLiteral("SPI: das niedrigste Bit zuerst"))
+           + optionHelp(QStringLiteral("--from T|M1|M2"),
+                        QStringLiteral("SPI: nur das eine Byte ab dem Trigger, Marker 1 oder Marker 2"))
+           + optionHelp(QStringLiteral("--rx N"), QStringLiteral("UART: der Kanal der Leitung"))
+           + optionHelp(QStringLiteral("--baud B"), QStringLiteral("UART: die Baudrate"))
+           + optionHelp(QStringLiteral("--bits 5-9"), QStringLiteral("UART: die Datenbits"))
+           + optionHelp(QStringLiteral("--parity none|even|odd"), QStringLiteral("UART: die Parität"))
+           + optionHelp(QStringLiteral("--stop 1|2"), QStringLiteral("UART: die Stoppbits"))
+           + optionHelp(QStringLiteral("--inverted"), QStringLiteral("UART: die Leitung ist invertiert"))
+           + optionHelp(QStringLiteral("--scl N"), QStringLiteral("I²C: der Kanal des Takts"))
+           + optionHelp(QStringLiteral("--sda N"), QStringLiteral("I²C: der Kanal der Daten"))
+           + captureFileOptionsHelp()
+           + optionHelp(QStringLiteral("--json"),
+                        QStringLiteral("die Wörter als JSON-Feld statt CSV, je Wort sample, time_s (vom Trigger), "
+                                       "value, bei SPI miso, bei I²C event, und error (null oder die Liste aus "
+                                       "framing, parity, incomplete)"));
 }
 
 int runDecode(const CliArguments& arguments, QTextStream& out)
@@ -57,6 +85,13 @@ int runDecode(const CliArguments& arguments, QTextStream& out)
         return decodeSpiByteFromMark(words[1], arguments, out);
     const BusOptions options = busOptionsOf(words[0], arguments);
     const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
+    if (arguments.has(QStringLiteral("--json"))) {
+        const std::vector<uint8_t> samples = loaded.capture.alignedSamples();
+        const DecodeCapture view = decodeView(loaded.capture, samples);
+        const QJsonArray words = decodedWordsJson(protocolOf(options), decodeBus(view, options), view);
+        out << QString::fromUtf8(QJsonDocument(words).toJson());
+        return 0;
+    }
     DecodeTableModel table;
     decodeIntoTable(table, loaded.capture, options, QLocale());
     out << table.csv();

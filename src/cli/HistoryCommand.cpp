@@ -1,4 +1,5 @@
 #include "cli/HistoryCommand.h"
+#include "cli/HelpText.h"
 
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
@@ -93,19 +94,31 @@ int notCompared(const QString& reason)
 
 QString historyUsage()
 {
-    return QStringLiteral("  quennix-cli history VERLAUF.sqlite list [--json]\n"
-                          "  quennix-cli history VERLAUF.sqlite export N -o AUSGABE\n");
+    return usageLines({QStringLiteral("history VERLAUF.sqlite list [--json]"),
+                       QStringLiteral("history VERLAUF.sqlite export N -o AUSGABE")})
+           + helpParagraph(QStringLiteral(
+               "Liest einen Verlauf, ohne ihn zu ändern: \"list\" gibt seine Aufzeichnungen aus (Nummer, Zeit, "
+               "Einstellung, Markierung, Bezeichnung) als CSV, \"export\" schreibt Aufzeichnung N als Datei."))
+           + optionsHeading() + optionHelp(QStringLiteral("--json"), QStringLiteral("die Liste als JSON"))
+           + outputOptionsHelp();
 }
 
 QString compareUsage()
 {
-    return QStringLiteral("  quennix-cli compare A B [--json] [DATEI-OPTIONEN]   (A, B: DATEI.qnd oder VERLAUF.sqlite#N)\n");
+    return usageLines({QStringLiteral("compare A B [--json] [--memory 4k|8k|16k|32k] [--clock 50|80]")})
+           + helpParagraph(QStringLiteral(
+               "Vergleicht Aufzeichnung B mit der Referenz A, auf den Trigger ausgerichtet; A und B sind "
+               "Aufzeichnungsdateien oder VERLAUF.sqlite#N. Gibt die Bereiche, in denen sie sich unterscheiden, als "
+               "CSV aus (channel,first_sample,last_sample,first_s,last_s). Ende 0: gleich, 1: verschieden, 2: "
+               "nicht lesbar oder nicht vergleichbar."))
+           + optionsHeading() + optionHelp(QStringLiteral("--json"), QStringLiteral("die Bereiche als JSON"))
+           + captureFileOptionsHelp();
 }
 
 int historyCommand(const CliArguments& arguments, QTextStream& out)
 {
     const QStringList words = arguments.positional();
-    const QString usage = QStringLiteral("Aufruf:\n") + historyUsage();
+    const QString usage = historyUsage();
     if (words.size() < 2)
         throw UsageError(usage);
     HistoryStore store;
@@ -127,7 +140,7 @@ int compareCommand(const CliArguments& arguments, QTextStream& out)
 {
     const QStringList words = arguments.positional();
     if (words.size() != 2)
-        throw UsageError(QStringLiteral("Aufruf:\n") + compareUsage());
+        throw UsageError(QStringLiteral("compare erwartet zwei Aufzeichnungen A und B."));
     arguments.allowOnly({jsonOption, QStringLiteral("--memory"), QStringLiteral("--clock")});
     Capture reference;
     Capture compared;

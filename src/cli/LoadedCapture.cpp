@@ -2,6 +2,7 @@
 
 #include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "files/CaptureFile.h"
 #include "core/Protocol.h"
 
@@ -32,6 +33,18 @@ const Protocol::MemoryRow& rowNamed(const QString& name)
 }
 
 }  // namespace
+
+QSet<QString> captureFileOptions()
+{
+    return {QStringLiteral("--memory"), QStringLiteral("--clock")};
+}
+
+QString captureFileOptionsHelp()
+{
+    return optionHelp(QStringLiteral("--memory 4k|8k|16k|32k"),
+                      QStringLiteral("der Speicher des Moduls, das die Datei schrieb (sonst nach ihrer Länge)"))
+           + optionHelp(QStringLiteral("--clock 50|80"), QStringLiteral("sein Takt in MHz (sonst 80)"));
+}
 
 LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments)
 {

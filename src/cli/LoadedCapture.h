@@ -4,6 +4,7 @@
 #include "files/ProfileFile.h"
 #include "view/ViewState.h"
 
+#include <QSet>
 #include <QString>
 
 class CliArguments;
@@ -17,6 +18,11 @@ struct LoadedCapture {
     ViewState view;   ///< the view numbers the file holds
     ProfileData profile;
 };
+
+/// The options that say what a file does not: --memory and --clock.
+QSet<QString> captureFileOptions();
+/// Their lines in a usage text.
+QString captureFileOptionsHelp();
 
 /// Throws UsageError for bad options, CommandFailure when the file cannot be read.
 LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments);

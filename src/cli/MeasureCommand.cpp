@@ -1,4 +1,5 @@
 #include "cli/MeasureCommand.h"
+#include "cli/HelpText.h"
 
 #include "analysis/MeasurementTable.h"
 #include "cli/CliArguments.h"
@@ -152,14 +153,37 @@ int trendCommand(const CliArguments& arguments, QTextStream& out)
 
 QString measureUsage()
 {
-    return QStringLiteral(
-        "  quennix-cli measure DATEI.qnd [--channels 0,3] [--from M --to M | --range A:B] [--glitch-width N]\n"
-        "              [--json] [DATEI-OPTIONEN]   (M: T, M1, M2 oder eine Samplenummer)\n");
+    return usageLines({QStringLiteral("measure DATEI.qnd [--channels 0,3] [--from M --to M | --range A:B] "
+                                      "[--glitch-width N] [--json] [--memory 4k|8k|16k|32k] [--clock 50|80]")})
+           + helpParagraph(QStringLiteral(
+               "Misst die Kanäle einer Aufzeichnungsdatei wie das Fenster \"Messungen\": Flanken, Frequenz, "
+               "Periode, High- und Low-Breite (min, Mittel, max, σ), Tastgrad; als CSV, Zeiten in Sekunden."))
+           + optionsHeading()
+           + optionHelp(QStringLiteral("--channels 0,3"), QStringLiteral("die gemessenen Kanäle"))
+           + optionHelp(QStringLiteral("--from M"),
+                        QStringLiteral("misst ab Marke M: T, M1, M2 (Trigger und Marker der Datei) oder eine "
+                                       "Samplenummer"))
+           + optionHelp(QStringLiteral("--to M"), QStringLiteral("misst bis Marke M, wie --from"))
+           + optionHelp(QStringLiteral("--range A:B"), QStringLiteral("die Samples A bis B, beide gezählt"))
+           + optionHelp(QStringLiteral("--glitch-width N"),
+                        QStringLiteral("Pulse kürzer als N Samples zählen als Glitch (2, wenn nicht genannt)"))
+           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Tabelle als JSON"))
+           + captureFileOptionsHelp();
 }
 
 QString trendUsage()
 {
-    return QStringLiteral(
-        "  quennix-cli trend VERLAUF.sqlite --channel N --metric frequency|period|high|low|duty|rising|falling|glitches\n"
-        "              [--glitch-width N] [--json]\n");
+    return usageLines({QStringLiteral("trend VERLAUF.sqlite --channel N --metric "
+                                      "frequency|period|high|low|duty|rising|falling|glitches "
+                                      "[--glitch-width N] [--json]")})
+           + helpParagraph(QStringLiteral(
+               "Gibt einen Messwert eines Kanals für jede Aufzeichnung eines Verlaufs aus (Nummer, Zeit, Wert), "
+               "über die ganze Aufzeichnung gemessen; der Verlauf wird nur gelesen."))
+           + optionsHeading() + optionHelp(QStringLiteral("--channel N"), QStringLiteral("der Kanal 0 bis 7"))
+           + optionHelp(QStringLiteral("--metric NAME"),
+                        QStringLiteral("frequency (Hz), period, high, low (Mittel in s), duty (0 bis 1), rising, "
+                                       "falling, glitches (Anzahlen)"))
+           + optionHelp(QStringLiteral("--glitch-width N"),
+                        QStringLiteral("Pulse kürzer als N Samples zählen als Glitch (2, wenn nicht genannt)"))
+           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Zeilen als JSON"));
 }

@@ -1,10 +1,12 @@
 #include "cli/ModuleConversation.h"
 
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "core/Protocol.h"
 #include "session/QtSerialComm.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 
 #include <atomic>
 #include <QTimer>
@@ -14,6 +16,19 @@
 QSet<QString> moduleOptions()
 {
     return {QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--timeout")};
+}
+
+QString moduleOptionsHelp()
+{
+    return optionHelp(QStringLiteral("--port N|COMn|PFAD"),
+                      QStringLiteral("die Schnittstelle: 1 bis 9 oder COM1 bis COM9 öffnen wie \"Com\u00A0n\" im "
+                                     "Fenster (die Datei COMn im Arbeitsordner, sonst /dev/ttyS<n-1>), ein PFAD das "
+                                     "Gerät selbst; ohne die Option der Port aus Quennix.ini im Arbeitsordner "
+                                     "(nur gelesen), sonst 1"))
+           + optionHelp(QStringLiteral("--baud B"),
+                        QStringLiteral("die Baudrate; ohne die Option die aus Quennix.ini, sonst 500000"))
+           + optionHelp(QStringLiteral("--timeout S"),
+                        QStringLiteral("so viele Sekunden wartet jeder Schritt auf das Modul (1 bis 86400, sonst 5)"));
 }
 
 int moduleTimeout(const CliArguments& arguments)
@@ -27,7 +42,8 @@ ModuleConversation::ModuleConversation(const PortChoice& port, int timeoutSecond
     , m_serial(new QtSerialComm)
     , m_session(std::unique_ptr<SerialComm>(m_serial))
 {
-    m_serial->setDevicePath(port.device);
+    // Qt would look for a bare name in /dev; the user means the working directory.
+    m_serial->setDevicePath(QFileInfo(port.device).absoluteFilePath());
     m_session.setPort({port.comPort, port.baudrate});
 
     connect(&m_session, &CaptureSession::message, this, [this](const QString& text) {

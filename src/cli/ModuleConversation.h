@@ -14,6 +14,9 @@ class QtSerialComm;
 /// The options of every command that talks to the module: --port, --baud, --timeout.
 QSet<QString> moduleOptions();
 
+/// Their lines in a usage text.
+QString moduleOptionsHelp();
+
 /// `--timeout S`: the seconds each step waits for the module (1 … 86400; 5
 /// when not given). Throws UsageError.
 int moduleTimeout(const CliArguments& arguments);

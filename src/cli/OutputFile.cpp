@@ -1,8 +1,12 @@
 #include "cli/OutputFile.h"
 
 #include "cli/CliArguments.h"
+#include "cli/HelpText.h"
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 CaptureFileFormat outputFormatOf(const QString& path)
 {
@@ -10,6 +14,25 @@ CaptureFileFormat outputFormatOf(const QString& path)
         return *format;
     throw UsageError(QStringLiteral("Die Ausgabedatei muss auf .qnd, .vcd, .sr oder .csv enden, nicht \"%1\".")
                          .arg(path));
+}
+
+void checkOutputWritable(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw CommandFailure(QStringLiteral("%1 ist ein Ordner, keine Datei.").arg(path));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists())
+        throw CommandFailure(QStringLiteral("Den Ordner %1 gibt es nicht.").arg(folder.filePath()));
+    if (!folder.isDir())
+        throw CommandFailure(QStringLiteral("%1 ist kein Ordner.").arg(folder.filePath()));
+    if (file.exists() && !file.isWritable())
+        throw CommandFailure(QStringLiteral("Die Datei %1 ist schreibgeschützt.").arg(path));
+    // Permissions do not tell everything (root, a read-only file system):
+    // try what the save will do.
+    QTemporaryFile probe(folder.absoluteFilePath() + QStringLiteral("/.quennix-XXXXXX"));
+    if (!probe.open())
+        throw CommandFailure(QStringLiteral("In den Ordner %1 kann nicht geschrieben werden.").arg(folder.filePath()));
 }
 
 void applyChannelChoice(ProfileData& profile, const CliArguments& arguments)
@@ -29,6 +52,16 @@ void applyChannelChoice(ProfileData& profile, const CliArguments& arguments)
         shown[channel] = 1;
     }
     profile.kanalShown = shown;
+}
+
+QString outputOptionsHelp()
+{
+    return optionHelp(QStringLiteral("-o AUSGABE"),
+                      QStringLiteral("die Datei: eine Aufzeichnung (.qnd), VCD (.vcd), sigrok-Sitzung (.sr) oder CSV "
+                                     "(.csv), nach der Endung"))
+           + optionHelp(QStringLiteral("--channels 0,1,2"),
+                        QStringLiteral("nur diese Kanäle, aufsteigend geschrieben (sonst die Kanäle, die das Profil "
+                                       "zeigt)"));
 }
 
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,

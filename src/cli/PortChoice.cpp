@@ -7,8 +7,41 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+/// The n of "COMn" (any case), as the menu entry "Com n" names the port; 0 for another text.
+int comPortNumber(const QString& text)
+{
+    static const QRegularExpression name(QStringLiteral("^COM([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = name.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const int n = match.captured(1).toInt();
+    if (n < 1 || n > 9)
+        throw UsageError(QStringLiteral("--port erwartet 1 bis 9, COM1 bis COM9 oder den Pfad eines Geräts, nicht %1.")
+                             .arg(text));
+    return n;
+}
+
+/// A device file without its device behind it: a serial port the machine
+/// does not have, an adapter whose driver is gone.
+bool hasNoDevice(const QString& device)
+{
+    const int handle = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (handle >= 0) {
+        ::close(handle);
+        return false;
+    }
+    return errno == ENODEV || errno == ENXIO || errno == ENOENT;
+}
+
+}  // namespace
 
 PortChoice choosePort(const CliArguments& arguments)
 {
@@ -30,6 +63,9 @@ PortChoice choosePort(const CliArguments& arguments)
     } else if (isNumber) {
         choice.comPort = static_cast<uint8_t>(arguments.number(QStringLiteral("--port"), 1, 9, 1));
         choice.device = portDevice(choice.comPort);
+    } else if (const int n = comPortNumber(port)) {
+        choice.comPort = static_cast<uint8_t>(n);
+        choice.device = portDevice(n);
     } else {
         choice.comPort = 1;
         choice.device = port;
@@ -40,7 +76,7 @@ PortChoice choosePort(const CliArguments& arguments)
 QString portProblem(const QString& device)
 {
     // exists() follows a link: a link to an unplugged adapter does not exist.
-    if (!QFileInfo::exists(device))
+    if (!QFileInfo::exists(device) || hasNoDevice(device))
         return QStringLiteral("Die Schnittstelle %1 gibt es nicht (Modul angeschlossen?).").arg(device);
     if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
         return QStringLiteral("Keine Berechtigung für %1: der Benutzer muss zur Gruppe dialout gehören "

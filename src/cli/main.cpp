@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
     try {
         return runCommand(QCoreApplication::arguments().mid(1), out);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "quennix-cli: %s\n\n%s", error.what(), qPrintable(usageText()));
+        const QString usage = error.usage.isEmpty() ? usageText() : error.usage;
+        std::fprintf(stderr, "quennix-cli: %s\n\n%s", error.what(), qPrintable(usage));
         return 2;
     } catch (const CommandFailure& error) {
         out.flush();

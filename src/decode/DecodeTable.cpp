@@ -75,6 +75,13 @@ QStringList decodeTableHeader(DecodeProtocol protocol)
     return header << QStringLiteral("Fehler");
 }
 
+bool wordHasValue(DecodeProtocol protocol, const DecodedWord& word)
+{
+    if (word.errors.testFlag(WordError::Incomplete))
+        return false;
+    return protocol != DecodeProtocol::I2c || word.event == I2cEvent::Address || word.event == I2cEvent::Data;
+}
+
 QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture,
                            const QLocale& locale)
 {
@@ -88,11 +95,9 @@ QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, con
         row << (whole ? hexText(word.value, word.bits > 8 ? 3 : 2) : QString())
             << (whole ? characterText(word.value) : QString());
         break;
-    case DecodeProtocol::I2c: {
-        const bool hasValue = whole && (word.event == I2cEvent::Address || word.event == I2cEvent::Data);
-        row << i2cEventText(word) << (hasValue ? hexText(word.value, 2) : QString());
+    case DecodeProtocol::I2c:
+        row << i2cEventText(word) << (wordHasValue(protocol, word) ? hexText(word.value, 2) : QString());
         break;
-    }
     }
     return row << wordErrorText(word.errors);
 }

@@ -14,6 +14,10 @@ enum class DecodeProtocol { Spi, Uart, I2c };
 /// "MISO"; UART "Wert", "Zeichen"; I²C "Ereignis", "Wert"; last "Fehler".
 QStringList decodeTableHeader(DecodeProtocol protocol);
 
+/// Whether `word` has a value to show: not when it was cut short, nor for an
+/// I²C event other than an address or data byte.
+bool wordHasValue(DecodeProtocol protocol, const DecodedWord& word);
+
 /// One word as a row of texts under decodeTableHeader: its first sample index,
 /// its time from the trigger in the readouts' units and format ("-1,250 µs";
 /// empty without a sample period), values in hex ("$A5"), the UART character

@@ -7,6 +7,8 @@
 #include "TestFiles.h"
 #include "VirtualModuleProcess.h"
 
+#include "acquisition/TimeBase.h"
+#include "cli/CommandTable.h"
 #include "decode/DecodeTable.h"
 #include "decode/SpiDecoder.h"
 #include "core/Protocol.h"
@@ -21,6 +23,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -30,6 +35,7 @@
 #include <QTest>
 
 #include <sys/file.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -50,6 +56,18 @@ QProcessEnvironment withoutDisplay()
     return env;
 }
 
+/// Runs quennix-cli with `arguments` in `folder`, without a display.
+CliRun runCli(const QString& folder, const QStringList& arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(withoutDisplay());
+    process.start(qEnvironmentVariable("QUENNIX_CLI"), arguments);
+    process.waitForFinished(WaitLimitMs);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
 /// The virtual module linked as COM1 in a folder that is also the working
 /// directory of every run of quennix-cli.
 struct CliFixture {
@@ -67,14 +85,7 @@ struct CliFixture {
         process.start(qEnvironmentVariable("QUENNIX_CLI"), arguments);
     }
 
-    CliRun run(const QStringList& arguments) const
-    {
-        QProcess process;
-        startCli(process, arguments);
-        process.waitForFinished(WaitLimitMs);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRun run(const QStringList& arguments) const { return runCli(folder.path(), arguments); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
@@ -204,6 +215,21 @@ private slots:
     void failuresAreSaidClearly();
     void portInUseByAnotherProgram();
     void terminationStopsTheCapture();
+    void helpOfEveryCommand_data();
+    void helpOfEveryCommand();
+    void overview_data();
+    void overview();
+    void versionIsTheProjects();
+    void identifyAsJson_data();
+    void identifyAsJson();
+    void decodeJsonEqualsTheCsv_data();
+    void decodeJsonEqualsTheCsv();
+    void sampleTimeByValue_data();
+    void sampleTimeByValue();
+    void sampleTimeNotOfferedAsksNoCapture();
+    void comLinkOfTheWorkingDirectory();
+    void unwritableOutputAsksNothingOfTheModule_data();
+    void unwritableOutputAsksNothingOfTheModule();
 };
 
 void TestCli::identifyPrintsTheModule_data()
@@ -510,6 +536,23 @@ void TestCli::failuresAreSaidClearly_data()
         << QStringList{}
         << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o", "x.txt"}
         << 2 << ".qnd, .vcd, .sr oder .csv";
+    QTest::newRow("an option without its value shows the command's usage")
+        << QStringList{} << QStringList{"capture", "--count"} << 2
+        << "Der Option --count fehlt ihr Wert.\n\nAufruf: quennix-cli capture";
+    QTest::newRow("an option of another command shows that command's usage")
+        << QStringList{} << QStringList{"identify", "--count", "2"} << 2 << "\n\nAufruf: quennix-cli identify";
+    QTest::newRow("no command shows the overview") << QStringList{} << QStringList{} << 2
+                                                   << "Kein Befehl angegeben.\n\nAufruf: quennix-cli BEFEHL";
+    QTest::newRow("help for an unknown command") << QStringList{} << QStringList{"help", "record"} << 2
+                                                 << "Unbekannter Befehl \"record\"";
+    QTest::newRow("JSON where the command has none") << QStringList{} << QStringList{"export", "x.qnd", "-o", "y.csv", "--json"}
+                                                     << 2 << "Unbekannte Option für \"export\": --json";
+    QTest::newRow("a sample time that is neither code nor time")
+        << QStringList{}
+        << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "fast", "--pretrigger", "8", "-o", "x.qnd"}
+        << 2 << "oder eine Zeit wie 1us";
+    QTest::newRow("a COM port above 9") << QStringList{} << QStringList{"identify", "--port", "COM10"} << 2
+                                        << "COM1 bis COM9";
 }
 
 void TestCli::failuresAreSaidClearly()
@@ -557,6 +600,355 @@ void TestCli::terminationStopsTheCapture()
     QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Abgebrochen")));
     QTRY_COMPARE_WITH_TIMEOUT(f.module.receivedBytes().mid(frameEnd), QByteArray(1, char(Protocol::StopByte)), WaitLimitMs);
     QVERIFY(!QFile::exists(f.path(QStringLiteral("x.qnd"))));
+}
+
+void TestCli::helpOfEveryCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");
+    for (const CliCommand& command : cliCommands()) {
+        const QString name = command.name;
+        QTest::newRow(qPrintable(name + QStringLiteral(" --help"))) << name << QStringList{name, "--help"};
+        QTest::newRow(qPrintable(name + QStringLiteral(" -h"))) << name << QStringList{name, "-h"};
+        QTest::newRow(qPrintable(QStringLiteral("help ") + name)) << name << QStringList{"help", name};
+        // The help wins over what else the line holds, complete or not.
+        QTest::newRow(qPrintable(name + QStringLiteral(" with other words and --help")))
+            << name << QStringList{name, "spi", "--json", "--help"};
+    }
+}
+
+void TestCli::helpOfEveryCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;  // no module: help asks none
+    const CliRun run = runCli(folder.path(), arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("Aufruf: quennix-cli ") + command + u' '), qPrintable(run.out));
+    QVERIFY(run.out.endsWith(QStringLiteral("  -h, --help            zeigt diese Hilfe\n")));
+    QCOMPARE(run.out, runCli(folder.path(), {"help", command}).out);
+
+    // Every option the usage lines name is explained in the list below them.
+    const QStringList blocks = run.out.split(QStringLiteral("\n\n"));
+    const QString usage = blocks.first();
+    const QString explained = blocks.last();
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z0-9-]*)"));
+    for (auto match = option.globalMatch(usage); match.hasNext();) {
+        const QString name = match.next().captured(1);
+        const QRegularExpression listed(QStringLiteral("^  (\\S*[/, ])?") + QRegularExpression::escape(name) + QStringLiteral("[ /,\\n]"),
+                                        QRegularExpression::MultilineOption);
+        QVERIFY2(listed.match(explained + u'\n').hasMatch(), qPrintable(name));
+    }
+    QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+void TestCli::overview_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("help") << QStringList{"help"};
+}
+
+void TestCli::overview()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    const CliRun run = runCli(folder.path(), arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(QStringLiteral("Aufruf: quennix-cli BEFEHL [OPTIONEN]\n")));
+    for (const CliCommand& command : cliCommands()) {
+        const QRegularExpression line(QStringLiteral("\n  ") + command.name + QStringLiteral(" +")
+                                      + QRegularExpression::escape(command.summary) + u'\n');
+        QVERIFY2(line.match(run.out).hasMatch(), qPrintable(command.name));
+    }
+}
+
+void TestCli::versionIsTheProjects()
+{
+    QTemporaryDir folder;
+    const CliRun run = runCli(folder.path(), {"--version"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("quennix-cli " QUENNIX_VERSION "\n"));
+}
+
+void TestCli::identifyAsJson_data()
+{
+    QTest::addColumn<int>("clock");
+    QTest::addColumn<QString>("memory");
+    for (const int clock : {50, 80}) {
+        for (const char* memory : {"4k", "8k", "16k", "32k"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 MHz, %2").arg(clock).arg(QLatin1String(memory))))
+                << clock << QString::fromLatin1(memory);
+    }
+}
+
+void TestCli::identifyAsJson()
+{
+    QFETCH(int, clock);
+    QFETCH(QString, memory);
+    CliFixture f({"--clock", QString::number(clock), "--memory", memory, "--hw", "1.7", "--sw", "3.1"});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run({"identify", "--json"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(document.isObject());
+    const QJsonObject identity = document.object();
+    QCOMPARE(identity.keys(), (QStringList{"clock_mhz", "firmware", "hardware", "memory", "sample_times", "samples"}));
+    QCOMPARE(identity.value("clock_mhz"), QJsonValue(clock));
+    QCOMPARE(identity.value("memory"), QJsonValue(memory));
+    QCOMPARE(identity.value("samples"), QJsonValue(memory.chopped(1).toInt() * 1000));
+    QCOMPARE(identity.value("hardware"), QJsonValue("1.7"));
+    QCOMPARE(identity.value("firmware"), QJsonValue("3.1"));
+
+    // The sample times of the clock as the window's list has them.
+    const TimeTable table = timeTable(clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80);
+    const QJsonArray sampleTimes = identity.value("sample_times").toArray();
+    QCOMPARE(sampleTimes.size(), table.entries.size());
+    for (qsizetype i = 0; i < sampleTimes.size(); ++i) {
+        const QJsonObject entry = sampleTimes[i].toObject();
+        QCOMPARE(entry.keys(), (QStringList{"code", "period_s", "text"}));
+        QCOMPARE(entry.value("code"), QJsonValue(int(i)));
+        QCOMPARE(entry.value("text").toString(), table.entries[i].text.trimmed());
+        QCOMPARE(std::llround(entry.value("period_s").toDouble() * 1e12), std::llround(table.Takt_Zeit[i] * 1000));
+    }
+}
+
+namespace {
+
+/// The CSV's time "-1.250 µs" in seconds; NaN for no time.
+double csvSeconds(const QString& text)
+{
+    const QString number = text.section(u' ', 0, 0);
+    const QString unit = text.section(u' ', 1);
+    bool ok = false;
+    const double value = QLocale().toDouble(number, &ok);
+    const QMap<QString, double> units{{"ns", 1e-9}, {"\u00B5s", 1e-6}, {"ms", 1e-3}, {"s", 1.0}};
+    return ok && units.contains(unit) ? value * units.value(unit) : std::nan("");
+}
+
+/// A value of the JSON as the table writes it: "$A5"; empty for null.
+QString hexOf(const QJsonValue& value, int digits)
+{
+    return value.isNull() ? QString() : hexText(unsigned(value.toInt()), digits);
+}
+
+/// The JSON's error list as the table names it.
+QString errorTextOf(const QJsonValue& errors)
+{
+    const QMap<QString, QString> names{{"framing", "Rahmenfehler"}, {"parity", "Paritätsfehler"}, {"incomplete", "unvollständig"}};
+    QStringList texts;
+    for (const QJsonValue& error : errors.toArray())
+        texts << names.value(error.toString(), error.toString());
+    return texts.join(QStringLiteral(", "));
+}
+
+/// The I²C event of the JSON as the table names it.
+QString eventTextOf(const QJsonValue& event)
+{
+    const QMap<QString, QString> names{{"start", "Start"},
+                                       {"repeated_start", "Wiederholter Start"},
+                                       {"address_write", "Adresse schreiben"},
+                                       {"address_read", "Adresse lesen"},
+                                       {"data_write", "Daten schreiben"},
+                                       {"data_read", "Daten lesen"},
+                                       {"ack", "ACK"},
+                                       {"nack", "NACK"},
+                                       {"stop", "Stopp"}};
+    return names.value(event.toString(), QStringLiteral("?") + event.toString());
+}
+
+/// The fields of a CSV line; the decoders' texts hold no comma but the error marks,
+/// which stand last in double quotes.
+QStringList csvFields(const QString& line)
+{
+    const qsizetype quote = line.indexOf(u'"');
+    QStringList fields = (quote < 0 ? line : line.left(quote)).split(u',');
+    if (quote >= 0)
+        fields.last() = line.mid(quote + 1).chopped(1);
+    return fields;
+}
+
+}  // namespace
+
+void TestCli::decodeJsonEqualsTheCsv_data()
+{
+    QTest::addColumn<QStringList>("moduleOptions");
+    QTest::addColumn<QStringList>("arguments");  // after "decode"; "FILE" stands for the capture
+    QTest::addColumn<QString>("keys");           // of each word
+    QTest::newRow("SPI mode 0") << QStringList{} << QStringList{"spi", "FILE"} << "error,miso,sample,time_s,value";
+    QTest::newRow("SPI with CS, words cut short") << QStringList{} << QStringList{"spi", "FILE", "--cs", "4"}
+                                                  << "error,miso,sample,time_s,value";
+    QTest::newRow("UART at the line's rate") << QStringList{} << QStringList{"uart", "FILE", "--baud", "41667"}
+                                             << "error,sample,time_s,value";
+    QTest::newRow("UART at a wrong rate: framing and parity errors")
+        << QStringList{} << QStringList{"uart", "FILE", "--baud", "20000", "--parity", "even"} << "error,sample,time_s,value";
+    QTest::newRow("I²C") << QStringList{"--i2c"} << QStringList{"i2c", "FILE"} << "error,event,sample,time_s,value";
+}
+
+void TestCli::decodeJsonEqualsTheCsv()
+{
+    QFETCH(QStringList, moduleOptions);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, keys);
+    CliFixture f(moduleOptions);
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    QCOMPARE(f.captureTo(QStringLiteral("bus.qnd"), 4, 6), 0);
+    f.module.stop();
+    arguments.replaceInStrings(QStringLiteral("FILE"), f.path(QStringLiteral("bus.qnd")));
+    const CliRun csv = f.run(QStringList{"decode"} + arguments);
+    const CliRun json = f.run(QStringList{"decode"} + arguments + QStringList{"--json"});
+    QCOMPARE(json.err, QString());
+    QCOMPARE(json.exitCode, 0);
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(document.isArray());
+    const QJsonArray words = document.array();
+    const QStringList rows = csv.out.split(u'\n', Qt::SkipEmptyParts).mid(1);
+    QVERIFY(rows.size() > 3);
+    QCOMPARE(words.size(), rows.size());
+    const bool i2c = arguments.first() == QLatin1String("i2c");
+    bool anyError = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonObject word = words[i].toObject();
+        const QStringList row = csvFields(rows[i]);
+        QCOMPARE(word.keys().join(u','), keys);
+        QCOMPARE(QString::number(word.value("sample").toInt()), row[0]);
+        // The table rounds to the thousandth of its unit.
+        const double seconds = csvSeconds(row[1]);
+        const double unit = std::pow(10.0, std::floor(std::log10(std::max(std::abs(seconds), 1e-9)) / 3) * 3);
+        QVERIFY2(std::abs(word.value("time_s").toDouble() - seconds) <= 0.0005 * unit * (1 + 1e-9), qPrintable(rows[i]));
+        if (i2c) {
+            QCOMPARE(eventTextOf(word.value("event")), row[2]);
+            QCOMPARE(hexOf(word.value("value"), 2), row[3]);
+        } else {
+            const int digits = row[2].size() == 4 ? 3 : 2;  // 9 data bits show three
+            QCOMPARE(hexOf(word.value("value"), digits), row[2]);
+            if (word.contains("miso"))
+                QCOMPARE(hexOf(word.value("miso"), 2), row[3]);
+        }
+        QCOMPARE(errorTextOf(word.value("error")), row.last());
+        QCOMPARE(word.value("error").isNull(), row.last().isEmpty());
+        anyError = anyError || !row.last().isEmpty();
+    }
+    if (QTest::currentDataTag() == QLatin1String("UART at a wrong rate: framing and parity errors"))
+        QVERIFY(anyError);
+}
+
+void TestCli::sampleTimeByValue_data()
+{
+    QTest::addColumn<int>("clock");
+    QTest::newRow("50 MHz") << 50;
+    QTest::newRow("80 MHz") << 80;
+}
+
+void TestCli::sampleTimeByValue()
+{
+    QFETCH(int, clock);
+    CliFixture f({"--clock", QString::number(clock), "--memory", "4k"});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    // Every sample time the clock offers, written as its list shows it, goes
+    // out as its code in byte 3 of the capture frame.
+    const TimeTable table = timeTable(clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80);
+    for (const SampleTimeEntry& entry : table.entries) {
+        const QString value = entry.text.trimmed();
+        const CliRun run = f.run({"capture", "--trigger", "XXXXXXXX", "--sampletime", value, "--pretrigger", "8",
+                                  "-o", f.path("t.qnd")});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray frame = f.module.receivedBytes().right(int(Protocol::FrameLength));
+        QVERIFY2(uint8_t(frame.at(3)) == entry.code, qPrintable(value));
+    }
+}
+
+void TestCli::sampleTimeNotOfferedAsksNoCapture()
+{
+    CliFixture f({"--clock", "50", "--memory", "4k"});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run({"capture", "--trigger", "XXXXXXXX", "--sampletime", "12,5ns", "--pretrigger", "8", "-o",
+                              f.path("t.qnd")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("quennix-cli: Das Modul (50 MHz) bietet die Abtastzeiten 20ns, 50ns, "
+                                               "100ns, 200ns, 500ns, 1µs, 2µs, 5µs, 10µs, 20µs, 50µs, 100µs, 200µs, "
+                                               "500µs, 1ms, nicht \"12,5ns\".\n")),
+             qPrintable(run.err));
+    // The reset and the identification, and no capture frame after them.
+    QCOMPARE(f.module.receivedBytes().size(), Protocol::ResetByteCount + int(Protocol::FrameLength));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("t.qnd"))));
+}
+
+void TestCli::comLinkOfTheWorkingDirectory()
+{
+    CliFixture f({"--clock", "50", "--memory", "16k"});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const CliRun run = f.run({"identify", "--port", "COM1"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(QStringLiteral("Takt: 50MHz\nSpeicher: 16kB\n")));
+
+    // A link to a device that is gone: missing, not in use.
+    QVERIFY(QFile::link(f.path(QStringLiteral("unplugged")), f.path(QStringLiteral("COM2"))));
+    const CliRun gone = f.run({"identify", "--port", "COM2"});
+    QCOMPARE(gone.exitCode, 1);
+    QCOMPARE(gone.err, QStringLiteral("quennix-cli: Die Schnittstelle %1 gibt es nicht (Modul angeschlossen?).\n")
+                           .arg(QFileInfo(f.path(QStringLiteral("COM2"))).absoluteFilePath()));
+}
+
+void TestCli::unwritableOutputAsksNothingOfTheModule_data()
+{
+    QTest::addColumn<QString>("output");  // "DIR" stands for the working folder
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder that does not exist") << "DIR/nowhere/x.qnd" << QStringList{}
+                                                  << "Den Ordner DIR/nowhere gibt es nicht.";
+    QTest::newRow("a folder as the name") << "DIR/folder.qnd" << QStringList{} << "DIR/folder.qnd ist ein Ordner, keine Datei.";
+    QTest::newRow("a file as the folder") << "DIR/plain.qnd/x.qnd" << QStringList{} << "DIR/plain.qnd ist kein Ordner.";
+    QTest::newRow("a folder that takes no file, even for root") << "/proc/self/x.qnd" << QStringList{}
+                                                                << "In den Ordner /proc/self kann nicht geschrieben werden.";
+    QTest::newRow("the first numbered file of a run is a folder") << "DIR/run.vcd" << QStringList{"--count", "2"}
+                                                                  << "DIR/run-1.vcd ist ein Ordner, keine Datei.";
+    // Permissions bind everyone but root.
+    if (::geteuid() != 0) {
+        QTest::newRow("a write-protected file") << "DIR/locked.qnd" << QStringList{}
+                                                << "Die Datei DIR/locked.qnd ist schreibgeschützt.";
+        QTest::newRow("a write-protected folder") << "DIR/closed/x.qnd" << QStringList{}
+                                                  << "In den Ordner DIR/closed kann nicht geschrieben werden.";
+    }
+}
+
+void TestCli::unwritableOutputAsksNothingOfTheModule()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, more);
+    QFETCH(QString, message);
+    CliFixture f({});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const QString folder = QFileInfo(f.folder.path()).absoluteFilePath();
+    QDir dir(folder);
+    QVERIFY(dir.mkdir(QStringLiteral("folder.qnd")) && dir.mkdir(QStringLiteral("run-1.vcd")) && dir.mkdir(QStringLiteral("closed")));
+    writeFile(f.path(QStringLiteral("plain.qnd")), "x");
+    writeFile(f.path(QStringLiteral("locked.qnd")), "x");
+    QVERIFY(QFile::setPermissions(f.path(QStringLiteral("locked.qnd")), QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(f.path(QStringLiteral("closed")), QFile::ReadOwner | QFile::ExeOwner));
+    output.replace(QStringLiteral("DIR"), folder);
+    message.replace(QStringLiteral("DIR"), folder);
+
+    const CliRun run = f.run(QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8",
+                                         "-o", output} + more);
+    QCOMPARE(run.err, QStringLiteral("quennix-cli: ") + message + u'\n');
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(f.module.receivedBytes(), QByteArray());
+    QVERIFY(f.module.isRunning());
+    QFile::setPermissions(f.path(QStringLiteral("closed")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_MAIN(TestCli)

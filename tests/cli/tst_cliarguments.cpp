@@ -6,6 +6,8 @@
 #include "cli/Commands.h"
 #include "cli/LoadedCapture.h"
 #include "cli/PortChoice.h"
+#include "cli/SampleTimeChoice.h"
+#include "acquisition/TimeBase.h"
 #include "files/CaptureExport.h"
 
 #include <QDir>
@@ -15,6 +17,18 @@
 #include <QTextStream>
 
 namespace {
+
+/// What the identification of a module of `clock` MHz tells.
+ModuleIdentity identityAt(int clock)
+{
+    ModuleIdentity identity;
+    identity.clock = clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80;
+    const TimeTable table = timeTable(identity.clock);
+    identity.Takt_Zeit = table.Takt_Zeit;
+    identity.sampleTimes = table.entries;
+    identity.HW_Version = QStringLiteral("1.2");
+    return identity;
+}
 
 /// The small capture file of the file tests.
 QString smallCapture()
@@ -36,6 +50,14 @@ private slots:
     void optionsOutOfRange_data();
     void optionsOutOfRange();
     void exportPicksChannelsInAscendingOrder();
+    void sampleTimeByValue_data();
+    void sampleTimeByValue();
+    void sampleTimeNotOffered_data();
+    void sampleTimeNotOffered();
+    void comPortNames_data();
+    void comPortNames();
+    void comPortOutOfRange_data();
+    void comPortOutOfRange();
 };
 
 void TestCliArguments::wordsAndOptions()
@@ -183,6 +205,121 @@ void TestCliArguments::exportPicksChannelsInAscendingOrder()
     QCOMPARE(saveCaptureAs(expected, CaptureFileFormat::Csv, loaded.profile, loaded.capture, loaded.view), CaptureSaveResult::Saved);
     QCOMPARE(contentsOf(output), contentsOf(expected));
     QVERIFY(contentsOf(output).contains("Sample,Zeit_s,Kanal 1,Kanal 3\n"));
+}
+
+void TestCliArguments::sampleTimeByValue_data()
+{
+    QTest::addColumn<int>("clock");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    // Every sample time of both clocks, written as the window's list writes
+    // it, with a dot, in microseconds and as its code.
+    const QList<std::pair<int, QStringList>> clocks{
+        {50, {"20ns", "50ns", "100ns", "200ns", "500ns", "1µs", "2µs", "5µs", "10µs", "20µs", "50µs", "100µs",
+              "200µs", "500µs", "1ms"}},
+        {80, {"12,5ns", "25ns", "50ns", "125ns", "250ns", "500ns", "1,25µs", "2,5µs", "5µs", "12,5µs", "25µs",
+              "50µs", "125µs", "250µs", "500µs", "1,25ms"}},
+    };
+    const QStringList microseconds80{"0.0125us", "0.025us", "0.05us", "0.125us", "0.25us", "0.5us", "1.25us",
+                                     "2.5us", "5us", "12.5us", "25us", "50us", "125us", "250us", "500us", "1250us"};
+    for (const auto& [clock, texts] : clocks) {
+        for (int code = 0; code < texts.size(); ++code) {
+            const QString text = texts[code];
+            const QString row = QStringLiteral("%1 MHz, %2").arg(clock).arg(text);
+            QTest::newRow(qPrintable(row)) << clock << text << code;
+            QTest::newRow(qPrintable(row + QStringLiteral(" with a dot, u for µ")))
+                << clock << QString(text).replace(u',', u'.').replace(u'µ', u'u') << code;
+            QTest::newRow(qPrintable(row + QStringLiteral(" as code"))) << clock << QString::number(code) << code;
+            if (clock == 80)
+                QTest::newRow(qPrintable(row + QStringLiteral(" in us"))) << clock << microseconds80[code] << code;
+        }
+    }
+    QTest::newRow("50 MHz, 1 ms in seconds") << 50 << "0.001s" << 14;
+    QTest::newRow("80 MHz, 12,5 ns with zeros after it") << 80 << "12.500ns" << 0;
+}
+
+void TestCliArguments::sampleTimeByValue()
+{
+    QFETCH(int, clock);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    const CliArguments arguments = CliArguments::parse({"capture", "--sampletime", text});
+    QCOMPARE(SampleTimeChoice::of(arguments).codeFor(identityAt(clock)), code);
+}
+
+void TestCliArguments::sampleTimeNotOffered_data()
+{
+    QTest::addColumn<int>("clock");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString offered50 = QStringLiteral("Das Modul (50 MHz) bietet die Abtastzeiten 20ns, 50ns, 100ns, 200ns, "
+                                             "500ns, 1µs, 2µs, 5µs, 10µs, 20µs, 50µs, 100µs, 200µs, 500µs, 1ms, nicht ");
+    const QString offered80 = QStringLiteral("Das Modul (80 MHz) bietet die Abtastzeiten 12,5ns, 25ns, 50ns, 125ns, "
+                                             "250ns, 500ns, 1,25µs, 2,5µs, 5µs, 12,5µs, 25µs, 50µs, 125µs, 250µs, "
+                                             "500µs, 1,25ms, nicht ");
+    QTest::newRow("12,5 ns at 50 MHz") << 50 << "12,5ns" << offered50 + "\"12,5ns\".";
+    QTest::newRow("20 ns at 80 MHz") << 80 << "20ns" << offered80 + "\"20ns\".";
+    QTest::newRow("1,25 ms at 50 MHz") << 50 << "1.25ms" << offered50 + "\"1.25ms\".";
+    QTest::newRow("a fraction of a picosecond") << 80 << "12.5001ns" << offered80 + "\"12.5001ns\".";
+    QTest::newRow("no time at all") << 80 << "0s" << offered80 + "\"0s\".";
+    QTest::newRow("code 15 at 50 MHz") << 50 << "15" << "Das Modul bietet die Abtastzeit-Codes 0 bis 14, nicht 15.";
+}
+
+void TestCliArguments::sampleTimeNotOffered()
+{
+    QFETCH(int, clock);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const SampleTimeChoice choice = SampleTimeChoice::of(CliArguments::parse({"capture", "--sampletime", text}));
+    QString thrown;
+    try {
+        choice.codeFor(identityAt(clock));
+    } catch (const UsageError& error) {
+        thrown = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(thrown, message);
+}
+
+void TestCliArguments::comPortNames_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("device");  // "LINK/" stands for the folder holding the links
+    QTest::addColumn<int>("comPort");
+    QTest::newRow("COM3 is the folder's link") << "COM3" << "LINK/COM3" << 3;
+    QTest::newRow("in any case") << "com3" << "LINK/COM3" << 3;
+    QTest::newRow("a link to an unplugged adapter is kept") << "COM5" << "LINK/COM5" << 5;
+    QTest::newRow("without a link, the serial port of that number") << "COM4" << "/dev/ttyS3" << 4;
+    QTest::newRow("a number is the same port") << "3" << "LINK/COM3" << 3;
+    QTest::newRow("a name of another kind is a path") << "COMX" << "COMX" << 1;
+}
+
+void TestCliArguments::comPortNames()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, device);
+    QFETCH(int, comPort);
+    QTemporaryDir folder;
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder.filePath(QStringLiteral("COM3"))));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("unplugged")), folder.filePath(QStringLiteral("COM5"))));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const PortChoice choice = choosePort(CliArguments::parse({"identify", "--port", port}));
+    QDir::setCurrent(previous);
+    QCOMPARE(choice.device, QString(device).replace(QStringLiteral("LINK"), QDir(folder.path()).canonicalPath()));
+    QCOMPARE(int(choice.comPort), comPort);
+}
+
+void TestCliArguments::comPortOutOfRange_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("COM0") << "COM0";
+    QTest::newRow("COM10") << "COM10";
+}
+
+void TestCliArguments::comPortOutOfRange()
+{
+    QFETCH(QString, port);
+    QVERIFY_THROWS_EXCEPTION(UsageError, choosePort(CliArguments::parse({"identify", "--port", port})));
 }
 
 QTEST_GUILESS_MAIN(TestCliArguments)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+/// A time as a user writes it: a number with a dot or a comma before its
+/// decimals, and a unit ns, us, µs, ms or s ("1us", "12.5ns", "0.0125us",
+/// "1,25µs"; blanks around and before the unit are allowed).
+struct TimeText {
+    bool isTime = false;  ///< the text has that form
+    /// The time in whole picoseconds; empty for a time of that form that is no
+    /// whole number of picoseconds, or beyond 10^18 ps.
+    std::optional<int64_t> picoseconds;
+};
+
+/// Reads `text` as a time; `isTime` is false for any other text.
+TimeText readTimeText(const QString& text);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "analysis/WordSearch.h"
+#include "core/Capture.h"
 #include "decode/BusDecoding.h"
 #include "decode/DecodeTable.h"
+#include "view/AnnotationBoxes.h"
 
 #include <QWidget>
 
@@ -10,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QStackedWidget;
 class QTableView;
@@ -18,8 +22,11 @@ class TraceView;
 
 /// The window "Protokoll-Liste": decodes the whole capture as SPI, UART or I²C
 /// and lists the words in a table. A double click on a row asks for the view
-/// to be centred on the word, "Export" writes the table as CSV. It is not
-/// modal: the main window stays usable beside it.
+/// to be centred on the word, "Exportieren" writes the table as CSV. The field
+/// "Suche" (Ctrl+F) searches the words (WordQuery), selects the hits in the
+/// table, and F3 / Shift+F3 go to the next or previous hit. It is not modal:
+/// the main window stays usable beside it. Its last set-up stays when it is
+/// closed, for the words drawn on the traces.
 class ProtocolList : public QWidget {
     Q_OBJECT
 public:
@@ -38,14 +45,29 @@ public:
     /// The decoder and its options as the controls show them.
     BusOptions chosenOptions() const;
 
+    /// The words to draw on the traces of `capture`: decoded with the set-up
+    /// of the last "Dekodieren" (nothing before the first), with the search
+    /// hits when they are the table's words, in the chosen radix. The words
+    /// stay valid until the next call or the next decode.
+    std::optional<AnnotationSource> annotationsFor(const Capture& capture);
+
+    /// Goes to the next (or previous) search hit, round the ends: selects it
+    /// in the table and asks for the view to be centred on it.
+    void goToHit(bool forward);
+
 signals:
-    /// A row was double-clicked: the word begins at this sample index.
+    /// A row was double-clicked or a hit chosen: the word begins at this sample index.
     void wordChosen(int firstSample);
+    /// What annotationsFor gives has changed: the words, the hits or the radix.
+    void annotationsChanged();
 
 private:
     void buildControls();
+    QLayout* buildSearchRow();
     void decode();
     void exportTable();
+    void search();
+    void showHits();
 
     const TraceView& m_traceView;
     UserDialogs& m_dialogs;
@@ -67,6 +89,18 @@ private:
     QCheckBox* m_inverted;
     QComboBox* m_scl;
     QComboBox* m_sda;
+    QComboBox* m_radix;
+    QLineEdit* m_search;
+    QCheckBox* m_onlyErrors;
+    QLabel* m_searchNote;
     QTableView* m_view;
     QLabel* m_note;
+
+    std::optional<BusOptions> m_setUp;   ///< the set-up of the last decode
+    Capture m_tableCapture;              ///< what the table was decoded from
+    std::vector<DecodedWord> m_words;    ///< the table's words
+    std::vector<WordHit> m_hits;         ///< the search hits in m_words
+    int m_currentHit = -1;               ///< index in m_hits of the hit last gone to
+    Capture m_otherCapture;              ///< another capture whose words are drawn
+    std::vector<DecodedWord> m_otherWords;
 };

@@ -394,6 +394,7 @@ void Start::buildMenus()
     LA_SPI = entry(LA_Menue[4], QStringLiteral("LA_SPI"), QStringLiteral("SPI"));
     connect(entry(LA_Menue[4], QStringLiteral("LA_Protokoll_Liste"), QStringLiteral("Protokoll-Liste …")),
             &QAction::triggered, this, &Start::LA_Protokoll_Liste_Click);
+    buildAnnotationMenu(LA_Menue[4]);
 
     Demo_Mode = entry(LA_Menue[5], QStringLiteral("Demo_Mode"), QStringLiteral("Demomode"));
     Demo_Mode->setCheckable(true);

@@ -63,6 +63,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     const SurfaceScale scale = Samplebox->pixelScale();
     Samplebox->writePixels(
         tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
+    drawAnnotations(X_Anfang, X_Ende);
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)

@@ -71,6 +71,15 @@ constexpr ToolTip toolTips[] = {
     {"B_SPI_Darstellung", "Zahlenformat des Ergebnisses"},
     {"B_SPI_Decode", "Ein Byte ab der Marke dekodieren"},
     {"B_SPI_Stop", "Dialog schließen (Taste Esc)"},
+    // protocol list
+    {"B_Protokoll", "Protokoll, als das die ganze Aufzeichnung dekodiert wird"},
+    {"B_Darstellung", "Zahlenformat der Wörter auf den Spuren (ASCII nur für UART)"},
+    {"B_Decode", "Die ganze Aufzeichnung mit diesen Einstellungen dekodieren"},
+    {"B_Export", "Die Liste als CSV-Datei speichern (Zeit in Sekunden)"},
+    {"Suche", "Wörter suchen (Strg+F): 47 ?? 09, dez:71 9, \"AT\" 0D, /regex/i, @50:R; F3 nächster, Umschalt+F3 voriger Treffer"},
+    {"B_Nur_Fehler", "Nur Treffer mit einem Fehler, ohne Suchtext jedes Wort mit Fehler"},
+    {"L_Suche", "Anzahl der Treffer oder was an der Suche falsch ist"},
+    {"Tabelle", "Doppelklick zeigt das Wort in der Mitte des Hauptfensters"},
 };
 // clang-format on
 

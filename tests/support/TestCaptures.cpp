@@ -129,12 +129,28 @@ ViewedCapture testCapture(TestSignal signal, int samples)
     return state;
 }
 
+namespace {
+
+constexpr int HeaderBytes = 20;
+
+/// The bytes after the header that the transfers of a module with `samples` samples hold.
+size_t sampleBytes(const ModuleMemory& memory)
+{
+    return size_t((memory.Flag_32k ? 2 : 1) * memory.Transfer_Laenge - HeaderBytes);
+}
+
+}  // namespace
+
 QList<QByteArray> transfersOf(TestSignal signal, int samples)
+{
+    return transfersOf(signalBytes(signal, sampleBytes(*findModuleMemory(identificationFor(samples)))), samples);
+}
+
+QList<QByteArray> transfersOf(std::vector<uint8_t> bytes, int samples)
 {
     const ModuleMemory memory = *findModuleMemory(identificationFor(samples));
     const int transfers = memory.Flag_32k ? 2 : 1;
-    constexpr int HeaderBytes = 20;
-    const std::vector<uint8_t> bytes = signalBytes(signal, size_t(transfers * memory.Transfer_Laenge - HeaderBytes));
+    bytes.resize(sampleBytes(memory), bytes.empty() ? uint8_t(0) : bytes.back());
     QByteArray joined(HeaderBytes, '\0');
     joined.append(QByteArrayView(bytes));
     QList<QByteArray> result;

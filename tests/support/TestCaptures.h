@@ -70,3 +70,6 @@ QByteArray identificationFor(int samples);
 /// signal: its 20-byte header (zeros), then the signal; one transfer, or two
 /// halves of 16384 bytes for 32000 samples.
 QList<QByteArray> transfersOf(TestSignal signal, int samples);
+/// The same for samples of one's own: `bytes` after the header, cut or
+/// padded with its last byte to the transfers' length.
+QList<QByteArray> transfersOf(std::vector<uint8_t> bytes, int samples);

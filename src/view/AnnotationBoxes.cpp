@@ -161,11 +161,40 @@ std::vector<AnnotationBox> annotationBoxes(const AnnotationSource& source, const
 
 PixelRuns annotationPixels(std::span<const AnnotationBox> boxes)
 {
+    // At zoom 1 some forty words share a column: a box of the colour of the
+    // one before it in its strip that touches it joins its run, which leaves
+    // the same picture (the strips' rows are apart) at a fraction of the copies.
+    struct Pending {
+        AnnotationBox box;
+        bool open = false;
+    };
     PixelRuns out;
+    std::vector<Pending> strips;
+    const auto flush = [&out](Pending& p) {
+        const int length = p.box.right - p.box.left + 1;
+        out.runs.push_back({p.box.top, p.box.bottom, p.box.left, length, out.pixels.size()});
+        out.pixels.insert(out.pixels.end(), static_cast<size_t>(length), 0xFF000000u | p.box.colour);
+        p.open = false;
+    };
     for (const AnnotationBox& box : boxes) {
-        const int length = box.right - box.left + 1;
-        out.runs.push_back({box.top, box.bottom, box.left, length, out.pixels.size()});
-        out.pixels.insert(out.pixels.end(), static_cast<size_t>(length), 0xFF000000u | box.colour);
+        auto strip = std::find_if(strips.begin(), strips.end(),
+                                  [&box](const Pending& p) { return p.box.top == box.top && p.box.bottom == box.bottom; });
+        if (strip == strips.end())
+            strip = strips.insert(strips.end(), Pending{});
+        if (strip->open && strip->box.colour == box.colour && box.left <= strip->box.right + 1
+            && box.right >= strip->box.left) {
+            strip->box.left = std::min(strip->box.left, box.left);
+            strip->box.right = std::max(strip->box.right, box.right);
+            continue;
+        }
+        if (strip->open)
+            flush(*strip);
+        strip->box = box;
+        strip->open = true;
+    }
+    for (Pending& strip : strips) {
+        if (strip.open)
+            flush(strip);
     }
     return out;
 }

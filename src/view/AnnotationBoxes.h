@@ -74,6 +74,7 @@ std::vector<AnnotationBox> annotationBoxes(const AnnotationSource& source, const
                                            const SurfaceScale& scale,
                                            const std::function<int(const QString&)>& labelWidth);
 
-/// The boxes' fills as pixel runs to write onto the trace area, in order (a
-/// later box covers an earlier one where they share a column).
+/// The boxes' fills as pixel runs to write onto the trace area: a later box
+/// covers an earlier one of its strip where they share a column. Touching
+/// boxes of one colour in a strip go into one run.
 PixelRuns annotationPixels(std::span<const AnnotationBox> boxes);

@@ -2,12 +2,10 @@
 // drawn as boxes on the traces, and F3 / Shift+F3 through its search hits.
 #include "window/Start.h"
 
-#include "view/AnnotationBoxes.h"
-#include "window/DrawSurface.h"
+#include "window/AnnotationDrawing.h"
 #include "window/ProtocolList.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QShortcut>
 
@@ -45,22 +43,5 @@ void Start::drawAnnotations(int X_Anfang, int X_Ende)
     const std::optional<AnnotationSource> source = protocolList->annotationsFor(capture());
     if (!source)
         return;
-    const SurfaceScale scale = Samplebox->pixelScale();
-    QFont font = Samplebox->font();
-    // The label fills most of the box's height (seven tenths of a row of y).
-    font.setPixelSize(std::max(8, static_cast<int>(scale.rowOf(1.0) * 0.75)));
-    const QFontMetrics metrics(font);
-    const std::vector<AnnotationBox> boxes =
-        annotationBoxes(*source, capture(), view(), X_Anfang, X_Ende, scale,
-                        [&metrics](const QString& label) { return metrics.horizontalAdvance(label); });
-    Samplebox->writePixels(annotationPixels(boxes));
-    std::vector<QRect> places;
-    QStringList labels;
-    for (const AnnotationBox& box : boxes) {
-        if (box.label.isEmpty())
-            continue;
-        places.emplace_back(QPoint(box.left, box.top), QPoint(box.right, box.bottom));
-        labels << box.label;
-    }
-    Samplebox->texts(places, labels, Qt::white, font);
+    drawWordBoxes(*Samplebox, *source, capture(), view(), X_Anfang, X_Ende);
 }

@@ -265,11 +265,37 @@ void TestAnnotationBoxes::onlyTheColumnsOfTheRangeDrawnAreTouched()
 
 void TestAnnotationBoxes::pixelsFillEachBox()
 {
-    const std::vector<AnnotationBox> boxes{{3, 7, 10, 12, 0x123456, {}, 0}, {5, 5, 20, 21, 0xD01010, {}, 1}};
+    constexpr uint32_t Blue = 0x123456;
+    constexpr uint32_t Red = 0xD01010;
+    // Strip A (rows 10 to 12): two touching blue boxes, then red over blue, then
+    // blue apart; strip B (rows 20 to 21) in between.
+    const std::vector<AnnotationBox> boxes{{3, 5, 10, 12, Blue, {}, 0}, {20, 20, 20, 21, Red, {}, 0},
+                                           {6, 7, 10, 12, Blue, {}, 1}, {7, 8, 10, 12, Red, {}, 2},
+                                           {8, 9, 10, 12, Blue, {}, 3}, {12, 12, 10, 12, Blue, {}, 4}};
     const PixelRuns pixels = annotationPixels(boxes);
-    QCOMPARE(pixels.runs, (std::vector<PixelRun>{{10, 12, 3, 5, 0}, {20, 21, 5, 1, 5}}));
-    QCOMPARE(pixels.pixels, (std::vector<uint32_t>{0xFF123456, 0xFF123456, 0xFF123456, 0xFF123456, 0xFF123456,
-                                                   0xFFD01010}));
+    // Paint the runs onto rows of a small picture and compare with the boxes painted one by one.
+    const auto paint = [](const auto& fill) {
+        std::vector<uint32_t> picture(30 * 30, 0);
+        fill([&picture](int top, int bottom, int left, int right, uint32_t colour) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    picture[size_t(30 * y + x)] = colour;
+        });
+        return picture;
+    };
+    const auto byRuns = paint([&](auto put) {
+        for (const PixelRun& run : pixels.runs) {
+            for (int i = 0; i < run.length; ++i)
+                put(run.top, run.bottom, run.left + i, run.left + i, pixels.pixels[run.offset + size_t(i)]);
+        }
+    });
+    const auto byBoxes = paint([&](auto put) {
+        for (const AnnotationBox& box : boxes)
+            put(box.top, box.bottom, box.left, box.right, 0xFF000000u | box.colour);
+    });
+    QVERIFY(byRuns == byBoxes);
+    // The touching blue boxes share a run: five runs for six boxes.
+    QCOMPARE(pixels.runs.size(), size_t(5));
 }
 
 QTEST_APPLESS_MAIN(TestAnnotationBoxes)

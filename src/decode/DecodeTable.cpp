@@ -16,21 +16,6 @@ QString timeText(int sample, const DecodeCapture& capture, const QLocale& locale
     return sign + formatMeasurement(scaled.value, locale) + QLatin1Char(' ') + scaled.unit;
 }
 
-/// Time from the trigger in seconds, as numbers are written for other
-/// programs: a dot, no unit, to the picosecond, trailing zeros dropped.
-QString secondsText(int sample, const DecodeCapture& capture)
-{
-    if (!(capture.samplePeriodNs > 0))
-        return {};
-    const double seconds = (sample - capture.triggerIndex) * capture.samplePeriodNs * 1e-9;
-    QString text = QString::number(seconds, 'f', 12);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
 QString i2cEventText(const DecodedWord& word)
 {
     switch (word.event) {
@@ -72,6 +57,19 @@ QString csvField(const QString& text)
 }
 
 }  // namespace
+
+QString secondsText(int sample, const DecodeCapture& capture)
+{
+    if (!(capture.samplePeriodNs > 0))
+        return {};
+    const double seconds = (sample - capture.triggerIndex) * capture.samplePeriodNs * 1e-9;
+    QString text = QString::number(seconds, 'f', 12);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
 
 QStringList decodeTableHeader(DecodeProtocol protocol)
 {

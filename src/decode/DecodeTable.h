@@ -22,6 +22,11 @@ QStringList decodeTableHeader(DecodeProtocol protocol);
 QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture,
                            const QLocale& locale);
 
+/// The time of `sample` from the trigger in seconds, as numbers are written
+/// for other programs: a dot, no unit, to the picosecond, trailing zeros
+/// dropped ("-0.00000125", "0"); empty without a sample period.
+QString secondsText(int sample, const DecodeCapture& capture);
+
 /// The columns of the CSV export: those of the table, the time as "Zeit_s".
 QStringList decodeCsvHeader(DecodeProtocol protocol);
 

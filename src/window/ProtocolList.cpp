@@ -6,6 +6,8 @@
 #include "window/UserDialogs.h"
 #include "files/CaptureExport.h"
 #include "files/CheckedSave.h"
+#include "history/HistorySearch.h"
+#include "history/HistoryStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QPushButton>
@@ -145,6 +148,8 @@ void ProtocolList::buildControls()
     layout->addLayout(buildSearchRow());
     layout->addWidget(m_view, 1);
     layout->addWidget(m_note);
+    layout->addLayout(buildHistoryRow());
+    layout->addWidget(m_historyHits);
     resize(560, 600);
 }
 
@@ -173,6 +178,24 @@ QLayout* ProtocolList::buildSearchRow()
     row->addWidget(m_search, 1);
     row->addWidget(m_onlyErrors);
     row->addWidget(m_searchNote);
+    return row;
+}
+
+QLayout* ProtocolList::buildHistoryRow()
+{
+    auto* button = named<QPushButton>(QStringLiteral("B_Verlauf"));
+    button->setText(QStringLiteral("Im ganzen Verlauf"));
+    m_historyPath = named<QLineEdit>(QStringLiteral("Verlauf_Datei"));
+    m_historyPath->setPlaceholderText(QStringLiteral("Quennix-Verlauf.sqlite"));
+    m_historyHits = named<QListWidget>(QStringLiteral("Verlaufstreffer"));
+    m_historyHits->setMaximumHeight(120);
+    connect(button, &QPushButton::clicked, this, &ProtocolList::searchHistoryFile);
+    connect(m_historyHits, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        emit historyCaptureChosen(item->data(Qt::UserRole).toLongLong());
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(m_historyPath, 1);
     return row;
 }
 
@@ -265,17 +288,22 @@ std::optional<AnnotationSource> ProtocolList::annotationsFor(const Capture& capt
     return AnnotationSource{m_otherWords, *m_setUp, {}, radix};
 }
 
+Parsed<WordQuery> ProtocolList::typedQuery(DecodeProtocol protocol) const
+{
+    Parsed<WordQuery> query = WordQuery::parse(m_search->text().trimmed(), protocol);
+    if (query && m_onlyErrors->isChecked())
+        query.value->setOnlyErrors(true);
+    return query;
+}
+
 void ProtocolList::search()
 {
     m_hits.clear();
     m_currentHit = -1;
     m_searchNote->clear();
-    const QString text = m_search->text().trimmed();
-    if (m_setUp && (!text.isEmpty() || m_onlyErrors->isChecked())) {
-        Parsed<WordQuery> query = WordQuery::parse(text, protocolOf(*m_setUp));
+    if (m_setUp && (!m_search->text().trimmed().isEmpty() || m_onlyErrors->isChecked())) {
+        const Parsed<WordQuery> query = typedQuery(protocolOf(*m_setUp));
         if (query) {
-            if (m_onlyErrors->isChecked())
-                query.value->setOnlyErrors(true);
             const WordSearchResult found = query.value->find(m_words);
             m_hits = found.hits;
             m_searchNote->setText(QStringLiteral("%1 Treffer%2")
@@ -287,6 +315,33 @@ void ProtocolList::search()
     }
     showHits();
     emit annotationsChanged();
+}
+
+void ProtocolList::searchHistoryFile()
+{
+    m_historyHits->clear();
+    const Parsed<WordQuery> query = typedQuery(protocolOf(chosenOptions()));
+    if (!query) {
+        m_searchNote->setText(query.error);
+        return;
+    }
+    const QString path = m_historyPath->text().isEmpty() ? m_historyPath->placeholderText() : m_historyPath->text();
+    HistoryStore store;
+    QString error = store.open(path, HistoryStore::Access::ReadOnly);
+    setCursor(Qt::WaitCursor);
+    const std::vector<CaptureWithHits> found =
+        error.isEmpty() ? capturesWithHits(store, chosenOptions(), *query.value, error) : std::vector<CaptureWithHits>{};
+    unsetCursor();
+    for (const CaptureWithHits& capture : found) {
+        const QString time = capture.arrivedAt.isValid()
+                                 ? locale().toString(capture.arrivedAt.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                                 : QStringLiteral("ohne Zeit");
+        auto* item = new QListWidgetItem(
+            QStringLiteral("Nr. %1   %2   %3 Treffer").arg(capture.number).arg(time).arg(capture.hitCount),
+            m_historyHits);
+        item->setData(Qt::UserRole, capture.number);
+    }
+    m_searchNote->setText(error.isEmpty() ? QStringLiteral("%1 Aufzeichnungen mit Treffern").arg(found.size()) : error);
 }
 
 void ProtocolList::showHits()

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSpinBox;
 class QStackedWidget;
 class QTableView;
@@ -26,7 +27,8 @@ class TraceView;
 /// "Suche" (Ctrl+F) searches the words (WordQuery), selects the hits in the
 /// table, and F3 / Shift+F3 go to the next or previous hit. It is not modal:
 /// the main window stays usable beside it. Its last set-up stays when it is
-/// closed, for the words drawn on the traces.
+/// closed, for the words drawn on the traces. "Im ganzen Verlauf" runs the
+/// query over every capture of a history file and lists those with hits.
 class ProtocolList : public QWidget {
     Q_OBJECT
 public:
@@ -60,14 +62,21 @@ signals:
     void wordChosen(int firstSample);
     /// What annotationsFor gives has changed: the words, the hits or the radix.
     void annotationsChanged();
+    /// A capture of the history search's list was clicked: its number in the history.
+    void historyCaptureChosen(qint64 number);
 
 private:
     void buildControls();
     QLayout* buildSearchRow();
+    QLayout* buildHistoryRow();
     void decode();
     void exportTable();
+    /// The query of the search field for words of `protocol`, with "nur Fehler".
+    Parsed<WordQuery> typedQuery(DecodeProtocol protocol) const;
     void search();
     void showHits();
+    /// "Im ganzen Verlauf": the query over every capture of the history file.
+    void searchHistoryFile();
 
     const TraceView& m_traceView;
     UserDialogs& m_dialogs;
@@ -93,6 +102,8 @@ private:
     QLineEdit* m_search;
     QCheckBox* m_onlyErrors;
     QLabel* m_searchNote;
+    QLineEdit* m_historyPath;
+    QListWidget* m_historyHits;
     QTableView* m_view;
     QLabel* m_note;
 

@@ -80,6 +80,9 @@ constexpr ToolTip toolTips[] = {
     {"B_Nur_Fehler", "Nur Treffer mit einem Fehler, ohne Suchtext jedes Wort mit Fehler"},
     {"L_Suche", "Anzahl der Treffer oder was an der Suche falsch ist"},
     {"Tabelle", "Doppelklick zeigt das Wort in der Mitte des Hauptfensters"},
+    {"B_Verlauf", "Dieselbe Suche über jede Aufzeichnung des Verlaufs, mit den Einstellungen oben"},
+    {"Verlauf_Datei", "Die Verlaufsdatei; leer: Quennix-Verlauf.sqlite im Arbeitsordner"},
+    {"Verlaufstreffer", "Aufzeichnungen mit Treffern; ein Klick zeigt die Aufzeichnung im Verlauf"},
 };
 // clang-format on
 

@@ -7,6 +7,8 @@
 #include "CaptureWindow.h"
 
 #include "decode/BusDecoding.h"
+#include "history/HistoryStore.h"
+#include "window/ProtocolList.h"
 #include "view/AnnotationBoxes.h"
 #include "view/TraceMapping.h"
 #include "view/ViewWindow.h"
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -219,6 +223,7 @@ private slots:
     void f3CentresTheViewOnEachHit();
     void ctrlFFocusesTheSearch();
     void listSpeaksGerman();
+    void historySearchListsTheCapturesWithHits();
 };
 
 void TestAnnotations::boxesLieOverTheSamplesOfTheirWords_data()
@@ -542,6 +547,39 @@ void TestAnnotations::listSpeaksGerman()
     auto* protocol = in<QComboBox>(w.list, "B_Protokoll");
     protocol->setCurrentIndex(protocol->findText(QStringLiteral("UART")));
     QVERIFY(asciiOffered());
+}
+
+void TestAnnotations::historySearchListsTheCapturesWithHits()
+{
+    BusWindow w(uartBus());
+    QVERIFY(w.identified);
+    QVERIFY(w.decode());
+    // A history in the working directory: the capture shown, one without the
+    // text, then the capture shown again.
+    const Capture shown = w.capture();
+    Capture without = shown;
+    std::fill(without.Sample_Daten.begin(), without.Sample_Daten.end(), uint8_t(0xFF));
+    {
+        HistoryStore store;
+        QCOMPARE(store.create(w.folder.filePath(QStringLiteral("Quennix-Verlauf.sqlite"))), QString());
+        for (const Capture* capture : std::initializer_list<const Capture*>{&shown, &without, &shown})
+            QVERIFY(store.append(*capture).stored());
+    }
+    w.search(QStringLiteral("\"AT\""));
+    const int perCapture = int(scanValues(w.words, asValues("AT")).size());
+    QVERIFY(perCapture > 0);
+    WindowControls(*w.list).click(QStringLiteral("B_Verlauf"));
+    auto* found = in<QListWidget>(w.list, "Verlaufstreffer");
+    QCOMPARE(found->count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(found->item(row)->data(Qt::UserRole).toLongLong(), qint64(row == 0 ? 1 : 3));
+        QVERIFY2(found->item(row)->text().endsWith(QStringLiteral("%1 Treffer").arg(perCapture)),
+                 qPrintable(found->item(row)->text()));
+    }
+    QSignalSpy chosen(static_cast<ProtocolList*>(w.list), &ProtocolList::historyCaptureChosen);
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(found->item(1)).center());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().first().toLongLong(), qint64(3));
 }
 
 QTEST_MAIN(TestAnnotations)

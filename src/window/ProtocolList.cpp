@@ -259,6 +259,7 @@ void ProtocolList::decode()
         return;
     }
     m_setUp = chosenOptions();
+    m_otherCapture.reset();
     m_tableCapture = m_traceView.capture();
     m_words = decodeIntoTable(m_table, m_tableCapture, *m_setUp, locale());
     m_view->resizeColumnsToContents();
@@ -281,7 +282,7 @@ std::optional<AnnotationSource> ProtocolList::annotationsFor(const Capture& capt
     const auto radix = static_cast<WordRadix>(m_radix->currentIndex());
     if (!m_words.empty() && capture == m_tableCapture)
         return AnnotationSource{m_words, *m_setUp, m_hits, radix};
-    if (!(capture == m_otherCapture) || m_otherWords.empty()) {
+    if (!m_otherCapture || !(capture == *m_otherCapture)) {
         m_otherCapture = capture;
         m_otherWords = decodeBus(capture, *m_setUp);
     }

@@ -112,6 +112,6 @@ private:
     std::vector<DecodedWord> m_words;    ///< the table's words
     std::vector<WordHit> m_hits;         ///< the search hits in m_words
     int m_currentHit = -1;               ///< index in m_hits of the hit last gone to
-    Capture m_otherCapture;              ///< another capture whose words are drawn
+    std::optional<Capture> m_otherCapture;  ///< another capture whose words are drawn
     std::vector<DecodedWord> m_otherWords;
 };

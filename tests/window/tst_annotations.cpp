@@ -224,6 +224,7 @@ private slots:
     void ctrlFFocusesTheSearch();
     void listSpeaksGerman();
     void historySearchListsTheCapturesWithHits();
+    void setUpStaysForTheNextCaptureWithTheListClosed();
 };
 
 void TestAnnotations::boxesLieOverTheSamplesOfTheirWords_data()
@@ -580,6 +581,32 @@ void TestAnnotations::historySearchListsTheCapturesWithHits()
     QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(found->item(1)).center());
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().first().toLongLong(), qint64(3));
+}
+
+void TestAnnotations::setUpStaysForTheNextCaptureWithTheListClosed()
+{
+    BusWindow w(uartBus());
+    QVERIFY(w.identified);
+    QVERIFY(w.decode());
+    w.showAnnotations(true);
+    w.list->close();
+    // The same line 157 samples later: every word moves.
+    std::vector<uint8_t> later = w.bus.samples;
+    later.insert(later.begin(), 157, w.bus.samples.front());
+    w.startCapture();
+    w.deliver(transfersOf(later, Samples));
+    w.settle();
+    const std::vector<DecodedWord> words = decodeBus(w.capture(), w.bus.options);
+    QVERIFY(!words.empty() && words.front().first != w.words.front().first);
+    const SurfaceScale scale = w.traceArea->pixelScale();
+    const TraceMapping mapping = TraceMapping::of(w.capture(), w.view());
+    const int row = int(scale.rowOf(TraceMapping::lowY(4) + 0.4));
+    for (const DecodedWord& word : words) {
+        const int column = columnOf(scale, mapping, word.first);
+        const uint32_t colour = w.traceArea->picture().pixel(column, row) & 0xFFFFFF;
+        QVERIFY2(colour == expectedColour(word) || column == columnOf(scale, mapping, w.capture().Trigger_Pos),
+                 qPrintable(QStringLiteral("word at %1").arg(word.first)));
+    }
 }
 
 QTEST_MAIN(TestAnnotations)

@@ -360,6 +360,8 @@ void ProtocolList::goToHit(bool forward)
     const int count = static_cast<int>(m_hits.size());
     m_currentHit = m_currentHit < 0 ? (forward ? 0 : count - 1) : (m_currentHit + (forward ? 1 : count - 1)) % count;
     const WordHit& hit = m_hits[static_cast<size_t>(m_currentHit)];
+    // The hit becomes the current row; the selection of every hit stays.
+    m_view->selectionModel()->setCurrentIndex(m_table.index(hit.index, 0), QItemSelectionModel::NoUpdate);
     m_view->scrollTo(m_table.index(hit.index, 0));
     m_searchNote->setText(QStringLiteral("Treffer %1 von %2").arg(m_currentHit + 1).arg(count));
     emit wordChosen(hit.firstSample);

@@ -80,6 +80,8 @@ public:
     const QString& text() const { return m_text; }
     DecodeProtocol protocol() const { return m_protocol; }
 
+    /// The query looks at the MISO bytes of SPI (prefix `miso:`).
+    bool searchesMiso() const { return m_miso; }
     bool onlyErrors() const { return m_onlyErrors; }
     /// Sets "nur Fehler" as the prefix `fehler:` does (for a check box beside the text).
     void setOnlyErrors(bool onlyErrors) { m_onlyErrors = onlyErrors; }

@@ -36,10 +36,12 @@ std::vector<DecodedWord> decodeBus(const Capture& capture, const BusOptions& opt
     return decodeBus(decodeView(capture, samples), options);
 }
 
-void decodeIntoTable(DecodeTableModel& table, const Capture& capture, const BusOptions& options,
-                     const QLocale& locale)
+std::vector<DecodedWord> decodeIntoTable(DecodeTableModel& table, const Capture& capture, const BusOptions& options,
+                                         const QLocale& locale)
 {
     const std::vector<uint8_t> samples = capture.alignedSamples();
     const DecodeCapture view = decodeView(capture, samples);
-    table.setWords(protocolOf(options), decodeBus(view, options), view, locale);
+    std::vector<DecodedWord> words = decodeBus(view, options);
+    table.setWords(protocolOf(options), words, view, locale);
+    return words;
 }

@@ -23,6 +23,6 @@ std::vector<DecodedWord> decodeBus(const Capture& capture, const BusOptions& opt
 
 /// Decodes `capture` with `options` and puts the words into `table`, times
 /// in the capture's own sample period written in `locale`: what the protocol
-/// list shows and `quennix-cli decode` prints.
-void decodeIntoTable(DecodeTableModel& table, const Capture& capture, const BusOptions& options,
+/// list shows and `quennix-cli decode` prints. Returns the words.
+std::vector<DecodedWord> decodeIntoTable(DecodeTableModel& table, const Capture& capture, const BusOptions& options,
                      const QLocale& locale);

@@ -58,6 +58,19 @@ QString csvField(const QString& text)
 
 }  // namespace
 
+QString secondsText(int sample, const DecodeCapture& capture)
+{
+    if (!(capture.samplePeriodNs > 0))
+        return {};
+    const double seconds = (sample - capture.triggerIndex) * capture.samplePeriodNs * 1e-9;
+    QString text = QString::number(seconds, 'f', 12);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
 QStringList decodeTableHeader(DecodeProtocol protocol)
 {
     QStringList header{QStringLiteral("Sample"), QStringLiteral("Zeit")};
@@ -102,6 +115,20 @@ QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, con
     return row << wordErrorText(word.errors);
 }
 
+QStringList decodeCsvHeader(DecodeProtocol protocol)
+{
+    QStringList header = decodeTableHeader(protocol);
+    header[1] = QStringLiteral("Zeit_s");
+    return header;
+}
+
+QStringList decodeCsvRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture)
+{
+    QStringList row = decodeTableRow(protocol, word, capture, QLocale::c());
+    row[1] = secondsText(word.first, capture);
+    return row;
+}
+
 QString csvText(const QStringList& header, const QList<QStringList>& rows)
 {
     QString csv;
@@ -121,10 +148,13 @@ void DecodeTableModel::setWords(DecodeProtocol protocol, const std::vector<Decod
 {
     beginResetModel();
     m_header = decodeTableHeader(protocol);
+    m_csvHeader = decodeCsvHeader(protocol);
     m_rows.clear();
+    m_csvRows.clear();
     m_firstSamples.clear();
     for (const DecodedWord& word : words) {
         m_rows << decodeTableRow(protocol, word, capture, locale);
+        m_csvRows << decodeCsvRow(protocol, word, capture);
         m_firstSamples << word.first;
     }
     endResetModel();
@@ -134,6 +164,7 @@ void DecodeTableModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_csvRows.clear();
     m_firstSamples.clear();
     endResetModel();
 }

@@ -26,6 +26,19 @@ bool wordHasValue(DecodeProtocol protocol, const DecodedWord& word);
 QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture,
                            const QLocale& locale);
 
+/// The time of `sample` from the trigger in seconds, as numbers are written
+/// for other programs: a dot, no unit, to the picosecond, trailing zeros
+/// dropped ("-0.00000125", "0"); empty without a sample period.
+QString secondsText(int sample, const DecodeCapture& capture);
+
+/// The columns of the CSV export: those of the table, the time as "Zeit_s".
+QStringList decodeCsvHeader(DecodeProtocol protocol);
+
+/// One word as a CSV row: as decodeTableRow, but the time from the trigger in
+/// seconds with a dot and no unit ("-0.00000125"; empty without a sample
+/// period), so that other programs read it as a number.
+QStringList decodeCsvRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture);
+
 /// The header and rows as CSV: comma-separated, a field with a comma, a quote
 /// or a line break in double quotes, one line per row ending in "\n".
 QString csvText(const QStringList& header, const QList<QStringList>& rows);
@@ -45,8 +58,8 @@ public:
 
     /// Sample index of the first sample of the word in `row`.
     int firstSample(int row) const { return m_firstSamples.at(row); }
-    /// The whole table as CSV, header line first.
-    QString csv() const { return csvText(m_header, m_rows); }
+    /// The whole table as CSV (decodeCsvHeader, decodeCsvRow), header line first.
+    QString csv() const { return csvText(m_csvHeader, m_csvRows); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +68,8 @@ public:
 
 private:
     QStringList m_header;
+    QStringList m_csvHeader;
     QList<QStringList> m_rows;
+    QList<QStringList> m_csvRows;
     QList<int> m_firstSamples;
 };

@@ -95,6 +95,23 @@ void DrawSurface::box(double x1, double y1, double x2, double y2, const QColor& 
     update();
 }
 
+void DrawSurface::texts(const std::vector<QRect>& places, const QStringList& texts, const QColor& colour,
+                        const QFont& font)
+{
+    if (places.empty())
+        return;
+    fitPicture();
+    QPainter painter(&m_picture);
+    painter.setFont(font);
+    painter.setPen(colour);
+    for (size_t i = 0; i < places.size(); ++i) {
+        painter.setClipRect(places[i]);
+        painter.drawText(places[i], Qt::AlignCenter, texts[static_cast<qsizetype>(i)]);
+    }
+    m_blank = false;
+    update();
+}
+
 void DrawSurface::writePixels(const PixelRuns& pixels)
 {
     fitPicture();

@@ -5,7 +5,10 @@
 #include "view/TraceSegments.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +44,9 @@ public:
     /// Copies runs of pixels straight into the picture's rows (clipped): the
     /// traces of a whole window at the cost of a few row copies.
     void writePixels(const PixelRuns& pixels);
+    /// Writes `texts[i]` centred into the pixel rectangle `places[i]` (edges
+    /// included), clipped to it, in `colour` and `font`.
+    void texts(const std::vector<QRect>& places, const QStringList& texts, const QColor& colour, const QFont& font);
 
     /// The pixel every point of the picture holds while nothing has been drawn
     /// since the last `clear()`; nothing once something has.

@@ -2,16 +2,24 @@
 
 #include "core/Capture.h"
 #include "view/TraceView.h"
+#include "window/ToolTips.h"
 #include "window/UserDialogs.h"
 #include "files/CaptureExport.h"
 #include "files/CheckedSave.h"
+#include "history/HistorySearch.h"
+#include "history/HistoryStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QShortcut>
+#include <QStandardItemModel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -50,6 +58,7 @@ ProtocolList::ProtocolList(const TraceView& traceView, UserDialogs& dialogs, QWi
     setObjectName(QStringLiteral("Protokoll_Liste"));
     setWindowTitle(QStringLiteral("Protokoll-Liste"));
     buildControls();
+    applyToolTips(*this);
 }
 
 void ProtocolList::buildControls()
@@ -93,10 +102,23 @@ void ProtocolList::buildControls()
     i2c->addRow(QStringLiteral("SDA"), m_sda = named<QComboBox>(QStringLiteral("B_SDA")));
     connect(m_protocol, &QComboBox::currentIndexChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
+    m_radix = listOf(QStringLiteral("B_Darstellung"), {QStringLiteral("Hex"), QStringLiteral("Dezimal"),
+                                                        QStringLiteral("Binär"), QStringLiteral("ASCII")});
+    // Characters are what a serial line carries; the other buses show numbers.
+    const auto offerAscii = [this](int protocol) {
+        auto* entries = static_cast<QStandardItemModel*>(m_radix->model());
+        entries->item(static_cast<int>(WordRadix::Ascii))->setEnabled(protocol == 1);
+        if (protocol != 1 && m_radix->currentIndex() == static_cast<int>(WordRadix::Ascii))
+            m_radix->setCurrentIndex(static_cast<int>(WordRadix::Hex));
+    };
+    offerAscii(m_protocol->currentIndex());
+    connect(m_protocol, &QComboBox::currentIndexChanged, this, offerAscii);
+    connect(m_radix, &QComboBox::currentIndexChanged, this, &ProtocolList::annotationsChanged);
+
     auto* decodeButton = named<QPushButton>(QStringLiteral("B_Decode"));
-    decodeButton->setText(QStringLiteral("Decode"));
+    decodeButton->setText(QStringLiteral("Dekodieren"));
     auto* exportButton = named<QPushButton>(QStringLiteral("B_Export"));
-    exportButton->setText(QStringLiteral("Export"));
+    exportButton->setText(QStringLiteral("Exportieren"));
     connect(decodeButton, &QPushButton::clicked, this, &ProtocolList::decode);
     connect(exportButton, &QPushButton::clicked, this, &ProtocolList::exportTable);
 
@@ -105,12 +127,16 @@ void ProtocolList::buildControls()
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->hide();
+    // Rows as high as a line of text, not the style's roomy default.
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    m_view->horizontalHeader()->setStretchLastSection(true);
     connect(m_view, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { emit wordChosen(m_table.firstSample(index.row())); });
     m_note = named<QLabel>(QStringLiteral("L_Hinweis"));
 
     auto* choices = new QFormLayout;
     choices->addRow(QStringLiteral("Protokoll"), m_protocol);
+    choices->addRow(QStringLiteral("Darstellung"), m_radix);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(decodeButton);
     buttons->addWidget(exportButton);
@@ -119,9 +145,58 @@ void ProtocolList::buildControls()
     layout->addLayout(choices);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
+    layout->addLayout(buildSearchRow());
     layout->addWidget(m_view, 1);
     layout->addWidget(m_note);
+    layout->addLayout(buildHistoryRow());
+    layout->addWidget(m_historyHits);
     resize(560, 600);
+}
+
+QLayout* ProtocolList::buildSearchRow()
+{
+    m_search = named<QLineEdit>(QStringLiteral("Suche"));
+    m_search->setPlaceholderText(QStringLiteral("Suche: 47 ?? 09, dez:71, \"AT\", /regex/, @50:R"));
+    m_search->setClearButtonEnabled(true);
+    m_onlyErrors = named<QCheckBox>(QStringLiteral("B_Nur_Fehler"));
+    m_onlyErrors->setText(QStringLiteral("nur Fehler"));
+    m_searchNote = named<QLabel>(QStringLiteral("L_Suche"));
+    connect(m_search, &QLineEdit::textChanged, this, &ProtocolList::search);
+    connect(m_onlyErrors, &QCheckBox::toggled, this, &ProtocolList::search);
+
+    const auto key = [this](const QKeySequence& sequence, auto handler) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence::Find, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    key(QKeySequence(Qt::Key_F3), [this] { goToHit(true); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { goToHit(false); });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_search, 1);
+    row->addWidget(m_onlyErrors);
+    row->addWidget(m_searchNote);
+    return row;
+}
+
+QLayout* ProtocolList::buildHistoryRow()
+{
+    auto* button = named<QPushButton>(QStringLiteral("B_Verlauf"));
+    button->setText(QStringLiteral("Im ganzen Verlauf"));
+    m_historyPath = named<QLineEdit>(QStringLiteral("Suche_Verlauf_Datei"));
+    m_historyPath->setPlaceholderText(QStringLiteral("Quennix-Verlauf.sqlite"));
+    m_historyHits = named<QListWidget>(QStringLiteral("Verlaufstreffer"));
+    m_historyHits->setMaximumHeight(120);
+    connect(button, &QPushButton::clicked, this, &ProtocolList::searchHistoryFile);
+    connect(m_historyHits, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        emit historyCaptureChosen(item->data(Qt::UserRole).toLongLong());
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(m_historyPath, 1);
+    return row;
 }
 
 void ProtocolList::openWith(const std::array<bool, 8>& kanalShown, const std::array<QString, 8>& kanaltext)
@@ -183,15 +258,113 @@ void ProtocolList::decode()
         m_note->setText(noCaptureMessage());
         return;
     }
-    decodeIntoTable(m_table, m_traceView.capture(), chosenOptions(), QLocale());
+    m_setUp = chosenOptions();
+    m_otherCapture.reset();
+    m_tableCapture = m_traceView.capture();
+    m_words = decodeIntoTable(m_table, m_tableCapture, *m_setUp, locale());
     m_view->resizeColumnsToContents();
     m_note->setText(QStringLiteral("%1 Einträge").arg(m_table.rowCount()));
+    search();
 }
 
 void ProtocolList::captureReplaced()
 {
     m_table.clear();
+    m_words.clear();
     m_note->setText(QStringLiteral("Neue Aufzeichnung: die Liste wurde geleert."));
+    search();
+}
+
+std::optional<AnnotationSource> ProtocolList::annotationsFor(const Capture& capture)
+{
+    if (!m_setUp)
+        return std::nullopt;
+    const auto radix = static_cast<WordRadix>(m_radix->currentIndex());
+    if (!m_words.empty() && capture == m_tableCapture)
+        return AnnotationSource{m_words, *m_setUp, m_hits, radix};
+    if (!m_otherCapture || !(capture == *m_otherCapture)) {
+        m_otherCapture = capture;
+        m_otherWords = decodeBus(capture, *m_setUp);
+    }
+    return AnnotationSource{m_otherWords, *m_setUp, {}, radix};
+}
+
+Parsed<WordQuery> ProtocolList::typedQuery(DecodeProtocol protocol) const
+{
+    Parsed<WordQuery> query = WordQuery::parse(m_search->text().trimmed(), protocol);
+    if (query && m_onlyErrors->isChecked())
+        query.value->setOnlyErrors(true);
+    return query;
+}
+
+void ProtocolList::search()
+{
+    m_hits.clear();
+    m_currentHit = -1;
+    m_searchNote->clear();
+    if (m_setUp && (!m_search->text().trimmed().isEmpty() || m_onlyErrors->isChecked())) {
+        const Parsed<WordQuery> query = typedQuery(protocolOf(*m_setUp));
+        if (query) {
+            const WordSearchResult found = query.value->find(m_words);
+            m_hits = found.hits;
+            m_searchNote->setText(QStringLiteral("%1 Treffer%2")
+                                      .arg(m_hits.size())
+                                      .arg(found.complete ? QString() : QStringLiteral(" (Suche abgebrochen)")));
+        } else {
+            m_searchNote->setText(query.error);
+        }
+    }
+    showHits();
+    emit annotationsChanged();
+}
+
+void ProtocolList::searchHistoryFile()
+{
+    m_historyHits->clear();
+    const Parsed<WordQuery> query = typedQuery(protocolOf(chosenOptions()));
+    if (!query) {
+        m_searchNote->setText(query.error);
+        return;
+    }
+    const QString path = m_historyPath->text().isEmpty() ? m_historyPath->placeholderText() : m_historyPath->text();
+    HistoryStore store;
+    QString error = store.open(path, HistoryStore::Access::ReadOnly);
+    setCursor(Qt::WaitCursor);
+    const std::vector<CaptureWithHits> found =
+        error.isEmpty() ? capturesWithHits(store, chosenOptions(), *query.value, error) : std::vector<CaptureWithHits>{};
+    unsetCursor();
+    for (const CaptureWithHits& capture : found) {
+        const QString time = capture.arrivedAt.isValid()
+                                 ? locale().toString(capture.arrivedAt.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                                 : QStringLiteral("ohne Zeit");
+        auto* item = new QListWidgetItem(
+            QStringLiteral("Nr. %1   %2   %3 Treffer").arg(capture.number).arg(time).arg(capture.hitCount),
+            m_historyHits);
+        item->setData(Qt::UserRole, capture.number);
+    }
+    m_searchNote->setText(error.isEmpty() ? QStringLiteral("%1 Aufzeichnungen mit Treffern").arg(found.size()) : error);
+}
+
+void ProtocolList::showHits()
+{
+    QItemSelection selection;
+    for (const WordHit& hit : m_hits)
+        selection.select(m_table.index(hit.index, 0), m_table.index(hit.index + hit.count - 1, m_table.columnCount() - 1));
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void ProtocolList::goToHit(bool forward)
+{
+    if (m_hits.empty())
+        return;
+    const int count = static_cast<int>(m_hits.size());
+    m_currentHit = m_currentHit < 0 ? (forward ? 0 : count - 1) : (m_currentHit + (forward ? 1 : count - 1)) % count;
+    const WordHit& hit = m_hits[static_cast<size_t>(m_currentHit)];
+    // The hit becomes the current row; the selection of every hit stays.
+    m_view->selectionModel()->setCurrentIndex(m_table.index(hit.index, 0), QItemSelectionModel::NoUpdate);
+    m_view->scrollTo(m_table.index(hit.index, 0));
+    m_searchNote->setText(QStringLiteral("Treffer %1 von %2").arg(m_currentHit + 1).arg(count));
+    emit wordChosen(hit.firstSample);
 }
 
 void ProtocolList::exportTable()

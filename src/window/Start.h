@@ -153,6 +153,13 @@ private:
     void stepGlitch(bool forward);
     std::optional<int> steppedGlitch;  ///< first sample of the glitch G went to last
     int16_t steppedGlitchCentre = 0;   ///< Anzeige_Pos after that step
+    // --- decoded words on the traces and their search (StartAnnotations.cpp) -------
+    void buildAnnotationMenu(QMenu* menu);
+    void connectAnnotations();
+    /// Draws the boxes of the decoded words over the samples X_Anfang … X_Ende
+    /// when "Auf den Spuren zeigen" is on.
+    void drawAnnotations(int X_Anfang, int X_Ende);
+    QAction* annotationsShown = nullptr;  ///< "Analyse" → "Auf den Spuren zeigen"
 
     // --- wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp) ---
     void connectNavigation();

@@ -49,6 +49,7 @@ void Start::LA_Protokoll_Liste_Click()
             Update_View();
         });
         connect(&session, &CaptureSession::captureReady, this, &Start::newCaptureForProtocolList);
+        connectAnnotations();
     }
     const ShownChannels channels = shownChannels(Kanal, Kanaltext);
     protocolList->openWith(channels.shown, channels.names);

@@ -399,6 +399,7 @@ void Start::buildMenus()
     LA_SPI = entry(LA_Menue[4], QStringLiteral("LA_SPI"), QStringLiteral("SPI"));
     connect(entry(LA_Menue[4], QStringLiteral("LA_Protokoll_Liste"), QStringLiteral("Protokoll-Liste …")),
             &QAction::triggered, this, &Start::LA_Protokoll_Liste_Click);
+    buildAnnotationMenu(LA_Menue[4]);
     buildMeasureMenu(LA_Menue[4]);
     connect(entry(LA_Menue[4], QStringLiteral("LA_Verlauf"), QStringLiteral("Verlauf …")), &QAction::triggered, this,
             &Start::Verlauf_Click);

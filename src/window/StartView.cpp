@@ -67,6 +67,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
         tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
     drawDifferences(X_Anfang, X_Ende);
     drawGlitchMarks(shown);
+    drawAnnotations(X_Anfang, X_Ende);
 }
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)

@@ -96,6 +96,18 @@ constexpr ToolTip toolTips[] = {
     {"B_Trend_Metrik", "Messwert, über die ganze Aufzeichnung gemessen"},
     {"B_Trend_Neu", "Den Verlauf neu lesen: auch die seither angehängten Aufzeichnungen"},
     {"Trend", "Ein Punkt je Aufzeichnung des Verlaufs über ihrer Ankunftszeit; Klick zeigt die Aufzeichnung"},
+    // protocol list
+    {"B_Protokoll", "Protokoll, als das die ganze Aufzeichnung dekodiert wird"},
+    {"B_Darstellung", "Zahlenformat der Wörter auf den Spuren (ASCII nur für UART)"},
+    {"B_Decode", "Die ganze Aufzeichnung mit diesen Einstellungen dekodieren"},
+    {"B_Export", "Die Liste als CSV-Datei speichern (Zeit in Sekunden)"},
+    {"Suche", "Wörter suchen (Strg+F): 47 ?? 09, dez:71 9, \"AT\" 0D, /regex/i, @50:R; F3 nächster, Umschalt+F3 voriger Treffer"},
+    {"B_Nur_Fehler", "Nur Treffer mit einem Fehler, ohne Suchtext jedes Wort mit Fehler"},
+    {"L_Suche", "Anzahl der Treffer oder was an der Suche falsch ist"},
+    {"Tabelle", "Doppelklick zeigt das Wort in der Mitte des Hauptfensters"},
+    {"B_Verlauf", "Dieselbe Suche über jede Aufzeichnung des Verlaufs, mit den Einstellungen oben"},
+    {"Suche_Verlauf_Datei", "Die Verlaufsdatei; leer: Quennix-Verlauf.sqlite im Arbeitsordner"},
+    {"Verlaufstreffer", "Aufzeichnungen mit Treffern; ein Klick zeigt die Aufzeichnung im Verlauf"},
 };
 // clang-format on
 

@@ -725,12 +725,9 @@ namespace {
 /// The CSV's time "-1.250 µs" in seconds; NaN for no time.
 double csvSeconds(const QString& text)
 {
-    const QString number = text.section(u' ', 0, 0);
-    const QString unit = text.section(u' ', 1);
     bool ok = false;
-    const double value = QLocale().toDouble(number, &ok);
-    const QMap<QString, double> units{{"ns", 1e-9}, {"\u00B5s", 1e-6}, {"ms", 1e-3}, {"s", 1.0}};
-    return ok && units.contains(unit) ? value * units.value(unit) : std::nan("");
+    const double value = QLocale::c().toDouble(text, &ok);
+    return ok ? value : std::nan("");
 }
 
 /// A value of the JSON as the table writes it: "$A5"; empty for null.
@@ -822,10 +819,8 @@ void TestCli::decodeJsonEqualsTheCsv()
         const QStringList row = csvFields(rows[i]);
         QCOMPARE(word.keys().join(u','), keys);
         QCOMPARE(QString::number(word.value("sample").toInt()), row[0]);
-        // The table rounds to the thousandth of its unit.
-        const double seconds = csvSeconds(row[1]);
-        const double unit = std::pow(10.0, std::floor(std::log10(std::max(std::abs(seconds), 1e-9)) / 3) * 3);
-        QVERIFY2(std::abs(word.value("time_s").toDouble() - seconds) <= 0.0005 * unit * (1 + 1e-9), qPrintable(rows[i]));
+        // Both write the time from the trigger in seconds.
+        QCOMPARE(word.value("time_s").toDouble(), csvSeconds(row[1]));
         if (i2c) {
             QCOMPARE(eventTextOf(word.value("event")), row[2]);
             QCOMPARE(hexOf(word.value("value"), 2), row[3]);

@@ -40,6 +40,8 @@ private slots:
     void headerOfEachProtocol();
     void rowOfAWord_data();
     void rowOfAWord();
+    void csvRowHoldsSecondsForOtherPrograms_data();
+    void csvRowHoldsSecondsForOtherPrograms();
     void csvQuotesWhatHoldsASeparator();
     void modelHoldsTheRowsAndTheirSamples();
 };
@@ -129,6 +131,31 @@ void TestDecodeTable::rowOfAWord()
     QCOMPARE(decodeTableRow(protocol, word, capture, german), row);
 }
 
+void TestDecodeTable::csvRowHoldsSecondsForOtherPrograms_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<double>("periodNs");
+    QTest::addColumn<QString>("seconds");
+    // The trigger is sample 1000 in every row.
+    QTest::newRow("after the trigger, 12,5 ns") << 1080 << 12.5 << "0.000001";
+    QTest::newRow("before the trigger: a minus") << 0 << 20.0 << "-0.00002";
+    QTest::newRow("one sample of 12,5 ns: to the picosecond") << 1001 << 12.5 << "0.0000000125";
+    QTest::newRow("on the trigger") << 1000 << 50.0 << "0";
+    QTest::newRow("seconds above one") << 3500 << 1e6 << "2.5";
+    QTest::newRow("no sample period: empty") << 1040 << 0.0 << "";
+}
+
+void TestDecodeTable::csvRowHoldsSecondsForOtherPrograms()
+{
+    QFETCH(int, first);
+    QFETCH(double, periodNs);
+    QFETCH(QString, seconds);
+    const DecodeCapture capture{{}, periodNs, 1000};
+    QCOMPARE(decodeCsvRow(DecodeProtocol::Uart, word(first, 'Q'), capture),
+             (QStringList{QString::number(first), seconds, "$51", "Q", ""}));
+    QCOMPARE(decodeCsvHeader(DecodeProtocol::Uart), (QStringList{"Sample", "Zeit_s", "Wert", "Zeichen", "Fehler"}));
+}
+
 void TestDecodeTable::csvQuotesWhatHoldsASeparator()
 {
     const QList<QStringList> rows{{"0", "-20,000 µs", "$22", "\"", ""}, {"96", "-18,080 µs", "$2C", ",", ""}};
@@ -151,14 +178,15 @@ void TestDecodeTable::modelHoldsTheRowsAndTheirSamples()
     QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("$3C"));
     QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("72.000 µs"));
     QCOMPARE(model.firstSample(1), 82);
-    QCOMPARE(model.csv(), QStringLiteral("Sample,Zeit,MOSI,MISO,Fehler\n"
-                                         "14,4.000 µs,$A5,$3C,\n"
-                                         "82,72.000 µs,,,unvollständig\n"));
+    // The CSV holds the time in seconds, whatever the table's locale.
+    QCOMPARE(model.csv(), QStringLiteral("Sample,Zeit_s,MOSI,MISO,Fehler\n"
+                                         "14,0.000004,$A5,$3C,\n"
+                                         "82,0.000072,,,unvollständig\n"));
 
     model.clear();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 5);
-    QCOMPARE(model.csv(), QStringLiteral("Sample,Zeit,MOSI,MISO,Fehler\n"));
+    QCOMPARE(model.csv(), QStringLiteral("Sample,Zeit_s,MOSI,MISO,Fehler\n"));
 }
 
 QTEST_APPLESS_MAIN(TestDecodeTable)

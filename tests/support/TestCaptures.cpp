@@ -147,6 +147,12 @@ QList<QByteArray> transfersOf(TestSignal signal, int samples)
     return transfersOf([&bytes](size_t n) { return bytes[n]; }, samples);
 }
 
+QList<QByteArray> transfersOf(const std::vector<uint8_t>& bytes, int samples)
+{
+    const uint8_t pad = bytes.empty() ? uint8_t(0) : bytes.back();
+    return transfersOf([&bytes, pad](size_t n) { return n < bytes.size() ? bytes[n] : pad; }, samples);
+}
+
 QList<QByteArray> transfersOf(const std::function<uint8_t(size_t)>& byteAt, int samples)
 {
     const ModuleMemory memory = *findModuleMemory(identificationFor(samples));

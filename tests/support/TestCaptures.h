@@ -75,3 +75,6 @@ QList<QByteArray> transfersOf(TestSignal signal, int samples);
 /// The transfers of a capture of hand-made samples: the header, then
 /// `byteAt(0)`, `byteAt(1)` … as the signal bytes; split as `transfersOf` splits them.
 QList<QByteArray> transfersOf(const std::function<uint8_t(size_t)>& byteAt, int samples);
+/// The same for samples of one's own: `bytes` after the header, cut or
+/// padded with its last byte to the transfers' length.
+QList<QByteArray> transfersOf(const std::vector<uint8_t>& bytes, int samples);

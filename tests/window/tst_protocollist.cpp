@@ -207,7 +207,7 @@ void TestProtocolList::exportWritesTheTable()
     QCOMPARE(f.dialogs.exportFilters, QStringList{QStringLiteral("CSV-Dateien (*.csv)")});
     QCOMPARE(f.dialogs.messages, QStringList());
     const QByteArray written = contentsOf(f.folder.filePath(QStringLiteral("liste.csv")));
-    QVERIFY(written.startsWith("Sample,Zeit,MOSI,MISO,Fehler\n"));
+    QVERIFY(written.startsWith("Sample,Zeit_s,MOSI,MISO,Fehler\n"));
     QCOMPARE(written, tableOf(list).csv().toUtf8());
 }
 

@@ -229,8 +229,8 @@ void TestStartWindow::menuTree()
                                 "Profil", "  Namen", "  -", "  Laden", "  Speichern",
                                 "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",
                                 "Test", "  Pattern", "  Hardware", "  -", "  Reset Hardware",
-                                "Analyse", "  SPI", "  Protokoll-Liste …", "  Messungen …", "  Trend …", "  Glitches markieren",
-                                "  Verlauf …",
+                                "Analyse", "  SPI", "  Protokoll-Liste …", "  Auf den Spuren zeigen", "  Messungen …",
+                                "  Trend …", "  Glitches markieren", "  Verlauf …",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
     for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())

@@ -2,6 +2,7 @@
 
 #include "acquisition/CaptureStart.h"
 #include "cli/BusArguments.h"
+#include "cli/CheckCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "cli/ModuleConversation.h"
@@ -188,6 +189,8 @@ QString usageText()
         "  quennix-cli decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] [--parity none|even|odd]\n"
         "              [--stop 1|2] [--inverted] [DATEI-OPTIONEN]\n"
         "  quennix-cli decode i2c DATEI.qnd [--scl N] [--sda N] [DATEI-OPTIONEN]\n"
+        "  quennix-cli check DATEI|HISTORIE#N --rules REGELN.json [--reference DATEI|HISTORIE#N] [--json]\n"
+        "              [DATEI-OPTIONEN]\n"
         "DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
         "AUSGABE: .qnd, .vcd, .sr oder .csv, nach der Endung.\n"
         "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im Arbeitsordner.\n");
@@ -196,7 +199,7 @@ QString usageText()
 int runCommand(const QStringList& argumentList, QTextStream& out)
 {
     const CliArguments arguments =
-        CliArguments::parse(argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted")});
+        CliArguments::parse(argumentList, {QStringLiteral("--lsb-first"), QStringLiteral("--inverted"), QStringLiteral("--json")});
     const QString command = arguments.command();
     if (command == QLatin1String("identify") || command == QLatin1String("capture")) {
         if (!arguments.positional().isEmpty())
@@ -208,6 +211,8 @@ int runCommand(const QStringList& argumentList, QTextStream& out)
         return decode(arguments, out);
     if (command == QLatin1String("export"))
         return exportFile(arguments);
+    if (command == QLatin1String("check"))
+        return checkCapture(arguments, out);
     throw UsageError(command.isEmpty() ? QStringLiteral("Kein Befehl angegeben.")
                                        : QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
 }

@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "cli/ModuleConversation.h"
+#include "cli/MonitorCommand.h"
 #include "cli/OutputFile.h"
 #include "decode/SpiDecoder.h"
 
@@ -148,6 +149,9 @@ QString usageText()
         "  quennix-cli decode i2c DATEI.qnd [--scl N] [--sda N] [DATEI-OPTIONEN]\n"
         "  quennix-cli check DATEI|HISTORIE#N --rules REGELN.json [--reference DATEI|HISTORIE#N] [--json]\n"
         "              [DATEI-OPTIONEN]\n"
+        "  quennix-cli monitor --trigger MUSTER --sampletime CODE --pretrigger CODE [--rules REGELN.json]\n"
+        "              [--history H.sqlite] [--log LOG.jsonl] [--decode SETUP] [--reference DATEI|HISTORIE#N]\n"
+        "              [--duration 8h | --captures N] [--channels 0,1,2] [--port N|PFAD] [--baud B] [--timeout S]\n"
         "DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
         "AUSGABE: .qnd, .vcd, .sr oder .csv, nach der Endung.\n"
         "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im Arbeitsordner.\n");
@@ -170,6 +174,8 @@ int runCommand(const QStringList& argumentList, QTextStream& out)
         return exportFile(arguments);
     if (command == QLatin1String("check"))
         return checkCapture(arguments, out);
+    if (command == QLatin1String("monitor"))
+        return monitorCaptures(arguments, out);
     throw UsageError(command.isEmpty() ? QStringLiteral("Kein Befehl angegeben.")
                                        : QStringLiteral("Unbekannter Befehl \"%1\".").arg(command));
 }

@@ -1,0 +1,262 @@
+#include "cli/MonitorCommand.h"
+
+#include "cli/CaptureArguments.h"
+#include "cli/CliArguments.h"
+#include "cli/ModuleConversation.h"
+#include "cli/MonitorLog.h"
+#include "cli/RuleCheck.h"
+#include "decode/DecodeSpec.h"
+#include "history/HistoryStore.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+/// How often a module that went away is looked for again.
+constexpr int ReconnectIntervalMs = 500;
+
+/// "8h", "30m", "90s" as milliseconds.
+qint64 runDurationOf(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,6})(s|m|h)$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || match.captured(1).toLongLong() == 0)
+        throw UsageError(QStringLiteral("--duration erwartet eine Dauer wie 90s, 30m oder 8h, nicht \"%1\".").arg(text));
+    const qint64 unitMs = match.captured(2) == u's' ? 1000 : match.captured(2) == u'm' ? 60'000 : 3'600'000;
+    return match.captured(1).toLongLong() * unitMs;
+}
+
+CaptureFileFormat fileFormatOf(SaveFormat format)
+{
+    switch (format) {
+    case SaveFormat::Vcd:
+        return CaptureFileFormat::Vcd;
+    case SaveFormat::Sr:
+        return CaptureFileFormat::SigrokSession;
+    case SaveFormat::Csv:
+        return CaptureFileFormat::Csv;
+    case SaveFormat::Qnd:
+        break;
+    }
+    return CaptureFileFormat::Quennix;
+}
+
+/// "<rule>-<number>-<time><extension>" in the working directory; characters
+/// a file name should not hold become "_".
+QString savedName(const QString& rule, int number, const QDateTime& time, CaptureFileFormat format)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]"), QRegularExpression::UseUnicodePropertiesOption);
+    return QDir::current().filePath(QStringLiteral("%1-%2-%3%4")
+                                        .arg(QString(rule).replace(unsafe, QStringLiteral("_")))
+                                        .arg(number)
+                                        .arg(time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")),
+                                             fileExtension(format)));
+}
+
+/// One run of the monitor: the module, the rules, the history and the log.
+class Monitor {
+public:
+    Monitor(const CliArguments& arguments, const std::optional<Capture>& historyReference, HistoryStore* history)
+        : m_port(choosePort(arguments))
+        , m_timeoutSeconds(arguments.number(QStringLiteral("--timeout"), 1, 86400, 5))
+        , m_setup(captureSetupOf(arguments))
+        , m_profile(profileOf(m_setup, arguments))
+        , m_rules(arguments, historyReference)
+        , m_history(history)
+        , m_log(arguments.text(QStringLiteral("--log"), {}))
+        , m_progress(::isatty(STDERR_FILENO) == 1)
+    {
+        if (arguments.has(QStringLiteral("--decode"))) {
+            Parsed<BusOptions> decode = parseDecodeSpec(arguments.text(QStringLiteral("--decode")));
+            if (!decode)
+                throw UsageError(QStringLiteral("--decode: ") + decode.error);
+            m_decode = *decode.value;
+        }
+        if (arguments.has(QStringLiteral("--captures")))
+            m_captureLimit = arguments.number(QStringLiteral("--captures"), 1, std::numeric_limits<int>::max());
+        if (arguments.has(QStringLiteral("--duration")))
+            m_deadline.setRemainingTime(runDurationOf(arguments.text(QStringLiteral("--duration"))));
+    }
+
+    /// Runs until the captures or the time are used up, a rule stops it or
+    /// the user interrupts; the exit status.
+    int run()
+    {
+        connectModule();
+        requireOfferedSampleTime(m_module->session().identity(), m_setup);
+        QString end;
+        while (end.isEmpty()) {
+            try {
+                const int remaining = m_captureLimit ? *m_captureLimit - m_number : std::numeric_limits<int>::max();
+                m_module->capture(m_setup, remaining, [this](int, const Capture& captured) {
+                    if (!judge(captured).isEmpty())
+                        m_module->endRun();
+                });
+                end = m_stopReason.isEmpty() ? QStringLiteral("captures") : m_stopReason;
+            } catch (const CommandFailure& failure) {
+                if (ModuleConversation::interrupted()) {
+                    end = QStringLiteral("signal");
+                    break;
+                }
+                m_log.event(QStringLiteral("module-lost"), QString::fromUtf8(failure.what()));
+                std::fprintf(stderr, "quennix-cli: %s Warte auf das Modul …\n", failure.what());
+                end = waitForModule();
+            }
+        }
+        if (m_progress)
+            std::fprintf(stderr, "\n");
+        m_log.event(QStringLiteral("stopped"), end);
+        return m_failed ? 1 : 0;
+    }
+
+private:
+    void connectModule()
+    {
+        m_module.reset();
+        m_module = std::make_unique<ModuleConversation>(m_port, m_timeoutSeconds);
+        QObject::connect(&m_module->session(), &CaptureSession::triggerEventTimeChanged, m_module.get(),
+                         [this](int32_t ticks) { m_triggerEventMs = qint64(ticks) * 10; });
+        m_module->identify();
+    }
+
+    /// Opens the port again and again until the module answers; empty when it
+    /// did, else why the run ends.
+    QString waitForModule()
+    {
+        for (;;) {
+            if (ModuleConversation::interrupted())
+                return QStringLiteral("signal");
+            if (m_deadline.hasExpired())
+                return QStringLiteral("duration");
+            QThread::msleep(ReconnectIntervalMs);
+            try {
+                connectModule();
+                m_log.event(QStringLiteral("module-back"), {});
+                return {};
+            } catch (const CommandFailure&) {
+                // Still gone: look again.
+            }
+        }
+    }
+
+    /// Does everything one capture asks for; why the run ends after it, or empty.
+    QString judge(const Capture& captured)
+    {
+        ++m_number;
+        const std::vector<RuleResult> results = m_rules.evaluate(captured);
+        m_failed = m_failed || m_rules.failsCheck(results);
+
+        CaptureNumber stored = 0;
+        if (m_history) {
+            const HistoryAppend append = m_history->append(captured);
+            if (!append.stored())
+                std::fprintf(stderr, "quennix-cli: %s\n", qPrintable(append.error));
+            stored = append.number;
+        }
+        QStringList hits;
+        QStringList flagReasons;
+        bool pin = false;
+        bool sound = false;
+        for (size_t i = 0; i < results.size(); ++i) {
+            if (!results[i].hit)
+                continue;
+            const Rule& rule = m_rules.rules().rules[i];
+            hits << rule.name;
+            if (rule.then & RuleAction::Flag)
+                flagReasons << results[i].reason;
+            pin = pin || (rule.then & RuleAction::Pin);
+            sound = sound || (rule.then & RuleAction::Sound);
+            if (rule.then & RuleAction::Save) {
+                const CaptureFileFormat format = fileFormatOf(rule.saveFormat);
+                saveCapturedFile(savedName(rule.name, m_number, captured.arrivedAt, format), format, m_profile,
+                                 captured);
+            }
+            if (rule.then & RuleAction::Stop)
+                m_stopReason = QStringLiteral("rule »%1«").arg(rule.name);
+        }
+        m_hitCaptures += hits.isEmpty() ? 0 : 1;
+        if (stored && !flagReasons.isEmpty())
+            m_history->setFlagged(stored, true, flagReasons.join(QStringLiteral("; ")));
+        if (stored && pin)
+            m_history->setPinned(stored, true);
+        if (sound)
+            std::fputs("\a", stderr);
+
+        const std::vector<DecodedWord> words = m_decode ? decodeBus(captured, *m_decode) : std::vector<DecodedWord>{};
+        m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, hits, m_decode ? &*m_decode : nullptr, words);
+        if (m_progress)
+            std::fprintf(stderr, "\rAufzeichnung %d, mit Treffern %d ", m_number, m_hitCaptures);
+
+        if (!m_stopReason.isEmpty())
+            return m_stopReason;
+        if (m_deadline.hasExpired())
+            return m_stopReason = QStringLiteral("duration");
+        return {};
+    }
+
+    PortChoice m_port;
+    int m_timeoutSeconds;
+    CaptureSetup m_setup;
+    ProfileData m_profile;
+    RuleCheck m_rules;
+    HistoryStore* m_history;
+    MonitorLog m_log;
+    std::optional<BusOptions> m_decode;
+    std::optional<int> m_captureLimit;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
+    std::unique_ptr<ModuleConversation> m_module;
+    qint64 m_triggerEventMs = 0;
+    int m_number = 0;
+    int m_hitCaptures = 0;
+    bool m_failed = false;
+    bool m_progress;
+    QString m_stopReason;
+};
+
+/// The history of --history, made when it does not exist; its reference, if any.
+std::optional<Capture> openHistory(const CliArguments& arguments, HistoryStore& history)
+{
+    const QString path = arguments.text(QStringLiteral("--history"));
+    const QString failure =
+        QFile::exists(path) ? history.open(path, HistoryStore::Access::Write) : history.create(path);
+    if (!failure.isEmpty())
+        throw CommandFailure(failure);
+    const std::optional<CaptureNumber> reference = history.reference();
+    return reference ? history.read(*reference) : std::nullopt;
+}
+
+}  // namespace
+
+int monitorCaptures(const CliArguments& arguments, QTextStream&)
+{
+    arguments.allowOnly({QStringLiteral("--port"), QStringLiteral("--baud"), QStringLiteral("--timeout"),
+                         QStringLiteral("--trigger"), QStringLiteral("--sampletime"), QStringLiteral("--pretrigger"),
+                         QStringLiteral("--rules"), QStringLiteral("--history"), QStringLiteral("--log"),
+                         QStringLiteral("--decode"), QStringLiteral("--reference"), QStringLiteral("--duration"),
+                         QStringLiteral("--captures"), QStringLiteral("--channels")});
+    if (!arguments.positional().isEmpty())
+        throw UsageError(QStringLiteral("Unerwartet: %1").arg(arguments.positional().join(u' ')));
+    if (arguments.has(QStringLiteral("--duration")) && arguments.has(QStringLiteral("--captures")))
+        throw UsageError(QStringLiteral("--duration und --captures schließen einander aus."));
+    try {
+        HistoryStore history;
+        const bool withHistory = arguments.has(QStringLiteral("--history"));
+        const std::optional<Capture> historyReference =
+            withHistory ? openHistory(arguments, history) : std::nullopt;
+        Monitor monitor(arguments, historyReference, withHistory ? &history : nullptr);
+        return monitor.run();
+    } catch (const CommandFailure& failure) {
+        std::fprintf(stderr, "quennix-cli: %s\n", failure.what());
+        return 2;
+    }
+}

@@ -4,6 +4,7 @@
 #include "cli/CliArguments.h"
 #include "cli/ModuleConversation.h"
 #include "cli/MonitorLog.h"
+#include "analysis/RuleOutcome.h"
 #include "cli/RuleCheck.h"
 #include "decode/DecodeSpec.h"
 #include "history/HistoryStore.h"
@@ -34,33 +35,6 @@ qint64 runDurationOf(const QString& text)
         throw UsageError(QStringLiteral("--duration erwartet eine Dauer wie 90s, 30m oder 8h, nicht \"%1\".").arg(text));
     const qint64 unitMs = match.captured(2) == u's' ? 1000 : match.captured(2) == u'm' ? 60'000 : 3'600'000;
     return match.captured(1).toLongLong() * unitMs;
-}
-
-CaptureFileFormat fileFormatOf(SaveFormat format)
-{
-    switch (format) {
-    case SaveFormat::Vcd:
-        return CaptureFileFormat::Vcd;
-    case SaveFormat::Sr:
-        return CaptureFileFormat::SigrokSession;
-    case SaveFormat::Csv:
-        return CaptureFileFormat::Csv;
-    case SaveFormat::Qnd:
-        break;
-    }
-    return CaptureFileFormat::Quennix;
-}
-
-/// "<rule>-<number>-<time><extension>" in the working directory; characters
-/// a file name should not hold become "_".
-QString savedName(const QString& rule, int number, const QDateTime& time, CaptureFileFormat format)
-{
-    static const QRegularExpression unsafe(QStringLiteral("[^\\w.-]"), QRegularExpression::UseUnicodePropertiesOption);
-    return QDir::current().filePath(QStringLiteral("%1-%2-%3%4")
-                                        .arg(QString(rule).replace(unsafe, QStringLiteral("_")))
-                                        .arg(number)
-                                        .arg(time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")),
-                                             fileExtension(format)));
 }
 
 /// One run of the monitor: the module, the rules, the history and the log.
@@ -154,46 +128,29 @@ private:
     {
         ++m_number;
         const std::vector<RuleResult> results = m_rules.evaluate(captured);
-        m_failed = m_failed || m_rules.failsCheck(results);
-
-        CaptureNumber stored = 0;
+        const RuleOutcome outcome = ruleOutcome(m_rules.evaluator(), results);
+        m_failed = m_failed || outcome.fails;
+        m_hitCaptures += outcome.hits.isEmpty() ? 0 : 1;
         if (m_history) {
             const HistoryAppend append = m_history->append(captured);
             if (!append.stored())
                 std::fprintf(stderr, "quennix-cli: %s\n", qPrintable(append.error));
-            stored = append.number;
+            if (append.stored() && !outcome.flagReasons.isEmpty())
+                m_history->setFlagged(append.number, true, outcome.flagReasons.join(QStringLiteral("; ")));
+            if (append.stored() && outcome.pin)
+                m_history->setPinned(append.number, true);
         }
-        QStringList hits;
-        QStringList flagReasons;
-        bool pin = false;
-        bool sound = false;
-        for (size_t i = 0; i < results.size(); ++i) {
-            if (!results[i].hit)
-                continue;
-            const Rule& rule = m_rules.rules().rules[i];
-            hits << rule.name;
-            if (rule.then & RuleAction::Flag)
-                flagReasons << results[i].reason;
-            pin = pin || (rule.then & RuleAction::Pin);
-            sound = sound || (rule.then & RuleAction::Sound);
-            if (rule.then & RuleAction::Save) {
-                const CaptureFileFormat format = fileFormatOf(rule.saveFormat);
-                saveCapturedFile(savedName(rule.name, m_number, captured.arrivedAt, format), format, m_profile,
-                                 captured);
-            }
-            if (rule.then & RuleAction::Stop)
-                m_stopReason = QStringLiteral("rule »%1«").arg(rule.name);
+        for (const RuleOutcome::Save& save : outcome.saves) {
+            const QString name = ruleSaveName(save.rule, m_number, captured.arrivedAt) + fileExtension(save.format);
+            saveCapturedFile(QDir::current().filePath(name), save.format, m_profile, captured);
         }
-        m_hitCaptures += hits.isEmpty() ? 0 : 1;
-        if (stored && !flagReasons.isEmpty())
-            m_history->setFlagged(stored, true, flagReasons.join(QStringLiteral("; ")));
-        if (stored && pin)
-            m_history->setPinned(stored, true);
-        if (sound)
+        if (outcome.sound)
             std::fputs("\a", stderr);
+        if (!outcome.stopRule.isEmpty())
+            m_stopReason = QStringLiteral("rule »%1«").arg(outcome.stopRule);
 
         const std::vector<DecodedWord> words = m_decode ? decodeBus(captured, *m_decode) : std::vector<DecodedWord>{};
-        m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, hits, m_decode ? &*m_decode : nullptr, words);
+        m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, outcome.hits, m_decode ? &*m_decode : nullptr, words);
         if (m_progress)
             std::fprintf(stderr, "\rAufzeichnung %d, mit Treffern %d ", m_number, m_hitCaptures);
 

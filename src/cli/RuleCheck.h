@@ -25,6 +25,7 @@ public:
     /// compared goes to standard error.
     std::vector<RuleResult> evaluate(const Capture& capture) const;
     bool failsCheck(const std::vector<RuleResult>& results) const { return m_evaluator.failsCheck(results); }
+    const RuleEvaluator& evaluator() const { return m_evaluator; }
 
 private:
     RuleEvaluator m_evaluator;

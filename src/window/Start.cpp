@@ -5,6 +5,7 @@
 #include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
 #include "window/ProtocolList.h"
+#include "window/RulesDialog.h"
 #include "window/ToolTips.h"
 
 #include <QApplication>

@@ -23,6 +23,7 @@ class UserDialogs;
 class Kanal_Namen;
 class Decode_SPI;
 class ProtocolList;
+class RulesDialog;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -130,6 +131,10 @@ private:
     void LA_Protokoll_Liste_Click();
     void newCaptureForProtocolList();
 
+    // StartRules.cpp
+    void LA_Regeln_Click();
+    void judgeByRules(const Capture& captured);
+
     // --- wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp) ---
     void connectNavigation();
     void centreOnMark(QLineEdit* positionBox);
@@ -236,4 +241,6 @@ private:
     std::unique_ptr<Decode_SPI> decodeSpi;
     /// The protocol list, made when it is first opened; it stays open beside the window.
     std::unique_ptr<ProtocolList> protocolList;
+    /// The rules, made when first opened; they judge the captures while it is switched on.
+    std::unique_ptr<RulesDialog> rulesDialog;
 };

@@ -394,6 +394,8 @@ void Start::buildMenus()
     LA_SPI = entry(LA_Menue[4], QStringLiteral("LA_SPI"), QStringLiteral("SPI"));
     connect(entry(LA_Menue[4], QStringLiteral("LA_Protokoll_Liste"), QStringLiteral("Protokoll-Liste …")),
             &QAction::triggered, this, &Start::LA_Protokoll_Liste_Click);
+    connect(entry(LA_Menue[4], QStringLiteral("LA_Regeln"), QStringLiteral("Regeln …")), &QAction::triggered, this,
+            &Start::LA_Regeln_Click);
 
     Demo_Mode = entry(LA_Menue[5], QStringLiteral("Demo_Mode"), QStringLiteral("Demomode"));
     Demo_Mode->setCheckable(true);

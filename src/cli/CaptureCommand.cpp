@@ -1,5 +1,5 @@
 // quennix-cli capture: captures with the module and writes each capture to a file.
-#include "acquisition/CaptureStart.h"
+#include "cli/CaptureArguments.h"
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
 #include "cli/HistoryCommand.h"
@@ -8,7 +8,6 @@
 #include "cli/SampleTimeChoice.h"
 #include "files/ProfileFile.h"
 #include "history/HistoryStore.h"
-#include "view/ViewWindow.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -16,28 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-/// "HXXXXXXL": channel 7 first, as the trigger lists stand from top to bottom.
-std::array<int, 8> triggerIndexesOf(const QString& pattern)
-{
-    if (pattern.size() != 8)
-        throw UsageError(QStringLiteral("--trigger erwartet 8 Zeichen H, L oder X (Kanal 7 zuerst), nicht \"%1\".")
-                             .arg(pattern));
-    std::array<int, 8> indexes{};
-    for (int i = 0; i < 8; ++i) {
-        const QChar c = pattern.at(i).toUpper();
-        const int channel = 7 - i;
-        if (c == u'X')
-            indexes[channel] = Trigger_X;
-        else if (c == u'H')
-            indexes[channel] = Trigger_H;
-        else if (c == u'L')
-            indexes[channel] = Trigger_L;
-        else
-            throw UsageError(QStringLiteral("--trigger erwartet nur H, L oder X, nicht \"%1\".").arg(pattern));
-    }
-    return indexes;
-}
 
 /// "aufnahme.qnd" and 2 give "aufnahme-2.qnd".
 QString numberedPath(const QString& path, int number)
@@ -88,18 +65,14 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
                                         QStringLiteral("--pretrigger"), QStringLiteral("-o"),
                                         QStringLiteral("--count"), QStringLiteral("--channels"),
                                         QStringLiteral("--history")});
-    CaptureSetup setup;
-    setup.triggerIndexes = triggerIndexesOf(arguments.text(QStringLiteral("--trigger")));
+    CaptureSetup setup = captureSetupOf(arguments);
     const SampleTimeChoice sampleTime = SampleTimeChoice::of(arguments);
-    setup.pretriggerCode = static_cast<uint8_t>(arguments.number(QStringLiteral("--pretrigger"), 1, 8));
     const QString output = arguments.text(QStringLiteral("-o"));
     const CaptureFileFormat format = outputFormatOf(output);
     const int count = arguments.number(QStringLiteral("--count"), 1, 100000, 1);
-    // The profile the window has after start-up, with the chosen entries.
-    ProfileData profile = ProfileData::atStartup();
-    profile.pretriggerIndex = 8 - setup.pretriggerCode;
-    profile.triggerIndex = setup.triggerIndexes;
-    applyChannelChoice(profile, arguments);
+    // The profile the window has after start-up, with the chosen entries (the
+    // sample time is known once the module is).
+    ProfileData profile = profileOf(setup, arguments);
     const PortChoice port = choosePort(arguments);
     const int timeout = moduleTimeout(arguments);
     // The command line is sound; the module is not asked when the file could not be written.
@@ -112,13 +85,9 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
     setup.sampleTimeCode = sampleTime.codeFor(module.session().identity());
     profile.sampleTimeIndex = setup.sampleTimeCode;
 
-    ViewState view;
     module.capture(setup, count, [&](int number, const Capture& captured) {
-        // The view the window shows after a capture, as its file stores it.
-        view.resetForStart();
-        updateViewWindow(captured, view);
         const QString path = count == 1 ? output : numberedPath(output, number);
-        writeCaptureFile(path, format, profile, captured, view);
+        saveCapturedFile(path, format, profile, captured);
         appendToHistory(history.get(), captured);
         out << path << '\n';
         out.flush();

@@ -85,6 +85,11 @@ void ModuleConversation::requestInterrupt()
     interruptRequested = true;
 }
 
+bool ModuleConversation::interrupted()
+{
+    return interruptRequested;
+}
+
 void ModuleConversation::waitForStep(const QString& what)
 {
     QEventLoop loop;
@@ -163,6 +168,11 @@ void ModuleConversation::capture(const CaptureSetup& setup, int count,
     for (int i = 1; i <= count; ++i) {
         waitForStep(QStringLiteral("Aufzeichnung %1").arg(i));
         ready(i, m_session.capture());
+        if (std::exchange(m_runEnds, false)) {
+            if (i < count)
+                m_session.stop();
+            break;
+        }
     }
     disconnect(onStart);
     disconnect(onReady);

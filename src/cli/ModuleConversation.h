@@ -37,6 +37,11 @@ public:
     /// does; `ready(i, capture)` is called with each capture, aligned on its
     /// trigger (i = 1 … count).
     void capture(const CaptureSetup& setup, int count, const std::function<void(int, const Capture&)>& ready);
+    /// Called from `ready`: the run ends after this capture, with "*" as Stop
+    /// sends it when another capture would follow.
+    void endRun() { m_runEnds = true; }
+    /// Whether the user interrupted (requestInterrupt was called).
+    static bool interrupted();
     /// Ends the waiting step of whatever conversation runs: "*" goes out as
     /// Stop sends it and the port closes. Safe to call from a signal handler.
     static void requestInterrupt();
@@ -57,4 +62,5 @@ private:
     QString m_failure;
     QStringList m_identificationNotes;
     bool m_progress = false;
+    bool m_runEnds = false;
 };

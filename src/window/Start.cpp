@@ -8,6 +8,7 @@
 #include "window/HistoryWindow.h"
 #include "window/ProtocolList.h"
 #include "history/HistoryBrowser.h"
+#include "window/RulesDialog.h"
 #include "window/ToolTips.h"
 #include "window/TrendWindow.h"
 

@@ -30,6 +30,7 @@ class HistoryBrowser;
 class HistoryWindow;
 class MeasurementWindow;
 class TrendWindow;
+class RulesDialog;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -160,6 +161,9 @@ private:
     /// when "Auf den Spuren zeigen" is on.
     void drawAnnotations(int X_Anfang, int X_Ende);
     QAction* annotationsShown = nullptr;  ///< "Analyse" → "Auf den Spuren zeigen"
+    // StartRules.cpp
+    void LA_Regeln_Click();
+    void judgeByRules(const Capture& captured);
 
     // --- wheel, drag, keys and the tooltip of the trace area (StartNavigation.cpp) ---
     void connectNavigation();
@@ -299,4 +303,6 @@ private:
     std::unique_ptr<MeasurementWindow> measurementWindow;
     /// The trend across a history, made when it is first opened.
     std::unique_ptr<TrendWindow> trendWindow;
+    /// The rules, made when first opened; they judge the captures while it is switched on.
+    std::unique_ptr<RulesDialog> rulesDialog;
 };

@@ -403,6 +403,8 @@ void Start::buildMenus()
     buildMeasureMenu(LA_Menue[4]);
     connect(entry(LA_Menue[4], QStringLiteral("LA_Verlauf"), QStringLiteral("Verlauf …")), &QAction::triggered, this,
             &Start::Verlauf_Click);
+    connect(entry(LA_Menue[4], QStringLiteral("LA_Regeln"), QStringLiteral("Regeln …")), &QAction::triggered, this,
+            &Start::LA_Regeln_Click);
 
     Demo_Mode = entry(LA_Menue[5], QStringLiteral("Demo_Mode"), QStringLiteral("Demomode"));
     Demo_Mode->setCheckable(true);

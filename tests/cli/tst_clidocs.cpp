@@ -144,7 +144,7 @@ void TestCliDocs::completes_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("a command begun") << "quennix-cli ide" << QStringList{"identify"};
-    QTest::newRow("every command") << "quennix-cli " << QStringList{"capture", "compare", "decode", "export", "help", "history", "identify", "measure", "search", "trend"};
+    QTest::newRow("every command") << "quennix-cli " << QStringList{"capture", "check", "compare", "decode", "export", "help", "history", "identify", "measure", "monitor", "search", "trend"};
     QTest::newRow("the program's own options") << "quennix-cli --v" << QStringList{"--version"};
     QTest::newRow("help names a command") << "quennix-cli help ex" << QStringList{"export"};
     QTest::newRow("the protocols of decode") << "quennix-cli decode " << QStringList{"i2c", "spi", "uart"};

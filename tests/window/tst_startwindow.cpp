@@ -230,7 +230,7 @@ void TestStartWindow::menuTree()
                                 "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",
                                 "Test", "  Pattern", "  Hardware", "  -", "  Reset Hardware",
                                 "Analyse", "  SPI", "  Protokoll-Liste …", "  Auf den Spuren zeigen", "  Messungen …",
-                                "  Trend …", "  Glitches markieren", "  Verlauf …",
+                                "  Trend …", "  Glitches markieren", "  Verlauf …", "  Regeln …",
                                 "?", "  Demomode", "  -", "  Info"}));
     QStringList ports;
     for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())

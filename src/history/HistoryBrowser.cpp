@@ -156,13 +156,13 @@ bool HistoryBrowser::setPinned(CaptureNumber number, bool pinned)
     return true;
 }
 
-bool HistoryBrowser::setFlagged(CaptureNumber number, bool flagged)
+bool HistoryBrowser::setFlagged(CaptureNumber number, bool flagged, const QString& reason)
 {
     HistoryEntry* e = entry(number);
-    if (!e || !m_store.setFlagged(number, flagged))
+    if (!e || !m_store.setFlagged(number, flagged, reason))
         return false;
     e->flagged = flagged;
-    e->reason.clear();
+    e->reason = flagged ? reason : QString();
     return true;
 }
 

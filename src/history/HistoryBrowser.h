@@ -58,6 +58,8 @@ public:
     std::optional<CaptureNumber> first() const;
     std::optional<CaptureNumber> last() const;
 
+    /// The number the live capture got when it was appended; nothing before.
+    std::optional<CaptureNumber> live() const { return m_live; }
     /// Whether `number` is the live capture's: showing it is following.
     bool isLive(CaptureNumber number) const { return m_live == number; }
     /// Holds capture `number`, read from the store unless cached; null (see
@@ -67,7 +69,8 @@ public:
     void follow() { m_held.reset(); }
 
     bool setPinned(CaptureNumber number, bool pinned);
-    bool setFlagged(CaptureNumber number, bool flagged);
+    /// Flags the capture with the reason a rule or the user gave, or clears both.
+    bool setFlagged(CaptureNumber number, bool flagged, const QString& reason = {});
     bool setLabel(CaptureNumber number, const QString& label);
     bool setReference(CaptureNumber number);
     std::optional<CaptureNumber> reference() const { return m_referenceNumber; }

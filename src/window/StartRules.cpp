@@ -4,6 +4,7 @@
 
 #include "files/CaptureExport.h"
 #include "files/ProfileFile.h"
+#include "history/HistoryBrowser.h"
 #include "window/RulesDialog.h"
 #include "window/UserDialogs.h"
 
@@ -15,7 +16,19 @@ void Start::LA_Regeln_Click()
 {
     if (!rulesDialog) {
         rulesDialog = std::make_unique<RulesDialog>(traceView, dialogs);
+        // The history has taken the capture by now (its slot was connected
+        // first): a flag or a pin goes to the capture just appended.
         connect(&session, &CaptureSession::captureReady, this, &Start::judgeByRules);
+        connect(rulesDialog.get(), &RulesDialog::flagCapture, this, [this](const QString& reasons) {
+            if (const std::optional<CaptureNumber> number = history->live())
+                history->setFlagged(*number, true, reasons);
+            refreshHistoryWindow();
+        });
+        connect(rulesDialog.get(), &RulesDialog::pinCapture, this, [this] {
+            if (const std::optional<CaptureNumber> number = history->live())
+                history->setPinned(*number, true);
+            refreshHistoryWindow();
+        });
     }
     rulesDialog->show();
     rulesDialog->raise();

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "analysis/RuleFile.h"
+#include "history/HistoryStore.h"
 #include "window/RulesDialog.h"
 
 #include <QLabel>
@@ -117,6 +118,29 @@ private slots:
         QVERIFY(!f.rules->checkBox(QStringLiteral("Aktiv"))->isChecked());
         f.demoCapture();
         QCOMPARE(f.counts(), QStringLiteral("Beurteilt: 2, mit Treffern: 2"));
+    }
+
+    void hitsAreFlaggedAndPinnedInTheHistory()
+    {
+        RulesFixture f;
+        f.ui.trigger(QStringLiteral("Demo_Mode"));
+        f.setText(QStringLiteral(R"({"version": 1, "rules": [{"name": "Immer",
+            "when": {"count": {"decode": "uart:rx=3,baud=9600", "min": 0}}, "then": ["flag", "pin"]}]})"));
+        f.clickJudging();
+        f.demoCapture();
+        f.demoCapture();
+
+        // The window's own history holds both captures, each flagged with its reason and pinned.
+        HistoryStore store;
+        QCOMPARE(store.open(f.folder.filePath(QStringLiteral("Quennix-Verlauf.sqlite")), HistoryStore::Access::ReadOnly),
+                 QString());
+        const QList<HistoryEntry> entries = store.entries();
+        QCOMPARE(entries.size(), 2);
+        for (const HistoryEntry& entry : entries) {
+            QVERIFY(entry.flagged);
+            QVERIFY(entry.pinned);
+            QVERIFY2(entry.reason.contains(QStringLiteral("Immer")), qPrintable(entry.reason));
+        }
     }
 
     void aStopRuleEndsAutoModeAsStopDoes()

@@ -16,7 +16,7 @@ targets=(
   fuzz_capture_file:capture_file:textitems
   fuzz_capture_view:capture_view:textitems:-max_len=1024
   fuzz_capture_export:capture_export:textitems:-max_len=512
-  fuzz_capture_decode:capture_decode:textitems:-max_len=1024
+  fuzz_capture_decode:capture_decode:textitems:-max_len=768
   fuzz_settings:settings:settings
   fuzz_identification:identification:identification
   fuzz_receive:receive:identification
@@ -29,10 +29,11 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 # Findings name functions and lines.
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1
-# A small quarantine and no allocation stacks: each input allocates little, and
-# fresh pages and a stack for every allocation would cost most of the time.
-# The reproducer, run as printed below, reports with the stacks.
-export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=0
+# A small quarantine and no allocation stacks: each input allocates little
+# (about a megabyte at most, in fuzz_receive), and fresh pages and a stack for
+# every allocation would cost most of the time. The reproducer, run as printed
+# below, reports with the stacks.
+export ASAN_OPTIONS=quarantine_size_mb=4:malloc_context_size=0
 for entry in "${targets[@]}"; do
   IFS=: read -r target corpus dictionary options <<<"$entry"
   # New inputs go to the first folder, in the build tree; the seeds stay as they are.

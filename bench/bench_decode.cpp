@@ -1,6 +1,6 @@
 // Decoding a whole 32000-sample capture of the virtual module (with its I²C
 // bus) per protocol, and turning the SPI words into table rows. The first
-// benchmark, taking the aligned capture out of the capture state, is the
+// benchmark, taking the aligned samples out of the capture, is the
 // yardstick the others are read against.
 
 #include "ViewedCapture.h"

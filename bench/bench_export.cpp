@@ -1,6 +1,6 @@
 // Export of a 32000-sample capture of the virtual module's signals, all eight
 // channels shown, at 12,5 ns (the densest file of every format): the whole
-// call the menu makes, from the capture state to the file on disk through the
+// call the menu makes, from the capture to the file on disk through the
 // checked save. The program's own capture file is the yardstick.
 
 #include "acquisition/TimeBase.h"

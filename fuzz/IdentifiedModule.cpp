@@ -2,6 +2,7 @@
 
 #include "IdentifyReply.h"
 #include "ModuleOptions.h"
+#include "acquisition/TimeBase.h"
 #include "link/AwaitedReply.h"
 #include "link/Identification.h"
 
@@ -23,20 +24,28 @@ IdentifiedModule identify(int pick)
     AwaitedReply awaited;
     const IdentificationOutcome outcome =
         handleIdentificationReply(module.state, awaited, QByteArray(reply.data(), qsizetype(reply.size())));
-    if (outcome.sampleTimes)
-        module.sizes.sampleTimes = int(outcome.sampleTimes->size());
+    if (outcome.clock != ModuleClock::Unknown) {
+        const TimeTable table = timeTable(outcome.clock);
+        module.identity.clock = outcome.clock;
+        module.identity.Takt_Zeit = table.Takt_Zeit;
+        module.identity.sampleTimes = table.entries;
+        module.sizes.sampleTimes = int(table.entries.size());
+    }
     return module;
 }
 
 }  // namespace
 
-IdentifiedModule identifiedModule(uint8_t choice)
+const IdentifiedModule& identifiedModule(uint8_t choice)
 {
-    // Identified once each; every input starts from a copy.
+    // Identified once each; an input copies what it changes.
     static const std::array<IdentifiedModule, 9> modules = [] {
         std::array<IdentifiedModule, 9> all;
-        for (int pick = 0; pick < 9; ++pick)
+        for (int pick = 0; pick < 9; ++pick) {
             all[pick] = identify(pick);
+            all[pick].unfilledCapture = all[pick].state.capture;
+            all[pick].unfilledCapture.Sample_Daten.clear();
+        }
         return all;
     }();
     return modules[choice % 9];

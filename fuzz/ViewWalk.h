@@ -1,16 +1,16 @@
 #pragma once
 
-#include "ViewedCapture.h"
 #include "view/TraceSegments.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+class TraceView;
+
 /// What a capture in memory reaches once it is shown, run as the window runs
 /// it but without widgets: the redraw (its window, the traces at its ends,
-/// both markers, the readouts), then up to 16 user steps chosen by `choices` (zoom, scroll,
-/// a click on the overview strip or the trace area, the SPI decoder), then the
-/// edge search of a received capture and a last redraw.
+/// both markers, the readouts), then up to `steps` user steps chosen by
+/// `choices` (zoom, scroll, a click on the overview strip or the trace area).
 ///
 /// Stops the run when a redraw's window leaves the capture or is empty, or a
 /// trace line leaves the trace area.
-void walkView(ViewedCapture& state, const ChannelSelection& shown, FuzzedDataProvider& choices);
+void walkView(TraceView& view, const ChannelSelection& shown, FuzzedDataProvider& choices, int steps = 16);

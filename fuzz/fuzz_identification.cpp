@@ -4,6 +4,7 @@
 // rest is the reply as the receive handler takes it.
 #include "FuzzCheck.h"
 #include "IdentifiedModule.h"
+#include "acquisition/TimeBase.h"
 #include "link/AwaitedReply.h"
 #include "link/Identification.h"
 #include "link/PortOpening.h"
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(samples == 4000 || samples == 8000 || samples == 16000 || samples == 32000, "a row of the sizes table");
     fuzzCheck(state.Flag_32k == (samples == 32000), "only 32000 samples arrive in halves");
     fuzzCheck(state.capture.Sample_Daten.size() == size_t(state.capture.Puffer_Groesse) + 1, "the buffer is cleared");
-    if (outcome.sampleTimes) {
-        const qsizetype entries = outcome.sampleTimes->size();
+    if (outcome.clock != ModuleClock::Unknown) {
+        const qsizetype entries = timeTable(outcome.clock).entries.size();
         fuzzCheck(entries == 15 || entries == 16, "a sample-time list of a known clock");
     }
     fuzzCheck(portOpenSettings(state, AwaitedReply{}, false).rThreshold > 0, "an identified module's capture raises a receive event");

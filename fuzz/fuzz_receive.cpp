@@ -2,16 +2,21 @@
 // own capture session: identification, input tests, test pattern and captures
 // of every memory size (both 32k halves), Stop and auto repeat, with the
 // answers of the virtual module (and its faults) arriving in arbitrary chunks
-// between line noise and receive errors; each capture then goes through the view.
+// between line noise and receive errors; each capture then goes through the
+// view (a redraw and a few of the user's steps; fuzz_capture_view takes the
+// user's steps further on captures of any shape).
 //
-// Input: the module's options, then up to 64 steps of the user, the module
+// Input: the module's options, then up to 16 steps of the user, the module
 // and the line (FuzzedDataProvider takes step choices from the end of the
-// input and line noise from its front).
+// input and line noise from its front). Sixteen steps hold a few captures
+// with their halves, Stop and auto repeat; every step more costs each input
+// the module's and the session's work on up to 32768 bytes.
 #include "ModuleChoice.h"
 #include "ModuleLine.h"
 #include "ViewWalk.h"
 
 #include "session/CaptureSession.h"
+#include "view/TraceView.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -46,15 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ModuleLine& line = *ownedLine;
     CaptureSession session(std::move(ownedLine));
     auto* nextAutoCapture = session.findChild<QTimer*>(QStringLiteral("Timer_Auto"));
+    // The window's view of the session's capture: a start resets it, every
+    // capture is walked through it.
+    TraceView view(session.capture());
+    QObject::connect(&session, &CaptureSession::startPrepared, &view, &TraceView::resetForStart);
     QObject::connect(&session, &CaptureSession::captureReady, [&] {
         ChannelSelection shown;
         shown.fill(true);
-        walkView(session.state(), shown, input);
+        walkView(view, shown, input, 4);
         session.viewRedrawn();
     });
 
     session.reset(chosenSetup(input));
-    for (int step = 0; step < 64 && input.remaining_bytes() > 0; ++step) {
+    for (int step = 0; step < 16 && input.remaining_bytes() > 0; ++step) {
         switch (input.ConsumeIntegralInRange(0, 11)) {
         case 0:
             session.reset(chosenSetup(input));

@@ -8,10 +8,15 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
-# target:corpus:dictionary
+# target:corpus:dictionary[:more options of libFuzzer]. The targets that load a
+# capture file only to use the capture want few sample lines of it: a shorter
+# file leaves more of each run to what they fuzz.
 targets=(
   fuzz_profile:profile:textitems
   fuzz_capture_file:capture_file:textitems
+  fuzz_capture_view:capture_view:textitems:-max_len=1024
+  fuzz_capture_export:capture_export:textitems:-max_len=512
+  fuzz_capture_decode:capture_decode:textitems:-max_len=768
   fuzz_settings:settings:settings
   fuzz_identification:identification:identification
   fuzz_receive:receive:identification
@@ -33,20 +38,22 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 # Findings name functions and lines.
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1
-# A small quarantine and no allocation stacks: each input allocates little, and
-# fresh pages and a stack for every allocation would cost most of the time.
-# The reproducer, run as printed below, reports with the stacks.
-export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=0
+# A small quarantine and no allocation stacks: each input allocates little
+# (about a megabyte at most, in fuzz_receive), and fresh pages and a stack for
+# every allocation would cost most of the time. The reproducer, run as printed
+# below, reports with the stacks.
+export ASAN_OPTIONS=quarantine_size_mb=4:malloc_context_size=0
 for entry in "${targets[@]}"; do
-  IFS=: read -r target corpus dictionary <<<"$entry"
+  IFS=: read -r target corpus dictionary options <<<"$entry"
   # New inputs go to the first folder, in the build tree; the seeds stay as they are.
   grown="$build/corpus/$corpus"
   findings="$build/findings/$target"
   log="$build/logs/$target.log"
   mkdir -p "$grown" "$findings" "$(dirname "$log")"
   started=$SECONDS
+  # shellcheck disable=SC2086 # the options are words of their own
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$findings/" -dict="fuzz/dict/$dictionary.dict" \
+      -artifact_prefix="$findings/" -dict="fuzz/dict/$dictionary.dict" $options \
       "$grown" "fuzz/corpus/$corpus" >"$log" 2>&1; then
     tail -n 60 "$log"
     reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)

@@ -20,8 +20,9 @@ enum class Lamp { Green, Yellow, Red };
 /// The conversation with the module, without widgets: opening the port for the
 /// awaited reply, the reset and identification, captures with their two 32k
 /// halves, Stop, auto repeat, the module tests and the demo capture. It owns
-/// the capture state and the serial component; front ends read the capture
-/// and the module's identity as values.
+/// the conversation's state (the capture being received, the frame, the port,
+/// the transfer sizes, the time tables) and the serial component; front ends
+/// get the capture and the module's identity as values.
 ///
 /// A front end hands it the user's choices as plain values and turns its
 /// signals into what the user sees. Signals are emitted in the middle of the

@@ -55,9 +55,9 @@ struct Messwerte {
     std::optional<int16_t> Trigger_Anzahl;
 };
 
-/// Works out the readouts and the overview strip from the state. `autoRepeat`
-/// tells whether B_Auto is checked: then each refresh counts one more in
-/// Trigger_Anzahl, held at 32767. Times and frequencies use the decimal
-/// separator of `locale`. A mark whose sample is missing from the buffer shows
-/// its value boxes empty and still its position.
+/// Works out the readouts and the overview strip from the capture and the
+/// view's state. `autoRepeat` tells whether B_Auto is checked: then each
+/// refresh counts one more in Trigger_Anzahl, held at 32767. Times and
+/// frequencies use the decimal separator of `locale`. A mark whose sample is
+/// missing from the buffer shows its value boxes empty and still its position.
 Messwerte readoutTexts(const Capture& capture, const ViewState& view, bool autoRepeat, const QLocale& locale);

@@ -3,6 +3,8 @@
 
 #include "view/TraceMapping.h"
 
+#include <algorithm>
+
 namespace {
 
 /// The byte of a sample as the traces show it. A sample outside the buffer
@@ -39,6 +41,11 @@ std::vector<TraceSegment> traceSegments(const Capture& capture, const ViewState&
 {
     const TraceMapping mapping = TraceMapping::of(capture, view);
     std::vector<TraceSegment> segments;
+    // Every sample gives each shown channel a level line (edges come on top):
+    // room for the lines of a range inside the capture spares the vector's growth.
+    const long long rangeSamples = static_cast<long long>(X_Ende) - X_Anfang + 1;
+    if (rangeSamples > 0 && rangeSamples <= capture.Sample_Anzahl)
+        segments.reserve(static_cast<size_t>(rangeSamples * std::count(shown.begin(), shown.end(), true)));
     std::array<bool, 8> previous{};
     // A 64-bit counter, so that a range ending at the top of int cannot overflow.
     for (long long i = X_Anfang; i <= X_Ende; ++i) {

@@ -26,6 +26,13 @@ public:
     /// markers that are placed; mode "0" and "Binär" are selected.
     void openWith(const std::array<bool, 8>& kanalShown, const std::array<QString, 8>& kanaltext);
 
+signals:
+    /// "Ende", Esc or a close request of the window system: the dialog is hidden.
+    void closed();
+
+private:
+    void B_SPI_Decode_Click();
+
     // Controls, named as the program knows them.
     QGroupBox* F_SPI;
     QLabel* T_SPI_Mode;
@@ -43,13 +50,6 @@ public:
     QGroupBox* F_SPI_Aktion;
     QPushButton* B_SPI_Decode;
     QPushButton* B_SPI_Stop;
-
-signals:
-    /// "Ende", Esc or a close request of the window system: the dialog is hidden.
-    void closed();
-
-private:
-    void B_SPI_Decode_Click();
 
     const TraceView& m_view;
     UserDialogs& m_dialogs;

@@ -29,6 +29,15 @@ public:
     std::array<QString, 8> kanalnamen() const;
     void setKanalnamen(const std::array<QString, 8>& names);
 
+signals:
+    /// "Cancel", Esc or a close request of the window system: the dialog is
+    /// hidden and nothing is taken over. (QDialog's `accepted` stands for "OK":
+    /// the dialog is hidden and the names are to be taken into the labels.)
+    void cancelled();
+
+private:
+    void resetKanalnamen();
+
     // Controls, named as the program knows them; Kanalnamen(n) is the object "Kanalnamen(n)".
     QGroupBox* Projektname;
     QLabel* Label9;
@@ -39,13 +48,4 @@ public:
     QPushButton* K_Namen_Clear;
     QPushButton* K_Namen_Cancel;
     QPushButton* K_Namen_OK;
-
-signals:
-    /// "Cancel", Esc or a close request of the window system: the dialog is
-    /// hidden and nothing is taken over. (QDialog's `accepted` stands for "OK":
-    /// the dialog is hidden and the names are to be taken into the labels.)
-    void cancelled();
-
-private:
-    void resetKanalnamen();
 };

@@ -67,6 +67,15 @@ public:
     }
     /// Chooses the entry at `index` of a list.
     void choose(const QString& name, int index) const { list(name)->setCurrentIndex(index); }
+    /// Chooses the entry of a list that reads `entry`; false when the list offers none.
+    [[nodiscard]] bool chooseText(const QString& name, const QString& entry) const
+    {
+        QComboBox* choices = list(name);
+        const int index = choices->findText(entry);
+        if (index >= 0)
+            choices->setCurrentIndex(index);
+        return index >= 0;
+    }
 
     /// Clicks `button` on a drawing surface at the pixel that holds the point
     /// (x, y) of its user coordinates; returns the user coordinates of that

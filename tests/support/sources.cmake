@@ -1,6 +1,7 @@
 target_sources(quennix_test_support PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FakeSerialComm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeSerialComm.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpiCapture.h
   ${CMAKE_CURRENT_LIST_DIR}/TestCaptures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestCaptures.h
   ${CMAKE_CURRENT_LIST_DIR}/ViewedCapture.h

@@ -1,3 +1,4 @@
+#include "WindowControls.h"
 #include "window/KanalNamen.h"
 
 #include <QGroupBox>
@@ -81,8 +82,7 @@ void TestKanalNamen::controlsAsLaidOut()
     QFETCH(bool, bold);
 
     Kanal_Namen dialog;
-    auto* control = dialog.findChild<QWidget*>(name);
-    QVERIFY(control);
+    auto* control = WindowControls(dialog).widget(name);
     QCOMPARE(control->geometry(), pixels);
     QCOMPARE(captionOf(control), caption);
     QCOMPARE(control->font().pixelSize(), fontPixels);
@@ -98,32 +98,35 @@ void TestKanalNamen::windowHasNoCloseButtonAndAFixedSize()
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
-    QCOMPARE(dialog.kanalLabels[3]->buddy(), dialog.Kanalnamen[3]);
+    const WindowControls ui(dialog);
+    QCOMPARE(ui.label(QStringLiteral("Label5"))->buddy(), ui.box(QStringLiteral("Kanalnamen(3)")));
 }
 
 void TestKanalNamen::openingCopiesTheCaptionsAndKeepsTheProfileName()
 {
     Kanal_Namen dialog;
-    dialog.Projekt_Name->setText(QStringLiteral("Messung"));
+    const WindowControls ui(dialog);
+    ui.type(QStringLiteral("Projekt_Name"), QStringLiteral("Messung"));
     std::array<QString, 8> captions = namesFrom(QStringLiteral("Leitung "));
     captions[3].clear();  // a channel hidden by a file load has an empty caption
 
     dialog.openWith(captions);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.kanalnamen(), captions);
-    QCOMPARE(dialog.Kanalnamen[3]->text(), QString());
+    QCOMPARE(ui.box(QStringLiteral("Kanalnamen(3)"))->text(), QString());
     QCOMPARE(dialog.projektName(), QStringLiteral("Messung"));
 }
 
 void TestKanalNamen::resetFillsTheDefaultNamesAndStaysOpen()
 {
     Kanal_Namen dialog;
+    const WindowControls ui(dialog);
     dialog.openWith(namesFrom(QStringLiteral("x")));
-    dialog.Projekt_Name->setText(QStringLiteral("Messung"));
+    ui.type(QStringLiteral("Projekt_Name"), QStringLiteral("Messung"));
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     QSignalSpy cancelled(&dialog, &Kanal_Namen::cancelled);
 
-    QTest::mouseClick(dialog.K_Namen_Clear, Qt::LeftButton);
+    ui.click(QStringLiteral("K_Namen_Clear"));
     QCOMPARE(dialog.kanalnamen(), defaultNames());
     QCOMPARE(dialog.projektName(), QStringLiteral("Messung"));
     QVERIFY(dialog.isVisible());
@@ -145,15 +148,16 @@ void TestKanalNamen::closingButtons()
     QFETCH(bool, isOk);
 
     Kanal_Namen dialog;
+    const WindowControls ui(dialog);
     dialog.openWith(defaultNames());
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     QSignalSpy cancelled(&dialog, &Kanal_Namen::cancelled);
-    dialog.Kanalnamen[5]->setText(QStringLiteral("getippt"));
+    ui.type(QStringLiteral("Kanalnamen(5)"), QStringLiteral("getippt"));
 
     if (button.isEmpty())
         QTest::keyClick(&dialog, Qt::Key_Escape);
     else
-        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+        ui.click(button);
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(accepted.count(), isOk ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "RecordingDialogs.h"
 #include "SpiCapture.h"
+#include "WindowControls.h"
 #include "view/TraceView.h"
 #include "window/DecodeSpi.h"
 
@@ -28,20 +29,28 @@ QStringList entriesOf(const QComboBox* list)
 const std::array<QString, 8> names{"A", "B", "C", "D", "E", "F", "G", "H"};
 const ShownChannels allShown{true, true, true, true, true, true, true, true};
 
-void choose(QComboBox* list, const QString& entry)
-{
-    const int index = list->findText(entry);
-    QVERIFY2(index >= 0, qPrintable(entry));
-    list->setCurrentIndex(index);
-}
+/// The dialog over a capture and the view's state, with the messages it shows.
+struct SpiDialog {
+    explicit SpiDialog(const ViewedCapture& shown = {})
+        : state(shown)
+    {
+        view.state() = state.view;
+    }
 
-/// Chooses SCK, MOSI and MISO as the test captures carry them.
-void chooseSpiLines(Decode_SPI& dialog)
-{
-    choose(dialog.B_SPI_SCK, names[sckChannel]);
-    choose(dialog.B_SPI_MOSI, names[mosiChannel]);
-    choose(dialog.B_SPI_MISO, names[misoChannel]);
-}
+    /// Chooses SCK, MOSI and MISO as the test captures carry them.
+    bool chooseSpiLines() const
+    {
+        return ui.chooseText(QStringLiteral("B_SPI_SCK"), names[sckChannel])
+               && ui.chooseText(QStringLiteral("B_SPI_MOSI"), names[mosiChannel])
+               && ui.chooseText(QStringLiteral("B_SPI_MISO"), names[misoChannel]);
+    }
+
+    ViewedCapture state;
+    RecordingDialogs dialogs;
+    TraceView view{state.capture};
+    Decode_SPI dialog{view, dialogs};
+    WindowControls ui{dialog};
+};
 
 }  // namespace
 
@@ -85,18 +94,13 @@ void TestDecodeSpiDialog::controlsAsLaidOut()
     QFETCH(QRect, pixels);
     QFETCH(QString, caption);
 
-    ViewedCapture state;
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    QCOMPARE(dialog.objectName(), QStringLiteral("Decode_SPI"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("SPI"));
-    QCOMPARE(dialog.size(), QSize(267, 342));
-    QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    SpiDialog f;
+    QCOMPARE(f.dialog.objectName(), QStringLiteral("Decode_SPI"));
+    QCOMPARE(f.dialog.windowTitle(), QStringLiteral("SPI"));
+    QCOMPARE(f.dialog.size(), QSize(267, 342));
+    QVERIFY(!(f.dialog.windowFlags() & Qt::WindowCloseButtonHint));
 
-    auto* control = dialog.findChild<QWidget*>(name);
-    QVERIFY(control);
+    auto* control = f.ui.widget(name);
     QCOMPARE(control->geometry(), pixels);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
@@ -138,60 +142,50 @@ void TestDecodeSpiDialog::openingFillsTheLists()
     ViewedCapture state;
     state.view.Marker1_Pos = static_cast<int16_t>(marker1);
     state.view.Marker2_Pos = static_cast<int16_t>(marker2);
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(shown, names);
+    SpiDialog f(state);
+    f.dialog.openWith(shown, names);
 
-    QVERIFY(dialog.isVisible());
-    for (const QComboBox* list : {dialog.B_SPI_SCK, dialog.B_SPI_MOSI, dialog.B_SPI_MISO}) {
+    QVERIFY(f.dialog.isVisible());
+    for (const char* name : {"B_SPI_SCK", "B_SPI_MOSI", "B_SPI_MISO"}) {
+        const QComboBox* list = f.ui.list(QLatin1String(name));
         QCOMPARE(entriesOf(list), channelEntries);
         QCOMPARE(list->currentIndex(), 0);
     }
-    QCOMPARE(entriesOf(dialog.B_Startmarker), markEntries);
-    QCOMPARE(dialog.B_Startmarker->currentText(), QStringLiteral("T"));
+    QCOMPARE(entriesOf(f.ui.list(QStringLiteral("B_Startmarker"))), markEntries);
+    QCOMPARE(f.ui.list(QStringLiteral("B_Startmarker"))->currentText(), QStringLiteral("T"));
 }
 
 void TestDecodeSpiDialog::everyOpeningStartsAfresh()
 {
-    ViewedCapture state;
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(allShown, names);
-    chooseSpiLines(dialog);
-    dialog.B_SPI_Mode->setCurrentIndex(3);
-    dialog.B_SPI_Darstellung->setCurrentIndex(2);
-    QTest::mouseClick(dialog.B_SPI_Stop, Qt::LeftButton);
+    SpiDialog f;
+    f.dialog.openWith(allShown, names);
+    QVERIFY(f.chooseSpiLines());
+    f.ui.choose(QStringLiteral("B_SPI_Mode"), 3);
+    f.ui.choose(QStringLiteral("B_SPI_Darstellung"), 2);
+    f.ui.click(QStringLiteral("B_SPI_Stop"));
 
     std::array<QString, 8> renamed = names;
     renamed[2] = QStringLiteral("Takt");
-    dialog.openWith(allShown, renamed);
-    QCOMPARE(dialog.B_SPI_SCK->currentText(), QStringLiteral("-"));
-    QCOMPARE(dialog.B_SPI_MOSI->itemText(3), QStringLiteral("Takt"));
-    QCOMPARE(dialog.B_SPI_MISO->count(), 9);
-    QCOMPARE(dialog.B_SPI_Mode->currentText(), QStringLiteral("0"));
-    QCOMPARE(dialog.B_SPI_Darstellung->currentText(), QStringLiteral("Binär"));
+    f.dialog.openWith(allShown, renamed);
+    QCOMPARE(f.ui.list(QStringLiteral("B_SPI_SCK"))->currentText(), QStringLiteral("-"));
+    QCOMPARE(f.ui.list(QStringLiteral("B_SPI_MOSI"))->itemText(3), QStringLiteral("Takt"));
+    QCOMPARE(f.ui.list(QStringLiteral("B_SPI_MISO"))->count(), 9);
+    QCOMPARE(f.ui.list(QStringLiteral("B_SPI_Mode"))->currentText(), QStringLiteral("0"));
+    QCOMPARE(f.ui.list(QStringLiteral("B_SPI_Darstellung"))->currentText(), QStringLiteral("Binär"));
 }
 
 void TestDecodeSpiDialog::decodeShowsTheMasksThenTheByte()
 {
-    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(allShown, names);
-    chooseSpiLines(dialog);
+    SpiDialog f(spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100"))));
+    f.dialog.openWith(allShown, names);
+    QVERIFY(f.chooseSpiLines());
 
     const QStringList oneClick{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), QStringLiteral("In: 10110010 Out: 00011011")};
-    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
-    QCOMPARE(dialogs.messages, oneClick);
+    f.ui.click(QStringLiteral("B_SPI_Decode"));
+    QCOMPARE(f.dialogs.messages, oneClick);
     // No position survives a click: the second one decodes the same byte.
-    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
-    QCOMPARE(dialogs.messages, oneClick + oneClick);
+    f.ui.click(QStringLiteral("B_SPI_Decode"));
+    QCOMPARE(f.dialogs.messages, oneClick + oneClick);
 }
 
 void TestDecodeSpiDialog::decodeStartsAtTheChosenMark()
@@ -201,21 +195,18 @@ void TestDecodeSpiDialog::decodeStartsAtTheChosenMark()
     const SpiLines second = spiByte(QStringLiteral("11000000"), QStringLiteral("00001111"));
     ViewedCapture state = spiCapture({first.sck + second.sck, first.mosi + second.mosi, first.miso + second.miso});
     state.view.Marker2_Pos = static_cast<int16_t>(first.sck.size());
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(allShown, names);
-    chooseSpiLines(dialog);
+    SpiDialog f(state);
+    f.dialog.openWith(allShown, names);
+    QVERIFY(f.chooseSpiLines());
 
-    choose(dialog.B_Startmarker, QStringLiteral("M2"));
-    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
-    choose(dialog.B_Startmarker, QStringLiteral("T"));
-    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
+    QVERIFY(f.ui.chooseText(QStringLiteral("B_Startmarker"), QStringLiteral("M2")));
+    f.ui.click(QStringLiteral("B_SPI_Decode"));
+    QVERIFY(f.ui.chooseText(QStringLiteral("B_Startmarker"), QStringLiteral("T")));
+    f.ui.click(QStringLiteral("B_SPI_Decode"));
 
-    QCOMPARE(dialogs.messages.size(), 4);
-    QCOMPARE(dialogs.messages[1], QStringLiteral("In: 11000000 Out: 11110000"));
-    QCOMPARE(dialogs.messages[3], QStringLiteral("In: 00000001 Out: 11111111"));
+    QCOMPARE(f.dialogs.messages.size(), 4);
+    QCOMPARE(f.dialogs.messages[1], QStringLiteral("In: 11000000 Out: 11110000"));
+    QCOMPARE(f.dialogs.messages[3], QStringLiteral("In: 00000001 Out: 11111111"));
 }
 
 void TestDecodeSpiDialog::modesOtherThan0ShowOnlyTheMasks_data()
@@ -230,33 +221,25 @@ void TestDecodeSpiDialog::modesOtherThan0ShowOnlyTheMasks()
 {
     QFETCH(QString, mode);
 
-    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(allShown, names);
-    chooseSpiLines(dialog);
-    choose(dialog.B_SPI_Mode, mode);
+    SpiDialog f(spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100"))));
+    f.dialog.openWith(allShown, names);
+    QVERIFY(f.chooseSpiLines());
+    QVERIFY(f.ui.chooseText(QStringLiteral("B_SPI_Mode"), mode));
 
-    QTest::mouseClick(dialog.B_SPI_Decode, Qt::LeftButton);
-    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1")});
+    f.ui.click(QStringLiteral("B_SPI_Decode"));
+    QCOMPARE(f.dialogs.messages, QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1")});
 }
 
 void TestDecodeSpiDialog::endeHidesTheDialog()
 {
-    ViewedCapture state;
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(allShown, names);
-    QSignalSpy closed(&dialog, &Decode_SPI::closed);
+    SpiDialog f;
+    f.dialog.openWith(allShown, names);
+    QSignalSpy closed(&f.dialog, &Decode_SPI::closed);
 
-    QTest::mouseClick(dialog.B_SPI_Stop, Qt::LeftButton);
-    QVERIFY(!dialog.isVisible());
+    f.ui.click(QStringLiteral("B_SPI_Stop"));
+    QVERIFY(!f.dialog.isVisible());
     QCOMPARE(closed.count(), 1);
-    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm_data()
@@ -274,20 +257,13 @@ void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm()
     QFETCH(QString, result);
 
     // MOSI is shown inverted: the line carries 10100101 for "Out: 01011010".
-    const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10100101"), QStringLiteral("10100101")));
-    RecordingDialogs dialogs;
-    TraceView view(state.capture);
-    view.state() = state.view;
-    Decode_SPI dialog(view, dialogs);
-    dialog.openWith(allShown, names);
-    const auto list = [&](const char* name) { return dialog.findChild<QComboBox*>(QLatin1String(name)); };
-    choose(list("B_SPI_SCK"), names[sckChannel]);
-    choose(list("B_SPI_MOSI"), names[mosiChannel]);
-    choose(list("B_SPI_MISO"), names[misoChannel]);
-    choose(list("B_SPI_Darstellung"), form);
+    SpiDialog f(spiCapture(spiByte(QStringLiteral("10100101"), QStringLiteral("10100101"))));
+    f.dialog.openWith(allShown, names);
+    QVERIFY(f.chooseSpiLines());
+    QVERIFY(f.ui.chooseText(QStringLiteral("B_SPI_Darstellung"), form));
 
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("B_SPI_Decode")), Qt::LeftButton);
-    QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
+    f.ui.click(QStringLiteral("B_SPI_Decode"));
+    QCOMPARE(f.dialogs.messages, (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
 }
 
 QTEST_MAIN(TestDecodeSpiDialog)

@@ -191,7 +191,7 @@ QLayout* ProtocolList::buildHistoryRow()
     m_historyHits->setMaximumHeight(120);
     connect(button, &QPushButton::clicked, this, &ProtocolList::searchHistoryFile);
     connect(m_historyHits, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        emit historyCaptureChosen(item->data(Qt::UserRole).toLongLong());
+        emit historyCaptureChosen(m_searchedHistory, item->data(Qt::UserRole).toLongLong());
     });
     auto* row = new QHBoxLayout;
     row->addWidget(button);
@@ -327,6 +327,7 @@ void ProtocolList::searchHistoryFile()
         return;
     }
     const QString path = m_historyPath->text().isEmpty() ? m_historyPath->placeholderText() : m_historyPath->text();
+    m_searchedHistory = path;
     HistoryStore store;
     QString error = store.open(path, HistoryStore::Access::ReadOnly);
     setCursor(Qt::WaitCursor);

@@ -62,8 +62,8 @@ signals:
     void wordChosen(int firstSample);
     /// What annotationsFor gives has changed: the words, the hits or the radix.
     void annotationsChanged();
-    /// A capture of the history search's list was clicked: its number in the history.
-    void historyCaptureChosen(qint64 number);
+    /// A capture of the history search's list was clicked: the history searched and the capture's number in it.
+    void historyCaptureChosen(const QString& historyPath, qint64 number);
 
 private:
     void buildControls();
@@ -103,6 +103,7 @@ private:
     QCheckBox* m_onlyErrors;
     QLabel* m_searchNote;
     QLineEdit* m_historyPath;
+    QString m_searchedHistory;  ///< the file the list of captures with hits comes from
     QListWidget* m_historyHits;
     QTableView* m_view;
     QLabel* m_note;

@@ -2,9 +2,11 @@
 #include "window/Start.h"
 
 #include "window/DecodeSpi.h"
+#include "history/HistoryBrowser.h"
 #include "window/ProtocolList.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -49,6 +51,12 @@ void Start::LA_Protokoll_Liste_Click()
             Update_View();
         });
         connect(&session, &CaptureSession::captureReady, this, &Start::newCaptureForProtocolList);
+        // A capture found in the window's own history is shown from it.
+        connect(protocolList.get(), &ProtocolList::historyCaptureChosen, this,
+                [this](const QString& path, qint64 number) {
+                    if (history->isOpen() && QFileInfo(path) == QFileInfo(history->path()))
+                        showFromHistory(number);
+                });
         connectAnnotations();
     }
     const ShownChannels channels = shownChannels(Kanal, Kanaltext);

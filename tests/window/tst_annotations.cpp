@@ -582,7 +582,7 @@ void TestAnnotations::historySearchListsTheCapturesWithHits()
     QSignalSpy chosen(static_cast<ProtocolList*>(w.list), &ProtocolList::historyCaptureChosen);
     QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(found->item(1)).center());
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(chosen.first().first().toLongLong(), qint64(3));
+    QCOMPARE(chosen.first().at(1).toLongLong(), qint64(3));
 }
 
 void TestAnnotations::setUpStaysForTheNextCaptureWithTheListClosed()

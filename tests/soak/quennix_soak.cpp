@@ -1,11 +1,13 @@
 // A long run of auto mode: the real window, session and serial port against
 // the virtual module at 500000 baud with 32000 samples. Reports captures per
 // minute and the resident memory, and fails when a capture was lost or
-// counted twice (captures shown, trigger events counted and frames the module
-// answered must agree), a message appeared, or the memory grew by over 1 MiB.
+// counted twice (captures shown, trigger events counted, frames the module
+// answered and captures the history file holds must agree, the history's in
+// order), a message appeared, or the memory grew by over 1 MiB.
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
 
+#include "history/HistoryStore.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
 #include "view/TraceView.h"
@@ -42,6 +44,29 @@ int captureFrames(const QByteArray& received)
 {
     // Every frame of auto mode: code 11, pattern 255, mask 255 (all "X").
     return int(received.count(QByteArray("\x0b\xff\xff", 3)));
+}
+
+/// Whether the window's history holds `captures` captures, numbered 1 … N in
+/// the order they arrived; says what is wrong otherwise.
+bool historyHoldsEach(int captures)
+{
+    HistoryStore store;
+    const QString error = store.open(QStringLiteral("Quennix-Verlauf.sqlite"), HistoryStore::Access::ReadOnly);
+    if (!error.isEmpty()) {
+        std::printf("history: %s\n", qPrintable(error));
+        return false;
+    }
+    const QList<HistoryEntry> entries = store.entries();
+    std::printf("captures in the history: %lld\n", static_cast<long long>(entries.size()));
+    if (entries.size() != captures)
+        return false;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].number != i + 1 || (i > 0 && entries[i].arrivedAt < entries[i - 1].arrivedAt)) {
+            std::printf("history: capture %lld out of order\n", static_cast<long long>(entries[i].number));
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -108,7 +133,7 @@ int main(int argc, char* argv[])
     // The frame in flight when Stop came is answered but not read.
     const bool ok = finished && dialogs.messages.isEmpty() && counted == captures
                  && (frames == captures || frames == captures + 1)
-                 && rssAtEnd - rssAtBaseline <= 1024;
+                 && rssAtEnd - rssAtBaseline <= 1024 && historyHoldsEach(captures);
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
     return ok ? 0 : 1;
 }

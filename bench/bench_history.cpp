@@ -9,6 +9,11 @@
 #include "history/CaptureDiff.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryTrend.h"
+#include "view/TraceColumns.h"
+#include "view/TraceMapping.h"
+#include "view/TracePixels.h"
+#include "view/ViewState.h"
+#include "view/ViewWindow.h"
 
 #include "HistoryCaptures.h"
 
@@ -90,6 +95,38 @@ void readCapture(benchmark::State& run, bool neighbour)
     }
 }
 
+/// A step of the window to another capture of the history: reading it and
+/// working out the picture of its traces, as the trace area draws it after
+/// the step (zoom 1, all channels, a surface of the trace area's size).
+void stepAndDraw(benchmark::State& run, bool neighbour)
+{
+    HistoryStore store;
+    if (!store.open(tenThousand().path, HistoryStore::Access::ReadOnly).isEmpty()) {
+        run.SkipWithError("no history");
+        return;
+    }
+    QRandomGenerator random(7);
+    CaptureNumber number = HistoryCaptures / 2;
+    ChannelSelection shown;
+    shown.fill(true);
+    for (auto _ : run) {
+        number = neighbour ? store.next(number).value_or(1) : random.bounded(1, HistoryCaptures + 1);
+        const std::optional<Capture> capture = store.read(number);
+        if (!capture) {
+            run.SkipWithError("not read");
+            return;
+        }
+        ViewState view;
+        view.resetForStart();
+        const DrawRange window = updateViewWindow(*capture, view);
+        const SurfaceScale scale{double(TraceMapping::of(*capture, view).width()), double(TraceMapping::Height), 769,
+                                 401};
+        const PixelRuns pixels =
+            tracePixels(traceColumns(*capture, view, window.X_Anfang, window.X_Ende, scale), shown, scale, 0xFF000000u);
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+
 /// Opening as the window does after a start: to write, then the list.
 void openHistory(benchmark::State& run)
 {
@@ -142,6 +179,8 @@ void diffCaptures(benchmark::State& run, bool everywhere)
 BENCHMARK(appendCapture)->Name("History/Append32k")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readCapture, neighbour, true)->Name("History/ReadNeighbour")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readCapture, random, false)->Name("History/ReadRandom")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stepAndDraw, neighbour, true)->Name("History/StepAndDraw/Neighbour")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stepAndDraw, random, false)->Name("History/StepAndDraw/Random")->Unit(benchmark::kMillisecond);
 BENCHMARK(openHistory)->Name("History/Open10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(trendOfTenThousand)->Name("History/Trend10k")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(diffCaptures, everywhere, true)->Name("History/Diff32k/Everywhere")->Unit(benchmark::kMillisecond);

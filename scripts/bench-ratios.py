@@ -66,6 +66,10 @@ def history(m, counters):
     print("  in % of a 60 Hz frame, stepping through a history of 10,000:")
     against("History/ReadNeighbour", "read the next capture", FRAME_MS, "", lambda r: True)
     against("History/ReadRandom", "read any capture", FRAME_MS, "", lambda r: True)
+    against("History/StepAndDraw/Neighbour", "step to the next and draw it", FRAME_MS, "<= 100 % (one frame)",
+            lambda r: r <= 100)
+    print("  in % of 50 ms, the goal of a jump to any capture of 10,000:")
+    against("History/StepAndDraw/Random", "jump to any capture and draw it", 50, "<= 100 %", lambda r: r <= 100)
     print("  in % of its goal:")
     against("History/Open10k", "open and list 10,000", 200, "<= 200 ms", lambda r: r <= 100)
     against("History/Diff32k/Everywhere", "compare, differing all over", 1, "<= 1 ms", lambda r: r <= 100)

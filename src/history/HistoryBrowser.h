@@ -31,6 +31,9 @@ public:
     bool isOpen() const { return m_store.isOpen(); }
     QString path() const { return m_store.path(); }
     QString lastError() const { return m_store.lastError(); }
+    /// The size limit in bytes that appends keep, kept in the file; 0 for none.
+    qint64 sizeLimit() const { return m_store.sizeLimit(); }
+    bool setSizeLimit(qint64 bytes) { return m_store.setSizeLimit(bytes); }
 
     /// Appends the live capture; it becomes the live capture's number. The
     /// entries the size limit removed leave the list (and the cache).

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,6 +22,13 @@ QString waitingText(qsizetype newer)
     return newer == 1 ? QStringLiteral("1 neuere Aufzeichnung wartet")
                       : QStringLiteral("%1 neuere Aufzeichnungen warten").arg(newer);
 }
+
+namespace {
+
+/// The size limit's unit in the window: the default of 1 GB is 1000 MB.
+constexpr qint64 BytesPerMegabyte = 1'000'000;
+
+}  // namespace
 
 HistoryWindow::HistoryWindow(HistoryBrowser& browser, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -81,6 +89,19 @@ void HistoryWindow::buildControls()
     m_reference = button("Verlauf_Referenz", "Als Referenz", false);
     layout->addLayout(controls);
 
+    // The size limit is the file's: every program appending to it keeps it.
+    auto* limitRow = new QHBoxLayout;
+    auto* limitCaption = new QLabel(QStringLiteral("Größengrenze (MB, 0: keine)"), this);
+    m_limit = new QSpinBox(this);
+    m_limit->setObjectName(QStringLiteral("Verlauf_Grenze"));
+    m_limit->setRange(0, 1'000'000);
+    limitCaption->setBuddy(m_limit);
+    limitRow->addWidget(limitCaption);
+    limitRow->addWidget(m_limit);
+    limitRow->addStretch(1);
+    layout->addLayout(limitRow);
+    connect(m_limit, &QSpinBox::editingFinished, this, &HistoryWindow::limitEdited);
+
     connect(m_pin, &QPushButton::clicked, this, &HistoryWindow::togglePinned);
     connect(m_flag, &QPushButton::clicked, this, &HistoryWindow::toggleFlagged);
     connect(m_label, &QLineEdit::editingFinished, this, &HistoryWindow::labelEdited);
@@ -115,6 +136,15 @@ void HistoryWindow::refresh()
     m_flag->setChecked(entry && entry->flagged);
     if (!m_label->hasFocus())
         m_label->setText(entry ? entry->label : QString());
+    m_limit->setEnabled(m_browser.isOpen());
+    if (!m_limit->hasFocus())
+        m_limit->setValue(int(m_browser.sizeLimit() / BytesPerMegabyte));
+}
+
+void HistoryWindow::limitEdited()
+{
+    if (m_browser.isOpen() && m_limit->value() != m_browser.sizeLimit() / BytesPerMegabyte)
+        reportFailure(m_browser.setSizeLimit(qint64(m_limit->value()) * BytesPerMegabyte));
 }
 
 void HistoryWindow::showComparison(const QString& text)

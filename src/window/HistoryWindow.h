@@ -8,6 +8,7 @@ class HistoryBrowser;
 class HistoryTable;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QTableView;
 class UserDialogs;
@@ -43,6 +44,7 @@ private:
     void toggleFlagged();
     void labelEdited();
     void makeReference();
+    void limitEdited();
     /// Reports a failed change with the store's text.
     void reportFailure(bool succeeded);
 
@@ -57,6 +59,7 @@ private:
     QPushButton* m_flag;
     QLineEdit* m_label;
     QPushButton* m_reference;
+    QSpinBox* m_limit;  ///< the size limit in MB, 0 for none
     bool m_refreshing = false;  ///< the list's selection is being set, not chosen
 };
 

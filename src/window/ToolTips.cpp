@@ -82,6 +82,8 @@ constexpr ToolTip toolTips[] = {
     {"Verlauf_Markieren", "Aufzeichnung markieren (wird wie eine angeheftete behalten)"},
     {"Verlauf_Bezeichnung", "Kurzer Text zur Aufzeichnung (Eingabetaste übernimmt ihn)"},
     {"Verlauf_Referenz", "Gezeigte Aufzeichnung als Referenz für den Vergleich setzen"},
+    {"Verlauf_Grenze", "Größte Größe der Verlaufsdatei in MB; darüber werden die ältesten Aufzeichnungen entfernt, "
+                       "die weder angeheftet noch markiert noch die Referenz sind (0: keine Grenze)"},
     // measurement window
     {"L_Bereich", "Messbereich: zwischen den Markern, wenn beide gesetzt sind, sonst die ganze Aufzeichnung"},
     {"Messtabelle", "Messwerte der angezeigten Kanäle. Angeschnittene Pulse am Anfang und Ende des Bereichs werden nicht gezählt: ein Puls zählt nur, wenn beide Flanken im Bereich liegen; eine Periode reicht von steigender zu steigender Flanke"},

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -134,6 +135,7 @@ private slots:
     void withoutHistoryTheProgramGoesOn();
     void removalsAreToldOncePerRun();
     void aLoadedFileGoesIn();
+    void theSizeLimitIsASettingOfTheFile();
 };
 
 void TestHistoryWindow::autoCapturesAreKeptShownAndCompared_data()
@@ -252,7 +254,7 @@ void TestHistoryWindow::steppedBackTheViewWaitsForTheUser()
     auto* waiting = historyWindow->findChild<QLabel*>(QStringLiteral("Verlauf_Wartend"));
     auto* list = historyWindow->findChild<QTableView*>(QStringLiteral("Verlauf_Liste"));
     for (const char* name : {"Verlauf_Datei", "Verlauf_Liste", "Verlauf_Wartend", "Verlauf_Vergleich",
-                             "Verlauf_Anheften", "Verlauf_Markieren", "Verlauf_Bezeichnung", "Verlauf_Referenz"})
+                             "Verlauf_Anheften", "Verlauf_Markieren", "Verlauf_Bezeichnung", "Verlauf_Referenz", "Verlauf_Grenze"})
         QVERIFY2(!historyWindow->findChild<QWidget*>(QLatin1String(name))->toolTip().isEmpty(), name);
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
@@ -352,6 +354,24 @@ void TestHistoryWindow::aLoadedFileGoesIn()
     QCOMPARE(reader.open(historyFile, HistoryStore::Access::ReadOnly), QString());
     QCOMPARE(reader.count(), 2);
     QCOMPARE(reader.read(2), std::optional(loaded));
+}
+
+void TestHistoryWindow::theSizeLimitIsASettingOfTheFile()
+{
+    WindowFixture f;
+    f.ui.trigger(QStringLiteral("LA_Verlauf"));
+    auto* historyWindow = WindowControls::topLevel<QWidget>(QStringLiteral("Verlauf"));
+    auto* limit = historyWindow->findChild<QSpinBox*>(QStringLiteral("Verlauf_Grenze"));
+    QCOMPARE(limit->value(), 1000);  // a new history keeps 1 GB
+    for (const auto& [typed, bytes] : {std::pair{QStringLiteral("5"), qint64(5'000'000)}, {QStringLiteral("0"), qint64(0)}}) {
+        limit->selectAll();
+        QTest::keyClicks(limit, typed);
+        QTest::keyClick(limit, Qt::Key_Return);
+        QCOMPARE(f.dialogs.messages, QStringList());
+        HistoryStore reader;
+        QCOMPARE(reader.open(historyFile, HistoryStore::Access::ReadOnly), QString());
+        QCOMPARE(reader.sizeLimit(), bytes);
+    }
 }
 
 QTEST_MAIN(TestHistoryWindow)

@@ -5,6 +5,7 @@
 #include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
 #include "window/HistoryWindow.h"
+#include "window/ImportChannelsDialog.h"
 #include "window/ProtocolList.h"
 #include "history/HistoryBrowser.h"
 #include "window/ToolTips.h"

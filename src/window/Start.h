@@ -10,6 +10,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DrawSurface;
 class QAction;
@@ -27,6 +29,8 @@ class Decode_SPI;
 class ProtocolList;
 class HistoryBrowser;
 class HistoryWindow;
+class ImportChannelsDialog;
+struct ImportedCapture;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -122,6 +126,19 @@ private:
     void Projekt_Speichern_Click();
     void Name_Kanal_Click();
     void Kanal_Namen_OK();
+
+    // --- imports of other tools' captures (StartImport.cpp) -------------------------
+    void LA_Import_Click();
+    /// Imports file channels `channels` (all up to eight: empty) of `path`.
+    void importFile(const QString& path, const std::vector<int>& channels);
+    void showImported(const ImportedCapture& imported);
+    /// Before anything that makes or loads a module capture: an import on
+    /// screen gives way to the module capture it replaced, whose sizes the
+    /// module's conversation and the capture files go by.
+    void leaveImport();
+    std::unique_ptr<ImportChannelsDialog> importChannelsDialog;
+    QString importChannelsPath;                   ///< the file the channel choice is for
+    std::optional<Capture> moduleBeforeImport;    ///< the module capture an import replaced
 
     // --- exports (StartExport.cpp) ------------------------------------------------
     void buildExportMenu(QMenu* menu);

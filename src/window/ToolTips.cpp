@@ -82,6 +82,11 @@ constexpr ToolTip toolTips[] = {
     {"Verlauf_Markieren", "Aufzeichnung markieren (wird wie eine angeheftete behalten)"},
     {"Verlauf_Bezeichnung", "Kurzer Text zur Aufzeichnung (Eingabetaste übernimmt ihn)"},
     {"Verlauf_Referenz", "Gezeigte Aufzeichnung als Referenz für den Vergleich setzen"},
+    // the channel choice of an import
+    {"Kanalwahl_Liste", "Die Kanäle der Datei; die gewählten werden der Reihe nach zu den Kanälen 0 bis 7"},
+    {"Kanalwahl_Anzahl", "Wie viele Kanäle gewählt sind (höchstens acht)"},
+    {"Kanalwahl_OK", "Die gewählten Kanäle importieren"},
+    {"Kanalwahl_Abbrechen", "Nichts importieren (Taste Esc)"},
 };
 // clang-format on
 

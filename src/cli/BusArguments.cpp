@@ -1,13 +1,15 @@
 #include "cli/BusArguments.h"
 
 #include "cli/CliArguments.h"
+#include "cli/LoadedCapture.h"
 
 #include <QSet>
 
 namespace {
 
-/// Options every decode command takes: the memory and clock of the file.
-const QSet<QString> fileOptions{QStringLiteral("--memory"), QStringLiteral("--clock")};
+/// Options every decode command takes: the memory and clock of the file, the
+/// channels of an imported one.
+const QSet<QString> fileOptions{QStringLiteral("--memory"), QStringLiteral("--clock"), importChannelsOption};
 
 int channel(const CliArguments& arguments, const char* option, int fallback)
 {

@@ -9,7 +9,10 @@ QString usageText()
     for (const CliCommand& command : cliCommands())
         text += command.usage();
     return text
-           + QStringLiteral("DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80]\n"
+           + QStringLiteral("DATEI: .qnd, oder .vcd, .sr, .csv eines anderen Programms (importiert).\n"
+                            "DATEI-OPTIONEN: [--memory 4k|8k|16k|32k] [--clock 50|80] für .qnd;\n"
+                            "  [--channels 0,clk,…] wählt bis zu acht Kanäle einer importierten Datei\n"
+                            "  (Nummern ab 0 oder Namen; bei export heißt die Option --file-channels).\n"
                             "AUSGABE: .qnd, .vcd, .sr oder .csv, nach der Endung.\n"
                             "MUSTER: 8 Zeichen H, L oder X, Kanal 7 zuerst. Ohne --port gilt Quennix.ini im "
                             "Arbeitsordner.\n");

@@ -23,7 +23,8 @@ SpiStartMark startMarkOf(const QString& text)
 int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QTextStream& out)
 {
     arguments.allowOnly({QStringLiteral("--sck"), QStringLiteral("--mosi"), QStringLiteral("--miso"),
-                         QStringLiteral("--from"), QStringLiteral("--memory"), QStringLiteral("--clock")});
+                         QStringLiteral("--from"), QStringLiteral("--memory"), QStringLiteral("--clock"),
+                         importChannelsOption});
     SpiRequest request;
     request.start = startMarkOf(arguments.text(QStringLiteral("--from")));
     request.masks.sck = spiChannelMask(arguments.number(QStringLiteral("--sck"), 0, 7));

@@ -34,6 +34,9 @@ QString refusedBecause(const QString& reason)
 
 ModuleFileFit moduleFileFit(const Capture& capture)
 {
+    // Before an identification the buffer is empty and saved as it always was.
+    if (capture.Sample_Anzahl == 0)
+        return {capture, {}};
     const Protocol::MemoryRow* row = rowWithSamples(capture.Sample_Anzahl);
     if (!row) {
         return {std::nullopt,

@@ -18,5 +18,6 @@ struct ModuleFileFit {
     QString refusal;
 };
 
-/// Whether `capture` fits a *.qnd file, and as what.
+/// Whether `capture` fits a *.qnd file, and as what. A capture before any
+/// identification (no samples) fits as it is.
 ModuleFileFit moduleFileFit(const Capture& capture);

@@ -97,7 +97,7 @@ void userStep(ViewedCapture& state, const ChannelSelection& shown, bool autoRepe
             redraw(state, shown, autoRepeat);
         break;
     case 5:
-        centreOnOverviewClick(state.view, choices.ConsumeFloatingPoint<double>());
+        centreOnOverviewClick(state.capture, state.view, choices.ConsumeFloatingPoint<double>());
         redraw(state, shown, autoRepeat);
         break;
     case 6:

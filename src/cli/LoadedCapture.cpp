@@ -3,11 +3,11 @@
 #include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
 #include "core/Protocol.h"
-#include "core/Rounding.h"
 #include "files/CaptureExport.h"
 #include "files/CaptureFile.h"
 #include "files/CaptureImport.h"
 #include "files/ImportedProfile.h"
+#include "view/PositionRounding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +76,7 @@ LoadedCapture importForCommand(const QString& path, const CliArguments& argument
     LoadedCapture loaded;
     loaded.capture = result.imported->capture;
     loaded.profile = importedProfile(*result.imported, ProfileData::atStartup());
-    loaded.view.Anzeige_Pos = clampToInt16(loaded.capture.Sample_Anzahl / 2);
+    loaded.view.Anzeige_Pos = clampPosition(loaded.capture, loaded.capture.Sample_Anzahl / 2);
     loaded.view.Flag_Anzeige = true;
     return loaded;
 }

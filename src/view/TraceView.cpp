@@ -7,7 +7,7 @@ TraceView::TraceView(const Capture& live, QObject* parent)
     setObjectName(QStringLiteral("TraceView"));
 }
 
-MarkerPlan TraceView::placeMarker(int16_t old_Marker, int16_t new_Marker, uint8_t Nummer)
+MarkerPlan TraceView::placeMarker(int32_t old_Marker, int32_t new_Marker, uint8_t Nummer)
 {
     const MarkerPlan plan = markerPlan(capture(), view, old_Marker, new_Marker, Nummer);
     if (plan.storedPosition)

@@ -35,7 +35,7 @@ public:
     /// Moves marker `Nummer` (1 or 2) from the line `old_Marker` (0 = none) to
     /// `new_Marker` (0 = keep its place) as `markerPlan` decides, and keeps its
     /// new position. Returns the plan, for the caller to draw.
-    MarkerPlan placeMarker(int16_t old_Marker, int16_t new_Marker, uint8_t Nummer);
+    MarkerPlan placeMarker(int32_t old_Marker, int32_t new_Marker, uint8_t Nummer);
 
 private:
     const Capture* live;

@@ -156,7 +156,7 @@ private:
     void centreOnMark(QLineEdit* positionBox);
     void sampleboxWheel(double X, int steps, bool sideways);
     QString sampleboxToolTip(double X, double Y) const;
-    int16_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
+    int32_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
 
     // --- the capture history (StartHistory.cpp) -------------------------------------
     enum class HistoryFile { OpenOrCreate, Open, Create };

@@ -2,9 +2,9 @@
 // CSV) becomes the shown capture, as a loaded file does.
 #include "window/Start.h"
 
-#include "core/Rounding.h"
 #include "files/CaptureImport.h"
 #include "files/ImportedProfile.h"
+#include "view/PositionRounding.h"
 #include "window/ImportChannelsDialog.h"
 #include "window/UserDialogs.h"
 
@@ -82,7 +82,7 @@ void Start::showImported(const ImportedCapture& imported)
     showKanalnamenOfShownChannels();
     view().Zoom = 1;
     view().Marker1_Pos = view().Marker2_Pos = 0;
-    view().Anzeige_Pos = clampToInt16(shown.Sample_Anzahl / 2);
+    view().Anzeige_Pos = clampPosition(shown, shown.Sample_Anzahl / 2);
     view().Flag_Anzeige = true;
     shown.Flag_Daten = true;
     replaceCapture(std::move(shown));

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 
 #include "files/CaptureImport.h"
+#include "view/TraceMapping.h"
 
 #include <QDialog>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -126,6 +129,7 @@ private slots:
     void qndRefusedForAnUnmodularLength();
     void moduleLengthImportSavesAsQnd();
     void startGoesBackToTheModulesSizes();
+    void longCaptureScrollsZoomsAndTakesMarkers();
 };
 
 void TestImportWindow::initTestCase()
@@ -376,6 +380,52 @@ void TestImportWindow::startGoesBackToTheModulesSizes()
     QTRY_VERIFY_WITH_TIMEOUT(f.capture().Flag_Daten, WaitLimitMs);
     QCOMPARE(f.capture().Sample_Anzahl, 4000);
     QCOMPARE(f.capture().Puffer_Groesse, 4200);
+}
+
+void TestImportWindow::longCaptureScrollsZoomsAndTakesMarkers()
+{
+    WindowFixture f;
+    f.identify4k();
+    const int samples = 1'000'000;
+    importThroughMenu(f, demoSession(f.folder.path(), QStringLiteral("demo"), QStringLiteral("D0,D1,D2,D3"), samples,
+                                     QStringLiteral("1m")));
+    QCOMPARE(f.capture().Sample_Anzahl, samples);
+    QCOMPARE(f.view().Zoom, 1);
+    QVERIFY(f.view().Anzeige_Pos > INT16_MAX);
+
+    // "+" doubles while the window holds more than 64 samples, far beyond a module's zooms.
+    int zoom = 1;
+    while (samples / zoom > 64) {
+        f.ui.click(QStringLiteral("B_Zoom1"));
+        zoom *= 2;
+        QCOMPARE(f.view().Zoom, zoom);
+    }
+    f.ui.click(QStringLiteral("B_Zoom1"));
+    QCOMPARE(f.view().Zoom, zoom);
+    const int window = TraceMapping::of(f.capture(), f.view()).b;
+    QVERIFY(window > 32 && window <= 64);
+
+    // The overview centres the view anywhere in the capture, ">" steps on by half a window.
+    f.ui.pressAt(QStringLiteral("Slider"), Qt::LeftButton, 900'000, 4);
+    const int centre = f.view().Anzeige_Pos;
+    QVERIFY(std::abs(centre - 900'000) <= samples / 1000);
+    f.ui.click(QStringLiteral("B_For"));
+    QCOMPARE(f.view().Anzeige_Pos, centre + std::lround(samples / (2.0 * zoom)));
+
+    // A marker beyond sample 32767 is placed where the click is, and read out there.
+    const int W = TraceMapping::of(f.capture(), f.view()).W;
+    f.ui.pressAt(QStringLiteral("Samplebox"), Qt::LeftButton, 10, 10);
+    f.ui.pressAt(QStringLiteral("Samplebox"), Qt::RightButton, 40, 10);
+    QCOMPARE(f.view().Marker1_Pos, W + 10);
+    QCOMPARE(f.view().Marker2_Pos, W + 40);
+    QCOMPARE(f.ui.box(QStringLiteral("C_1_Pos"))->text(), QString::number(W + 10));
+    QCOMPARE(f.ui.box(QStringLiteral("Takte"))->text(), QStringLiteral("30"));
+    QCOMPARE(f.ui.box(QStringLiteral("C_2_Dez"))->text(), QString::number(*f.capture().sampleAt(W + 40)));
+
+    // Back to zoom 1, the whole capture is drawn again.
+    while (f.view().Zoom > 1)
+        f.ui.click(QStringLiteral("B_Zoom0"));
+    QCOMPARE(TraceMapping::of(f.capture(), f.view()).b, samples);
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -89,7 +89,8 @@ private:
 
 }  // namespace
 
-TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale)
+TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
+                          const SurfaceScale& scale, const EdgeSummary* summary)
 {
     TraceColumns columns;
     const auto samplesAcross = static_cast<long long>(std::llround(scale.userWidth));
@@ -115,7 +116,10 @@ TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_A
     const long long lowest = std::max(first, begin - 1);  // the sample before the first edge candidate
     ColumnStarts beyond(samplesAcross, scale.pixelWidth, lastColumn + 1);
     const long long highest = std::clamp(beyond.x() + W, first, last + 1) - 1;
-    const std::vector<uint8_t> bytes = drawnBytes(capture, lowest, highest);
+    if (summary && !summary->summarises(capture))
+        summary = nullptr;
+    // Without a summary the samples are copied once and every column reads its own.
+    const std::vector<uint8_t> bytes = summary ? std::vector<uint8_t>() : drawnBytes(capture, lowest, highest);
 
     columns.firstColumn = firstColumn;
     columns.lastSample.resize(static_cast<size_t>(lastColumn - firstColumn + 1));
@@ -128,10 +132,15 @@ TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_A
         starts.nextColumn();
         const long long end = firstSample();
         const long long firstEdge = std::max(start, first + 1);
-        columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
-                                                              static_cast<size_t>(end - lowest))
-                                              : 0;
-        columns.lastSample[slot] = bytes[static_cast<size_t>(end - 1 - lowest)];
+        if (summary) {
+            columns.edges[slot] = summary->changesWithin(capture, firstEdge, end);
+            columns.lastSample[slot] = capture.shownSample(end - 1);
+        } else {
+            columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
+                                                                  static_cast<size_t>(end - lowest))
+                                                  : 0;
+            columns.lastSample[slot] = bytes[static_cast<size_t>(end - 1 - lowest)];
+        }
         start = end;
     }
     return columns;

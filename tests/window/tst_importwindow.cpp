@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 
 #include "files/CaptureImport.h"
+#include "history/HistoryStore.h"
 #include "view/TraceMapping.h"
 
 #include <QDialog>
@@ -130,6 +131,8 @@ private slots:
     void moduleLengthImportSavesAsQnd();
     void startGoesBackToTheModulesSizes();
     void longCaptureScrollsZoomsAndTakesMarkers();
+    void notesFollowTheImport();
+    void importGoesIntoTheHistory();
 };
 
 void TestImportWindow::initTestCase()
@@ -426,6 +429,42 @@ void TestImportWindow::longCaptureScrollsZoomsAndTakesMarkers()
     while (f.view().Zoom > 1)
         f.ui.click(QStringLiteral("B_Zoom0"));
     QCOMPARE(TraceMapping::of(f.capture(), f.view()).b, samples);
+}
+
+void TestImportWindow::notesFollowTheImport()
+{
+    WindowFixture f;
+    f.identify4k();
+    const QByteArray vcd = "$timescale 1us $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                           "$var wire 1 \" en $end\n$upscope $end\n$enddefinitions $end\n"
+                           "#0\n$dumpvars\n0!\nx\"\n$end\n#1\n1!\n#2\n0!\n1\"\n#3\n1!\n#4\n";
+    const QString path = fileWith(f.folder.path(), QStringLiteral("undefined.vcd"), vcd);
+    const ImportResult direct = importCaptureFile(path);
+    QVERIFY2(direct.imported && !direct.imported->notes.isEmpty(), "the file needs a note");
+    importThroughMenu(f, path);
+    QVERIFY(f.capture().Flag_Daten);
+    QCOMPARE(f.dialogs.messages, QStringList{QStringLiteral("Hinweise zum Import von „undefined.vcd“:\n\n")
+                                             + direct.imported->notes.join(QLatin1Char('\n'))});
+}
+
+void TestImportWindow::importGoesIntoTheHistory()
+{
+    WindowFixture f;
+    const QString history = f.folder.filePath(QStringLiteral("Verlauf.sqlite"));
+    f.dialogs.fileAnswers << history;
+    f.ui.trigger(QStringLiteral("Neuer_Verlauf"));
+    importTenThousandSamples(f);
+    f.window.reset();  // the window gives up the history
+    HistoryStore store;
+    QCOMPARE(store.open(history, HistoryStore::Access::ReadOnly), QString());
+    const QList<HistoryEntry> entries = store.entries();
+    QCOMPARE(entries.size(), 1);
+    const std::optional<Capture> stored = store.read(entries[0].number);
+    QVERIFY(stored);
+    QCOMPARE(stored->Sample_Anzahl, 10000);
+    QCOMPARE(stored->samplePeriodPs(), 1'000'000);
+    QCOMPARE(stored->alignedSamples(),
+             importCaptureFile(f.folder.filePath(QStringLiteral("long.csv"))).imported->capture.alignedSamples());
 }
 
 QTEST_MAIN(TestImportWindow)

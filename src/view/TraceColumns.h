@@ -40,3 +40,12 @@ struct TraceColumns {
 /// column, and only the columns' last samples are read: the same columns.
 TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
                           const SurfaceScale& scale, const EdgeSummary* summary = nullptr);
+
+/// The columns `Draw_Daten` writes for the samples X_Anfang to X_Ende: those
+/// of `traceColumns` for a module's capture. A long capture
+/// (hasLongPositions) puts many samples into each column, of which a short
+/// range (a moved marker's repaint) holds only some; so the columns it
+/// touches are worked out from all their samples in the window, as the full
+/// redraw draws them, and no others.
+TraceColumns shownColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
+                          const SurfaceScale& scale, const EdgeSummary* summary);

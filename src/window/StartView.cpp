@@ -65,7 +65,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     // column gives the same picture at a fraction of the cost.
     const SurfaceScale scale = Samplebox->pixelScale();
     Samplebox->writePixels(
-        tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale, traceView.edgeSummary()), shown, scale,
+        tracePixels(shownColumns(capture(), view(), X_Anfang, X_Ende, scale, traceView.edgeSummary()), shown, scale,
                     Samplebox->blankPixel()));
     drawDifferences(X_Anfang, X_Ende);
 }

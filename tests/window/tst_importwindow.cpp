@@ -131,6 +131,7 @@ private slots:
     void moduleLengthImportSavesAsQnd();
     void startGoesBackToTheModulesSizes();
     void longCaptureScrollsZoomsAndTakesMarkers();
+    void movedMarkerLeavesTheColumnsOfALongCapture();
     void notesFollowTheImport();
     void importGoesIntoTheHistory();
 };
@@ -429,6 +430,48 @@ void TestImportWindow::longCaptureScrollsZoomsAndTakesMarkers()
     while (f.view().Zoom > 1)
         f.ui.click(QStringLiteral("B_Zoom0"));
     QCOMPARE(TraceMapping::of(f.capture(), f.view()).b, samples);
+
+    // A marker moved at zoom 1, where a pixel column holds over a thousand
+    // samples, leaves the picture a full redraw draws. (Both markers lie in
+    // one column now: the first move erases both lines there, as it does
+    // for a module's capture.)
+    const double columnWidth = double(samples) / f.ui.surface(QStringLiteral("Samplebox"))->width();
+    f.ui.pressAt(QStringLiteral("Samplebox"), Qt::RightButton, 500.5 * columnWidth, 10);
+    f.ui.pressAt(QStringLiteral("Samplebox"), Qt::LeftButton, 100.5 * columnWidth, 10);
+    f.ui.pressAt(QStringLiteral("Samplebox"), Qt::LeftButton, 300.5 * columnWidth, 10);
+    const QImage moved = f.ui.surface(QStringLiteral("Samplebox"))->picture();
+    f.ui.click(QStringLiteral("Kanal(7)"));
+    f.ui.click(QStringLiteral("Kanal(7)"));
+    QVERIFY(f.ui.surface(QStringLiteral("Samplebox"))->picture() == moved);
+}
+
+void TestImportWindow::movedMarkerLeavesTheColumnsOfALongCapture()
+{
+    WindowFixture f;
+    f.identify4k();
+    // A million samples at 1 ns (wire b changes once, at 1 ns), and a single
+    // pulse of wire a in the middle of pixel column 400.
+    DrawSurface* area = f.ui.surface(QStringLiteral("Samplebox"));
+    const int samples = 1'000'000;
+    const long long columnStart = (400LL * (samples + 1) + area->width() - 1) / area->width();
+    const long long pulse = columnStart + (samples + 1) / area->width() / 2;
+    const QByteArray vcd = "$timescale 1ns $end\n$scope module top $end\n$var wire 1 ! a $end\n"
+                           "$var wire 1 \" b $end\n$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n0!\n0\"\n"
+                           "$end\n#1\n1\"\n#"
+                           + QByteArray::number(pulse) + "\n1!\n#" + QByteArray::number(pulse + 1) + "\n0!\n#"
+                           + QByteArray::number(samples) + "\n";
+    importThroughMenu(f, fileWith(f.folder.path(), QStringLiteral("pulse.vcd"), vcd));
+    QCOMPARE(f.capture().Sample_Anzahl, samples);
+    QCOMPARE(f.capture().shownSample(pulse), uint8_t(0x03));
+
+    const QPointF at = f.ui.pressAt(QStringLiteral("Samplebox"), Qt::LeftButton, double(columnStart), 10);
+    QVERIFY(std::abs(f.view().Marker1_Pos - pulse) > 100);  // further than a marker's repaint reaches
+    QCOMPARE(area->pixelScale().columnOf(at.x()), 400.0);
+    f.ui.pressAt(QStringLiteral("Samplebox"), Qt::LeftButton, samples / 10.0, 10);
+    const QImage moved = area->picture();
+    f.ui.click(QStringLiteral("Kanal(7)"));
+    f.ui.click(QStringLiteral("Kanal(7)"));
+    QVERIFY(area->picture() == moved);
 }
 
 void TestImportWindow::notesFollowTheImport()

@@ -131,7 +131,7 @@ private:
     void LA_Import_Click();
     /// Imports file channels `channels` (all up to eight: empty) of `path`.
     void importFile(const QString& path, const std::vector<int>& channels);
-    void showImported(const ImportedCapture& imported);
+    void showImported(ImportedCapture imported);
     /// Before anything that makes or loads a module capture: an import on
     /// screen gives way to the module capture it replaced, whose sizes the
     /// module's conversation and the capture files go by.

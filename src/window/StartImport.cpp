@@ -58,21 +58,23 @@ void Start::importFile(const QString& path, const std::vector<int>& channels)
 {
     ImportOptions options;
     options.channels = channels;
-    const ImportResult result = importCaptureFile(path, options);
+    ImportResult result = importCaptureFile(path, options);
     if (!result.imported) {
         dialogs.message(notImportedMessage(path, result.error));
         return;
     }
-    showImported(*result.imported);
-    if (!result.imported->notes.isEmpty())
-        dialogs.message(notesMessage(path, result.imported->notes));
+    const QStringList notes = result.imported->notes;
+    showImported(std::move(*result.imported));
+    if (!notes.isEmpty())
+        dialogs.message(notesMessage(path, notes));
 }
 
-void Start::showImported(const ImportedCapture& imported)
+void Start::showImported(ImportedCapture imported)
 {
     if (!moduleBeforeImport)
-        moduleBeforeImport = capture();
-    Capture shown = imported.capture;
+        moduleBeforeImport = session.capture();
+    // Moved, not copied: an import may hold 50 million samples.
+    Capture shown = std::move(imported.capture);
     if (!shown.arrivedAt.isValid())
         shown.arrivedAt = QDateTime::currentDateTime();
     shown.Flag_Daten = false;

@@ -1,5 +1,6 @@
 // The edge summary of long captures: the same columns as reading every
-// sample, and the same changes for any range of samples.
+// sample, and the same changes for any range of samples; a long capture's
+// repaint gives the columns of the full redraw.
 #include "view/EdgeSummary.h"
 #include "view/TraceColumns.h"
 #include "view/TraceMapping.h"
@@ -62,6 +63,8 @@ private slots:
     void columnsAreTheSame();
     void rangesGiveTheirChanges_data();
     void rangesGiveTheirChanges();
+    void repaintsAreWholeColumns_data();
+    void repaintsAreWholeColumns();
     void belongsToItsCapture();
 };
 
@@ -143,6 +146,48 @@ void TestEdgeSummary::rangesGiveTheirChanges()
     // Around the glitch: its two edges, and nothing just beside them.
     QCOMPARE(summary.changesWithin(capture, 0, 54'321), changesOneByOne(capture, 0, 54'321));
     QCOMPARE(summary.changesWithin(capture, 54'322, 54'323), changesOneByOne(capture, 54'322, 54'323));
+}
+
+void TestEdgeSummary::repaintsAreWholeColumns_data()
+{
+    QTest::addColumn<Signal>("signal");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("random, zoom 1") << Signal::RandomBytes << 1;
+    QTest::newRow("one glitch, zoom 1") << Signal::OneGlitch << 1;
+    QTest::newRow("counter, zoom 4") << Signal::SlowCounter << 4;
+    QTest::newRow("random, zoom 2048: columns of a few samples") << Signal::RandomBytes << 2048;
+}
+
+void TestEdgeSummary::repaintsAreWholeColumns()
+{
+    QFETCH(Signal, signal);
+    QFETCH(int, zoom);
+    // Longer than 16 bits count: a repaint covers whole columns.
+    const Capture capture = captureOf(signal, 100'000, 0, 0);
+    const EdgeSummary summary(capture);
+    ViewState view;
+    view.Zoom = zoom;
+    view.Anzeige_Pos = 54'000;
+    const DrawRange window = updateViewWindow(capture, view);
+    SurfaceScale scale;
+    scale.userWidth = TraceMapping::of(capture, view).width();
+    scale.userHeight = TraceMapping::Height;
+    scale.pixelWidth = 769;
+    scale.pixelHeight = 200;
+    const TraceColumns full = shownColumns(capture, view, window.X_Anfang, window.X_Ende, scale, &summary);
+    QRandomGenerator random(9);
+    for (int n = 0; n < 300; ++n) {
+        // A marker's repaint: 20 samples either side, also past the window's ends.
+        const int marker = window.X_Anfang + random.bounded(-30, window.X_Ende - window.X_Anfang + 30);
+        const TraceColumns repaint = shownColumns(capture, view, marker - 20, marker + 20, scale, &summary);
+        QVERIFY(repaint.columnCount() > 0 || marker + 20 < window.X_Anfang || marker - 20 > window.X_Ende);
+        for (int c = 0; c < repaint.columnCount(); ++c) {
+            const size_t inFull = size_t(repaint.firstColumn + c - full.firstColumn);
+            QVERIFY(inFull < full.lastSample.size());
+            QCOMPARE(repaint.lastSample[size_t(c)], full.lastSample[inFull]);
+            QCOMPARE(repaint.edges[size_t(c)], full.edges[inFull]);
+        }
+    }
 }
 
 void TestEdgeSummary::belongsToItsCapture()

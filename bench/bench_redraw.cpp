@@ -4,19 +4,24 @@
 //   FullRedraw/Literal/<capture>/<zoom>  clear, then a line per sample and channel
 //   FullRedraw/Window/<capture>/<zoom>   clear, then the column summary the window draws
 //   FullRedraw/Clear                     clearing the trace area alone
+//   FullRedraw/Window/long<N>M/1         an import of N million random bytes at zoom 1,
+//                                        drawn from its edge summary
+//   FullRedraw/OnePass/long<N>M/1        the same, reading every sample in one pass
+//   EdgeSummary/Build/<N>M               making the edge summary of that import
 //   CaptureToPicture/<4k|8k|16k|32k>     a whole transfer handed to the receive
 //                                        handler, to the painted trace area and readouts
 //   MarkerClick                          a click in the trace area, to the repainted
 //                                        marker and readouts
 //   ZoomIn                               "+" at zoom 1, to the repainted view
 //
-// All on 32000-sample captures but CaptureToPicture. `make bench` runs them
+// All on 32000-sample captures but CaptureToPicture and the long ones. `make bench` runs them
 // with five repetitions and prints the ratios of their medians
 // (scripts/bench-ratios.py).
 #include "CaptureWindow.h"
 #include "TestCaptures.h"
 #include "TraceDrawing.h"
 
+#include "view/EdgeSummary.h"
 #include "view/TraceMapping.h"
 #include "view/ViewWindow.h"
 
@@ -46,14 +51,61 @@ RedrawCase redrawCase(TestSignal signal, int zoom)
     return c;
 }
 
-template <auto draw>
-void fullRedraw(benchmark::State& run, DrawSurface* surface, const RedrawCase& c)
+/// The window's drawing of a module's capture, which has no summary.
+void drawWithoutSummary(DrawSurface& surface, const ViewedCapture& state, const ChannelSelection& shown,
+                        DrawRange range)
+{
+    drawFromColumns(surface, state, shown, range);
+}
+
+template <auto draw> void fullRedraw(benchmark::State& run, DrawSurface* surface, const RedrawCase& c)
 {
     for (auto _ : run) {
         surface->clear();
         surface->scale(TraceMapping::of(c.state.capture, c.state.view).width(), TraceMapping::Height);
         draw(*surface, c.state, AllChannels, c.window);
         benchmark::DoNotOptimize(surface->picture().constBits());
+    }
+}
+
+/// An import of `samples` random bytes at zoom 1, with its edge summary.
+struct LongCase {
+    RedrawCase redraw;
+    std::unique_ptr<EdgeSummary> summary;
+};
+
+LongCase longCase(int samples)
+{
+    LongCase c;
+    Capture& capture = c.redraw.state.capture;
+    capture.Sample_Daten = signalBytes(TestSignal::RandomBytes, static_cast<size_t>(samples));
+    capture.Sample_Anzahl = samples;
+    capture.Puffer_Groesse = samples;
+    capture.Flag_Daten = true;
+    c.redraw.state.view.Anzeige_Pos = samples / 2;
+    c.redraw.window = updateViewWindow(capture, c.redraw.state.view);
+    c.summary = std::make_unique<EdgeSummary>(capture);
+    return c;
+}
+
+/// `c` by pointer: a copy of its capture would not be the capture its summary belongs to.
+void longRedraw(benchmark::State& run, DrawSurface* surface, const LongCase* longCase, bool withSummary)
+{
+    const RedrawCase& c = longCase->redraw;
+    const EdgeSummary* summary = withSummary ? longCase->summary.get() : nullptr;
+    for (auto _ : run) {
+        surface->clear();
+        surface->scale(TraceMapping::of(c.state.capture, c.state.view).width(), TraceMapping::Height);
+        drawFromColumns(*surface, c.state, AllChannels, c.window, summary);
+        benchmark::DoNotOptimize(surface->picture().constBits());
+    }
+}
+
+void buildSummary(benchmark::State& run, const Capture* capture)
+{
+    for (auto _ : run) {
+        EdgeSummary summary(*capture);
+        benchmark::DoNotOptimize(&summary);
     }
 }
 
@@ -144,15 +196,30 @@ int main(int argc, char** argv)
             cases.push_back(redrawCase(signal, zoom));
             const RedrawCase* c = &cases.back();
             const std::string suffix = nameOf(signal).toStdString() + "/" + std::to_string(zoom);
-            benchmark::RegisterBenchmark(("FullRedraw/Literal/" + suffix).c_str(), fullRedraw<drawLiterally>,
-                                         traceArea, *c)
+            benchmark::RegisterBenchmark(("FullRedraw/Literal/" + suffix).c_str(), fullRedraw<drawLiterally>, traceArea,
+                                         *c)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("FullRedraw/Window/" + suffix).c_str(), fullRedraw<drawFromColumns>,
+            benchmark::RegisterBenchmark(("FullRedraw/Window/" + suffix).c_str(), fullRedraw<drawWithoutSummary>,
                                          traceArea, *c)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
     benchmark::RegisterBenchmark("FullRedraw/Clear", clearOnly, traceArea)->Unit(benchmark::kMicrosecond);
+
+    std::vector<LongCase> longCases;
+    longCases.reserve(2);
+    for (int millions : {10, 50}) {
+        longCases.push_back(longCase(millions * 1'000'000));
+        const LongCase& c = longCases.back();
+        const std::string name = "long" + std::to_string(millions) + "M";
+        benchmark::RegisterBenchmark(("FullRedraw/Window/" + name + "/1").c_str(), longRedraw, traceArea, &c, true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FullRedraw/OnePass/" + name + "/1").c_str(), longRedraw, traceArea, &c, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("EdgeSummary/Build/" + std::to_string(millions) + "M").c_str(), buildSummary,
+                                     &c.redraw.state.capture)
+            ->Unit(benchmark::kMillisecond);
+    }
 
     for (const auto& [samples, window] : windows)
         benchmark::RegisterBenchmark(("CaptureToPicture/" + std::to_string(samples / 1000) + "k").c_str(),

@@ -88,7 +88,7 @@ void userStep(TraceView& view, const ChannelSelection& shown, bool autoRepeat, F
             redraw(view, shown, autoRepeat);
         break;
     case 5:
-        centreOnOverviewClick(state, choices.ConsumeFloatingPoint<double>());
+        centreOnOverviewClick(capture, state, choices.ConsumeFloatingPoint<double>());
         redraw(view, shown, autoRepeat);
         break;
     case 6:

@@ -147,6 +147,14 @@ def drawing(m):
     for name in windows:
         window = m[name]
         line(name[len("FullRedraw/Window/"):], window[0] / clear[0], window[1] / clear[1], "<= 3", lambda r: r <= 3)
+    one_pass = sorted(name for name in m if name.startswith("FullRedraw/OnePass/"))
+    if one_pass:
+        print("OnePass / Clear (a long import read sample by sample, without its edge summary):")
+        for name in one_pass:
+            run = m[name]
+            line(name[len("FullRedraw/OnePass/"):], run[0] / clear[0], run[1] / clear[1], "", lambda r: True)
+    for name in sorted(n for n in m if n.startswith("EdgeSummary/Build/")):
+        print(f"  {name}: {m[name][0]:.0f} ms real, {m[name][1]:.0f} ms cpu (once per import)")
 
     print("CaptureToPicture / wire time of the transfer at 500000 baud, in %:")
     for size, transfer_bytes in (("4k", 4096), ("8k", 8192), ("16k", 16384), ("32k", 32768)):

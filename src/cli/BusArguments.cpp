@@ -7,10 +7,11 @@
 
 namespace {
 
-/// Options every decode command takes: the memory and clock of the file, and JSON.
+/// Options every decode command takes: the memory and clock of the file, the
+/// channels of an imported one, and JSON.
 QSet<QString> commonOptions()
 {
-    return captureFileOptions() + QSet<QString>{QStringLiteral("--json")};
+    return captureFileOptions() + QSet<QString>{importChannelsOption, QStringLiteral("--json")};
 }
 
 int channel(const CliArguments& arguments, const char* option, int fallback)

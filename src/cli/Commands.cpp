@@ -47,7 +47,9 @@ QString usageText()
                                QStringLiteral("--version")})
                    + helpParagraph(QStringLiteral(
                        "Spricht ohne Fenster mit dem AVR-Quennix-Modul (oder dem virtuellen Modul), auf derselben "
-                       "Sitzung wie das Fenster, und liest seine Aufzeichnungsdateien."))
+                       "Sitzung wie das Fenster, und liest seine Aufzeichnungsdateien, auch die anderer Werkzeuge "
+                       "(.vcd, .sr, .csv, importiert; --channels 0,clk,… wählt bis zu acht ihrer Kanäle, bei "
+                       "export heißt die Option --file-channels)."))
                    + QStringLiteral("Befehle:\n");
     const QList<CliCommand>& commands = cliCommands();
     const qsizetype width = std::max_element(commands.begin(), commands.end(), [](const CliCommand& a, const CliCommand& b) {

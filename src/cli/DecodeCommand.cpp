@@ -26,7 +26,8 @@ SpiStartMark startMarkOf(const QString& text)
 int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QTextStream& out)
 {
     arguments.allowOnly(captureFileOptions() + QSet<QString>{QStringLiteral("--sck"), QStringLiteral("--mosi"),
-                                                             QStringLiteral("--miso"), QStringLiteral("--from")});
+                                                             QStringLiteral("--miso"), QStringLiteral("--from"),
+                                                             importChannelsOption});
     SpiRequest request;
     request.start = startMarkOf(arguments.text(QStringLiteral("--from")));
     request.masks.sck = spiChannelMask(arguments.number(QStringLiteral("--sck"), 0, 7));

@@ -141,7 +141,7 @@ int compareCommand(const CliArguments& arguments, QTextStream& out)
     const QStringList words = arguments.positional();
     if (words.size() != 2)
         throw UsageError(QStringLiteral("compare erwartet zwei Aufzeichnungen A und B."));
-    arguments.allowOnly({jsonOption, QStringLiteral("--memory"), QStringLiteral("--clock")});
+    arguments.allowOnly({jsonOption, QStringLiteral("--memory"), QStringLiteral("--clock"), importChannelsOption});
     Capture reference;
     Capture compared;
     try {

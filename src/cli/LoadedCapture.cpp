@@ -5,9 +5,16 @@
 #include "cli/HelpText.h"
 #include "files/CaptureFile.h"
 #include "core/Protocol.h"
+#include "files/CaptureExport.h"
+#include "files/CaptureFile.h"
+#include "files/CaptureImport.h"
+#include "files/ImportedProfile.h"
+#include "view/PositionRounding.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
@@ -32,6 +39,50 @@ const Protocol::MemoryRow& rowNamed(const QString& name)
     throw UsageError(QStringLiteral("--memory erwartet 4k, 8k, 16k oder 32k, nicht \"%1\".").arg(name));
 }
 
+/// The file channels named by `option` ("0,3,clk"): an index from 0 or a
+/// name of `fileChannels` each. Empty when the option is not given.
+std::vector<int> chosenFileChannels(const QString& path, const CliArguments& arguments, const QString& option)
+{
+    if (!arguments.has(option))
+        return {};
+    const ImportChannels channels = importChannels(path);
+    if (!channels.error.isEmpty())
+        throw CommandFailure(channels.error);
+    std::vector<int> chosen;
+    for (const QString& word : arguments.text(option).split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int index = word.toInt(&isNumber);
+        const int named = static_cast<int>(channels.names.indexOf(word));
+        if (isNumber && index >= 0 && index < channels.names.size())
+            chosen.push_back(index);
+        else if (named >= 0)
+            chosen.push_back(named);
+        else
+            throw UsageError(
+                QStringLiteral("%1: \"%2\" ist kein Kanal von %3 (%4).")
+                    .arg(option, word, QFileInfo(path).fileName(), channels.names.join(QStringLiteral(", "))));
+    }
+    return chosen;
+}
+
+/// Another tool's file, imported with the channels `option` chooses.
+LoadedCapture importForCommand(const QString& path, const CliArguments& arguments, const QString& option)
+{
+    ImportOptions options;
+    options.channels = chosenFileChannels(path, arguments, option);
+    const ImportResult result = importCaptureFile(path, options);
+    if (!result.imported)
+        throw CommandFailure(result.error);
+    for (const QString& note : result.imported->notes)
+        std::fprintf(stderr, "quennix-cli: %s\n", qPrintable(note));
+    LoadedCapture loaded;
+    loaded.capture = result.imported->capture;
+    loaded.profile = importedProfile(*result.imported, ProfileData::atStartup());
+    loaded.view.Anzeige_Pos = clampPosition(loaded.capture, loaded.capture.Sample_Anzahl / 2);
+    loaded.view.Flag_Anzeige = true;
+    return loaded;
+}
+
 }  // namespace
 
 QSet<QString> captureFileOptions()
@@ -46,8 +97,11 @@ QString captureFileOptionsHelp()
            + optionHelp(QStringLiteral("--clock 50|80"), QStringLiteral("sein Takt in MHz (sonst 80)"));
 }
 
-LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments)
+LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments, const QString& channelsOption)
 {
+    if (formatForPath(path).value_or(CaptureFileFormat::Quennix) != CaptureFileFormat::Quennix)
+        return importForCommand(path, arguments, channelsOption);
+
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw CommandFailure(QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(path));

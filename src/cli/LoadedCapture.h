@@ -24,5 +24,15 @@ QSet<QString> captureFileOptions();
 /// Their lines in a usage text.
 QString captureFileOptionsHelp();
 
-/// Throws UsageError for bad options, CommandFailure when the file cannot be read.
-LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments);
+/// The option that chooses the file channels of an imported file, for the
+/// commands that have no other use for `--channels`.
+inline const QString importChannelsOption = QStringLiteral("--channels");
+
+/// Reads the capture file at `path`. A file of another tool (.vcd, .sr, .csv)
+/// is imported as the window's "Importieren" does: its own length and sample
+/// period, the channels with a name shown under it; `channelsOption` ("0,3,clk":
+/// indexes from 0 or names of the file's channels) chooses up to eight of
+/// them (default the first eight); its notes go to standard error. Throws
+/// UsageError for bad options, CommandFailure when the file cannot be read.
+LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arguments,
+                                    const QString& channelsOption = importChannelsOption);

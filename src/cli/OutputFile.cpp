@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
 #include "files/CheckedSave.h"
+#include "files/ModuleFileFit.h"
 #include "files/ProfileFile.h"
 
 #include <QFileInfo>
@@ -67,7 +68,14 @@ QString outputOptionsHelp()
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
                       const Capture& capture, const ViewState& view)
 {
-    switch (saveCaptureAs(path, format, profile, capture, view)) {
+    std::optional<Capture> fitted;
+    if (format == CaptureFileFormat::Quennix) {
+        ModuleFileFit fit = moduleFileFit(capture);
+        if (!fit.capture)
+            throw CommandFailure(fit.refusal);
+        fitted = std::move(fit.capture);
+    }
+    switch (saveCaptureAs(path, format, profile, fitted ? *fitted : capture, view)) {
     case CaptureSaveResult::Saved:
         return;
     case CaptureSaveResult::NothingToExport:

@@ -17,3 +17,9 @@ constexpr int16_t clampToInt16(long long value)
 {
     return static_cast<int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
 }
+
+/// The same for a 32-bit variable.
+constexpr int32_t clampToInt32(long long value)
+{
+    return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}

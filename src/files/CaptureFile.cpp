@@ -44,9 +44,10 @@ void writeCaptureItems(TextItemWriter& writer, const ProfileData& profile, const
                        const ViewState& view)
 {
     Save_Profildaten(writer, profile);
-    for (const int16_t number : {clampToInt16(capture.Trigger_Pos), view.Marker1_Pos, view.Marker2_Pos, view.Zoom,
-                                 clampToInt16(capture.Daten_Offset), view.Anzeige_Pos})
-        writer.writeNumber(number);
+    // The file holds the module's 16-bit numbers.
+    for (const int32_t number : {capture.Trigger_Pos, view.Marker1_Pos, view.Marker2_Pos, view.Zoom,
+                                 capture.Daten_Offset, view.Anzeige_Pos})
+        writer.writeNumber(clampToInt16(number));
     const std::size_t samples = std::min(capture_file::sampleLineCount(capture), capture.Sample_Daten.size());
     for (std::size_t i = 0; i < samples; ++i)
         writer.writeNumber(capture.Sample_Daten[i]);

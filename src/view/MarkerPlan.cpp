@@ -10,15 +10,15 @@ constexpr int RepaintReach = 20;
 
 /// Whether a marker may stand at a sample: not on the trigger and not on the
 /// other marker.
-bool isFreeFor(const Capture& capture, const ViewState& view, int16_t position, uint8_t Nummer)
+bool isFreeFor(const Capture& capture, const ViewState& view, int32_t position, uint8_t Nummer)
 {
-    const int16_t otherMarker = Nummer == 1 ? view.Marker2_Pos : view.Marker1_Pos;
+    const int32_t otherMarker = Nummer == 1 ? view.Marker2_Pos : view.Marker1_Pos;
     return position != capture.Trigger_Pos && position != otherMarker;
 }
 
 }  // namespace
 
-MarkerPlan markerPlan(const Capture& capture, const ViewState& view, int16_t old_Marker, int16_t new_Marker, uint8_t Nummer)
+MarkerPlan markerPlan(const Capture& capture, const ViewState& view, int32_t old_Marker, int32_t new_Marker, uint8_t Nummer)
 {
     MarkerPlan plan;
     plan.Nummer = Nummer;

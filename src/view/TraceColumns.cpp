@@ -1,6 +1,7 @@
-#include "core/Rounding.h"
 #include "view/TraceColumns.h"
+#include "core/Rounding.h"
 
+#include "view/PositionRounding.h"
 #include "view/TraceMapping.h"
 
 #include <algorithm>
@@ -89,7 +90,8 @@ private:
 
 }  // namespace
 
-TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale)
+TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
+                          const SurfaceScale& scale, const EdgeSummary* summary)
 {
     TraceColumns columns;
     const auto samplesAcross = static_cast<long long>(std::llround(scale.userWidth));
@@ -115,7 +117,10 @@ TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_A
     const long long lowest = std::max(first, begin - 1);  // the sample before the first edge candidate
     ColumnStarts beyond(samplesAcross, scale.pixelWidth, lastColumn + 1);
     const long long highest = std::clamp(beyond.x() + W, first, last + 1) - 1;
-    const std::vector<uint8_t> bytes = drawnBytes(capture, lowest, highest);
+    if (summary && !summary->summarises(capture))
+        summary = nullptr;
+    // Without a summary the samples are copied once and every column reads its own.
+    const std::vector<uint8_t> bytes = summary ? std::vector<uint8_t>() : drawnBytes(capture, lowest, highest);
 
     columns.firstColumn = firstColumn;
     columns.lastSample.resize(static_cast<size_t>(lastColumn - firstColumn + 1));
@@ -128,11 +133,46 @@ TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_A
         starts.nextColumn();
         const long long end = firstSample();
         const long long firstEdge = std::max(start, first + 1);
-        columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
-                                                              static_cast<size_t>(end - lowest))
-                                              : 0;
-        columns.lastSample[slot] = bytes[static_cast<size_t>(end - 1 - lowest)];
+        if (summary) {
+            columns.edges[slot] = summary->changesWithin(capture, firstEdge, end);
+            columns.lastSample[slot] = capture.shownSample(end - 1);
+        } else {
+            columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
+                                                                  static_cast<size_t>(end - lowest))
+                                                  : 0;
+            columns.lastSample[slot] = bytes[static_cast<size_t>(end - 1 - lowest)];
+        }
         start = end;
     }
+    return columns;
+}
+
+TraceColumns shownColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
+                          const SurfaceScale& scale, const EdgeSummary* summary)
+{
+    const auto samplesAcross = static_cast<long long>(std::llround(scale.userWidth));
+    if (!hasLongPositions(capture) || X_Anfang > X_Ende || scale.pixelWidth <= 0 || samplesAcross <= 0)
+        return traceColumns(capture, view, X_Anfang, X_Ende, scale, summary);
+    const TraceMapping mapping = TraceMapping::of(capture, view);
+    const long long W = mapping.W;
+    const double leftmost = std::max(scale.columnOf(static_cast<double>(X_Anfang - W)), 0.0);
+    const double rightmost = std::min(scale.columnOf(static_cast<double>(X_Ende - W + 1)), scale.pixelWidth - 1.0);
+    if (leftmost > rightmost)
+        return {};
+    const int firstColumn = static_cast<int>(leftmost);
+    const int lastColumn = static_cast<int>(rightmost);
+    // From the sample before the first one in the first column (whose edge
+    // the column shows) to the last one in the last column, within the window.
+    const long long first = std::max(ColumnStarts(samplesAcross, scale.pixelWidth, firstColumn).x() + W - 1, W);
+    const long long last
+        = std::min(ColumnStarts(samplesAcross, scale.pixelWidth, lastColumn + 1).x() + W - 1, W + mapping.b - 1);
+    TraceColumns columns = traceColumns(capture, view, static_cast<int>(first), static_cast<int>(last), scale, summary);
+    // The sample before the first column and the line of the last sample reach into columns beside them.
+    const int before = std::clamp(firstColumn - columns.firstColumn, 0, columns.columnCount());
+    const int kept = std::clamp(lastColumn - firstColumn + 1, 0, columns.columnCount() - before);
+    columns.lastSample
+        = std::vector<uint8_t>(columns.lastSample.begin() + before, columns.lastSample.begin() + before + kept);
+    columns.edges = std::vector<uint8_t>(columns.edges.begin() + before, columns.edges.begin() + before + kept);
+    columns.firstColumn += before;
     return columns;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Capture.h"
+#include "view/EdgeSummary.h"
 #include "view/ViewState.h"
 #include "view/SurfaceScale.h"
 
@@ -34,4 +35,17 @@ struct TraceColumns {
 /// limited to the surface's columns. One pass over the samples. The surface
 /// must be scaled to a whole number of samples across, as the trace area
 /// always is (b + 1): then the columns are exactly those of its lines.
-TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale);
+///
+/// With a `summary` of the capture the edges come from it, in O(levels) a
+/// column, and only the columns' last samples are read: the same columns.
+TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
+                          const SurfaceScale& scale, const EdgeSummary* summary = nullptr);
+
+/// The columns `Draw_Daten` writes for the samples X_Anfang to X_Ende: those
+/// of `traceColumns` for a module's capture. A long capture
+/// (hasLongPositions) puts many samples into each column, of which a short
+/// range (a moved marker's repaint) holds only some; so the columns it
+/// touches are worked out from all their samples in the window, as the full
+/// redraw draws them, and no others.
+TraceColumns shownColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
+                          const SurfaceScale& scale, const EdgeSummary* summary);

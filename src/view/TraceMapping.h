@@ -17,6 +17,7 @@ struct TraceMapping {
 
     int b = 0;  ///< window width in samples: Sample_Anzahl \ Zoom
     int W = 0;  ///< sample index at the left edge (x = 0)
+    bool longPositions = false;  ///< positions of 32 bits rather than the module's 16 (hasLongPositions)
 
     static TraceMapping of(const Capture& capture, const ViewState& view);
 
@@ -26,7 +27,7 @@ struct TraceMapping {
     int xOf(int sampleIndex) const { return sampleIndex - W; }
     /// Sample index of a click at x: the sample boundary nearest to it, so the
     /// left half of a column gives that sample and the right half the next one.
-    int16_t sampleAtX(double X) const;
+    int32_t sampleAtX(double X) const;
 
     static constexpr int highY(int channel) { return 22 - 3 * channel; }
     static constexpr int lowY(int channel) { return 23 - 3 * channel; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Capture.h"
+#include "view/EdgeSummary.h"
 #include "view/MarkerPlan.h"
 #include "view/ViewState.h"
 
@@ -35,10 +36,16 @@ public:
     /// Moves marker `Nummer` (1 or 2) from the line `old_Marker` (0 = none) to
     /// `new_Marker` (0 = keep its place) as `markerPlan` decides, and keeps its
     /// new position. Returns the plan, for the caller to draw.
-    MarkerPlan placeMarker(int16_t old_Marker, int16_t new_Marker, uint8_t Nummer);
+    MarkerPlan placeMarker(int32_t old_Marker, int32_t new_Marker, uint8_t Nummer);
+
+    /// The edge summary of the capture shown, for its redraws, when it is
+    /// long enough to be worth one (`worthSummarising`); made on first use
+    /// after the capture changed. Nothing for other captures.
+    const EdgeSummary* edgeSummary();
 
 private:
     const Capture* live;
     std::optional<Capture> held;
     ViewState view;
+    std::optional<EdgeSummary> summary;
 };

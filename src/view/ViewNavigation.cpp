@@ -14,14 +14,14 @@ namespace {
 /// The centre whose window starts at `windowStart`, or as close to it as the
 /// rounding of the window start allows (for an odd width it only reaches every
 /// other sample).
-int16_t centreForWindowStart(const Capture& capture, ViewState& view, long long windowStart)
+int32_t centreForWindowStart(const Capture& capture, ViewState& view, long long windowStart)
 {
     const int b = TraceMapping::of(capture, view).b;
     const long long guess = static_cast<long long>(std::floor(windowStart + b / 2.0 - 1));
-    int16_t best = clampToInt16(guess);
+    int32_t best = clampPosition(capture, guess);
     long long bestMiss = -1;
     for (long long centre = guess - 1; centre <= guess + 1; ++centre) {
-        view.Anzeige_Pos = clampToInt16(centre);
+        view.Anzeige_Pos = clampPosition(capture, centre);
         const long long miss = std::llabs(TraceMapping::of(capture, view).W - windowStart);
         if (bestMiss < 0 || miss < bestMiss) {
             best = view.Anzeige_Pos;
@@ -61,14 +61,14 @@ bool scrollByTenths(const Capture& capture, ViewState& view, int steps)
     if (!capture.Flag_Daten)
         return false;
     const long long tenth = std::max(1LL, roundHalfEven(TraceMapping::of(capture, view).b / 10.0));
-    view.Anzeige_Pos = clampToInt16(view.Anzeige_Pos + steps * tenth);
+    view.Anzeige_Pos = clampPosition(capture, view.Anzeige_Pos + steps * tenth);
     return true;
 }
 
-bool dragView(const Capture& capture, ViewState& view, int16_t startCentre, double draggedSamples)
+bool dragView(const Capture& capture, ViewState& view, int32_t startCentre, double draggedSamples)
 {
     if (!capture.Flag_Daten)
         return false;
-    view.Anzeige_Pos = roundToPosition(startCentre - draggedSamples);
+    view.Anzeige_Pos = roundToPosition(capture, startCentre - draggedSamples);
     return true;
 }

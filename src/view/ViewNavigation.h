@@ -29,4 +29,4 @@ bool scrollByTenths(const Capture& capture, ViewState& view, int steps);
 /// Moves the view with a drag: the centre is `startCentre` (Anzeige_Pos when
 /// the drag began) less the distance dragged, in samples, so the picture
 /// follows the pointer. Returns false without an aligned capture.
-bool dragView(const Capture& capture, ViewState& view, int16_t startCentre, double draggedSamples);
+bool dragView(const Capture& capture, ViewState& view, int32_t startCentre, double draggedSamples);

@@ -27,7 +27,7 @@ DrawRange updateViewWindow(const Capture& capture, ViewState& view)
         centre = h + count - b - 1;
         range.X_Ende = centre + h;
     }
-    view.Anzeige_Pos = clampToInt16(centre);
+    view.Anzeige_Pos = clampPosition(capture, centre);
     return range;
 }
 
@@ -35,7 +35,7 @@ bool zoomOut(ViewState& view)
 {
     if (view.Zoom <= 1)
         return false;
-    view.Zoom = clampToInt16(roundHalfEven(view.Zoom / 2.0));
+    view.Zoom = clampToInt32(roundHalfEven(view.Zoom / 2.0));
     return true;
 }
 
@@ -44,7 +44,7 @@ bool zoomIn(const Capture& capture, ViewState& view)
     const int zoom = effectiveZoom(view);
     if (capture.Puffer_Groesse / zoom <= 64)
         return false;
-    view.Zoom = clampToInt16(2 * zoom);
+    view.Zoom = clampPosition(capture, 2LL * zoom);
     return true;
 }
 
@@ -74,13 +74,13 @@ void zoomOnMarks(const Capture& capture, ViewState& view)
     if (pair && pair->first != pair->second) {
         const auto [a, c] = *pair;
         long long distance = std::abs(a - c);
-        view.Anzeige_Pos = clampToInt16(roundHalfEven(std::min(a, c) + distance / 2.0));
+        view.Anzeige_Pos = clampPosition(capture, roundHalfEven(std::min(a, c) + distance / 2.0));
         long long zoom = 1;
         while (static_cast<double>(capture.Sample_Anzahl) / distance > 2) {
             zoom *= 2;
             distance *= 2;
         }
-        view.Zoom = clampToInt16(zoom);
+        view.Zoom = clampPosition(capture, zoom);
     }
     capZoom(capture, view);
 }
@@ -89,14 +89,14 @@ void capZoom(const Capture& capture, ViewState& view)
 {
     const double cap = capture.Puffer_Groesse / 64.0;
     if (view.Zoom > cap)
-        view.Zoom = clampToInt16(std::max(1LL, roundHalfEven(cap)));
+        view.Zoom = clampPosition(capture, std::max(1LL, roundHalfEven(cap)));
 }
 
-int16_t largestZoomIn(const Capture& capture)
+int32_t largestZoomIn(const Capture& capture)
 {
     ViewState view;
-    int16_t before = 0;
-    // A zoom held at the 16-bit limit stops the doubling as well.
+    int32_t before = 0;
+    // A zoom held at the limit of its positions stops the doubling as well.
     do {
         before = view.Zoom;
     } while (zoomIn(capture, view) && view.Zoom != before);
@@ -106,7 +106,7 @@ int16_t largestZoomIn(const Capture& capture)
 void capLoadedZoom(const Capture& capture, ViewState& view)
 {
     ViewState zoomedOnMarks;
-    zoomedOnMarks.Zoom = INT16_MAX;
+    zoomedOnMarks.Zoom = clampPosition(capture, INT32_MAX);
     capZoom(capture, zoomedOnMarks);
     view.Zoom = std::min(view.Zoom, std::max(largestZoomIn(capture), zoomedOnMarks.Zoom));
 }
@@ -119,7 +119,7 @@ bool scrollForward(const Capture& capture, ViewState& view)
     const long long centre = roundHalfEven(halfWindow + view.Anzeige_Pos);
     if (roundHalfEven(halfWindow + centre) > capture.Sample_Anzahl)
         return false;
-    view.Anzeige_Pos = clampToInt16(centre);
+    view.Anzeige_Pos = clampPosition(capture, centre);
     return true;
 }
 
@@ -131,11 +131,11 @@ bool scrollBack(const Capture& capture, ViewState& view)
     const long long centre = roundHalfEven(view.Anzeige_Pos - halfWindow);
     if (roundHalfEven(centre - halfWindow + 1) < 0)
         return false;
-    view.Anzeige_Pos = clampToInt16(centre);
+    view.Anzeige_Pos = clampPosition(capture, centre);
     return true;
 }
 
-void centreOnOverviewClick(ViewState& view, double X)
+void centreOnOverviewClick(const Capture& capture, ViewState& view, double X)
 {
-    view.Anzeige_Pos = roundToPosition(X);
+    view.Anzeige_Pos = roundToPosition(capture, X);
 }

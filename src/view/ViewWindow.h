@@ -30,7 +30,7 @@ void capZoom(const Capture& capture, ViewState& view);
 
 /// The largest zoom "+" reaches from 1 for the capture's module: 128 for the
 /// 4000-sample module (4200 \ 64 is still above 64), and never below 1.
-int16_t largestZoomIn(const Capture& capture);
+int32_t largestZoomIn(const Capture& capture);
 
 /// Holds a loaded capture file's zoom at the largest zoom the program reaches
 /// for the capture's module, by "+" (`largestZoomIn`) or by "||" (`capZoom`'s
@@ -49,4 +49,4 @@ bool scrollBack(const Capture& capture, ViewState& view);
 
 /// A left click on the overview strip at X (in sample indexes, 0 to
 /// Sample_Anzahl) centres the view there.
-void centreOnOverviewClick(ViewState& view, double X);
+void centreOnOverviewClick(const Capture& capture, ViewState& view, double X);

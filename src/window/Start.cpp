@@ -6,6 +6,7 @@
 #include "window/MeasurementWindow.h"
 #include "window/DrawSurface.h"
 #include "window/HistoryWindow.h"
+#include "window/ImportChannelsDialog.h"
 #include "window/ProtocolList.h"
 #include "history/HistoryBrowser.h"
 #include "window/RulesDialog.h"

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DrawSurface;
 class QAction;
@@ -31,6 +33,8 @@ class HistoryWindow;
 class MeasurementWindow;
 class TrendWindow;
 class RulesDialog;
+class ImportChannelsDialog;
+struct ImportedCapture;
 enum class CaptureFileFormat;
 struct ProfileData;
 struct ProfileListSizes;
@@ -127,6 +131,19 @@ private:
     void Name_Kanal_Click();
     void Kanal_Namen_OK();
 
+    // --- imports of other tools' captures (StartImport.cpp) -------------------------
+    void LA_Import_Click();
+    /// Imports file channels `channels` (all up to eight: empty) of `path`.
+    void importFile(const QString& path, const std::vector<int>& channels);
+    void showImported(ImportedCapture imported);
+    /// Before anything that makes or loads a module capture: an import on
+    /// screen gives way to the module capture it replaced, whose sizes the
+    /// module's conversation and the capture files go by.
+    void leaveImport();
+    std::unique_ptr<ImportChannelsDialog> importChannelsDialog;
+    QString importChannelsPath;                   ///< the file the channel choice is for
+    std::optional<Capture> moduleBeforeImport;    ///< the module capture an import replaced
+
     // --- exports (StartExport.cpp) ------------------------------------------------
     void buildExportMenu(QMenu* menu);
     QString exportPath(const QString& filter, const QString& extension);
@@ -170,7 +187,7 @@ private:
     void centreOnMark(QLineEdit* positionBox);
     void sampleboxWheel(double X, int steps, bool sideways);
     QString sampleboxToolTip(double X, double Y) const;
-    int16_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
+    int32_t dragStartCentre = 0;  ///< Anzeige_Pos when the current drag began
 
     // --- the capture history (StartHistory.cpp) -------------------------------------
     enum class HistoryFile { OpenOrCreate, Open, Create };

@@ -31,6 +31,7 @@ CaptureSetup Start::captureSetup() const
 
 void Start::B_Start_Click()
 {
+    leaveImport();
     session.start(captureSetup());
 }
 

@@ -1,6 +1,8 @@
 // The "Analyse" menu: the SPI decoder dialog and the protocol list.
 #include "window/Start.h"
 
+#include "view/PositionRounding.h"
+
 #include "window/DecodeSpi.h"
 #include "history/HistoryBrowser.h"
 #include "window/ProtocolList.h"
@@ -47,7 +49,7 @@ void Start::LA_Protokoll_Liste_Click()
         protocolList = std::make_unique<ProtocolList>(traceView, dialogs);
         // A double click centres the view on the word, as the position boxes centre it on their mark.
         connect(protocolList.get(), &ProtocolList::wordChosen, this, [this](int firstSample) {
-            view().Anzeige_Pos = static_cast<int16_t>(firstSample);
+            view().Anzeige_Pos = clampPosition(capture(), firstSample);
             Update_View();
         });
         connect(&session, &CaptureSession::captureReady, this, &Start::newCaptureForProtocolList);

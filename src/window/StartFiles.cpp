@@ -6,6 +6,7 @@
 #include "window/UserDialogs.h"
 #include "files/CaptureFile.h"
 #include "files/CheckedSave.h"
+#include "files/ModuleFileFit.h"
 #include "files/ProfileFile.h"
 #include "view/ViewWindow.h"
 #include "window/DrawSurface.h"
@@ -67,10 +68,16 @@ void Start::showKanalnamenOfShownChannels()
 
 void Start::LA_Save_Click()
 {
+    // An imported capture of a length no module has does not fit the file.
+    const ModuleFileFit fit = moduleFileFit(capture());
+    if (!fit.capture) {
+        dialogs.message(fit.refusal);
+        return;
+    }
     const QString path = dialogs.saveFileName(captureFilter, QString());
     if (path.isEmpty())
         return;
-    if (!saveCaptureFile(path, currentProfile(), capture(), view()))
+    if (!saveCaptureFile(path, currentProfile(), *fit.capture, view()))
         dialogs.message(notSavedMessage(path));
 }
 
@@ -79,6 +86,7 @@ void Start::LA_Load_Click()
     const QString path = dialogs.openFileName(captureFilter);
     if (path.isEmpty())
         return;
+    leaveImport();
     Capture loaded = capture();
     loaded.Flag_Daten = false;
     const ProfileRead read = loadCaptureFile(path, profileListSizes(), currentProfile(), loaded, view());
@@ -99,6 +107,7 @@ void Start::LA_Load_Click()
 void Start::Projekt_Laden_Click()
 {
     // The capture held until now is discarded, even when the dialog is cancelled.
+    leaveImport();
     Capture cleared = capture();
     Clear_Daten(cleared);
     replaceCapture(cleared);

@@ -3,6 +3,8 @@
 // the shown capture differs from the reference.
 #include "window/Start.h"
 
+#include "view/PositionRounding.h"
+
 #include "history/HistoryBrowser.h"
 #include "view/TraceMapping.h"
 #include "window/DrawSurface.h"
@@ -242,7 +244,7 @@ void Start::jumpToDifference(bool forward)
     if (!found)
         return;
     differenceCursor = *found;
-    view().Anzeige_Pos = static_cast<int16_t>(*found);
+    view().Anzeige_Pos = clampPosition(capture(), *found);
     Update_View();
     QStringList channels;
     for (const DiffRange& range : differences->ranges()) {

@@ -363,6 +363,8 @@ void Start::buildMenus()
     LA_Load = entry(LA_Menue[0], QStringLiteral("LA_Load"), QStringLiteral("Laden"));
     LA_Save = entry(LA_Menue[0], QStringLiteral("LA_Save"), QStringLiteral("Speichern"));
     buildExportMenu(LA_Menue[0]);
+    connect(entry(LA_Menue[0], QStringLiteral("LA_Import"), QStringLiteral("Importieren …")), &QAction::triggered,
+            this, &Start::LA_Import_Click);
     separator(LA_Menue[0], QStringLiteral("Leer_Datei(0)"));
     connect(entry(LA_Menue[0], QStringLiteral("Verlauf_Oeffnen"), QStringLiteral("Verlauf öffnen …")),
             &QAction::triggered, this, &Start::Verlauf_Oeffnen_Click);

@@ -64,6 +64,7 @@ void Start::Speichern_Einstellungen_Click()
 
 void Start::LA_Reset_Click()
 {
+    leaveImport();
     session.reset(captureSetup());
 }
 

@@ -18,6 +18,7 @@ void Start::selectTestSettings()
 
 void Start::LA_Pattern_Click()
 {
+    leaveImport();
     selectTestSettings();
     session.startTestPattern(captureSetup());
 }
@@ -33,6 +34,7 @@ void Start::LA_Hardware_Click()
 
 void Start::B_HW_Click(int i)
 {
+    leaveImport();
     selectTestSettings();
     session.startInputTest(i, captureSetup());
 }

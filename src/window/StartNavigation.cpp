@@ -3,6 +3,8 @@
 // the trace area.
 #include "window/Start.h"
 
+#include "view/PositionRounding.h"
+
 #include "core/Rounding.h"
 
 #include "window/DrawSurface.h"
@@ -79,7 +81,7 @@ void Start::centreOnMark(QLineEdit* positionBox)
 {
     if (!positionBox->isEnabled())
         return;
-    view().Anzeige_Pos = positionBox == T_Pos     ? clampToInt16(capture().Trigger_Pos)
+    view().Anzeige_Pos = positionBox == T_Pos     ? clampPosition(capture(), capture().Trigger_Pos)
                          : positionBox == C_1_Pos ? view().Marker1_Pos
                                                   : view().Marker2_Pos;
     focusSamplebox();

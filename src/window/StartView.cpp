@@ -2,6 +2,8 @@
 // channel check boxes.
 #include "window/Start.h"
 
+#include "view/PositionRounding.h"
+
 #include "core/Rounding.h"
 
 #include "window/Widgets.h"
@@ -64,7 +66,8 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
     // column gives the same picture at a fraction of the cost.
     const SurfaceScale scale = Samplebox->pixelScale();
     Samplebox->writePixels(
-        tracePixels(traceColumns(capture(), view(), X_Anfang, X_Ende, scale), shown, scale, Samplebox->blankPixel()));
+        tracePixels(shownColumns(capture(), view(), X_Anfang, X_Ende, scale, traceView.edgeSummary()), shown, scale,
+                    Samplebox->blankPixel()));
     drawDifferences(X_Anfang, X_Ende);
     drawGlitchMarks(shown);
     drawAnnotations(X_Anfang, X_Ende);
@@ -72,7 +75,7 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
 {
-    const MarkerPlan plan = traceView.placeMarker(clampToInt16(old_Marker), clampToInt16(new_Marker),
+    const MarkerPlan plan = traceView.placeMarker(clampPosition(capture(), old_Marker), clampPosition(capture(), new_Marker),
                                             static_cast<uint8_t>(Nummer));
     if (plan.erase)
         Samplebox->line(plan.erase->x, 0, plan.erase->x, TraceMapping::Height, colourOf(plan.erase->colour));
@@ -171,7 +174,7 @@ void Start::Samplebox_MouseDown(int button, double X, double Y)
 {
     if (!capture().Flag_Daten)
         return;
-    const int16_t p = TraceMapping::of(capture(), view()).sampleAtX(X);
+    const int32_t p = TraceMapping::of(capture(), view()).sampleAtX(X);
     if (button == 1)
         Set_Marker(view().Marker1_Pos, p, 1);
     else if (button == 2)
@@ -186,7 +189,7 @@ void Start::Slider_MouseDown(int button, double X)
 {
     if (button != 1)
         return;
-    centreOnOverviewClick(view(), X);
+    centreOnOverviewClick(capture(), view(), X);
     Update_View();
 }
 

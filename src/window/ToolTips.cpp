@@ -110,6 +110,11 @@ constexpr ToolTip toolTips[] = {
     {"B_Verlauf", "Dieselbe Suche über jede Aufzeichnung des Verlaufs, mit den Einstellungen oben"},
     {"Suche_Verlauf_Datei", "Die Verlaufsdatei; leer: Quennix-Verlauf.sqlite im Arbeitsordner"},
     {"Verlaufstreffer", "Aufzeichnungen mit Treffern; ein Klick zeigt die Aufzeichnung im Verlauf"},
+    // the channel choice of an import
+    {"Kanalwahl_Liste", "Die Kanäle der Datei; die gewählten werden der Reihe nach zu den Kanälen 0 bis 7"},
+    {"Kanalwahl_Anzahl", "Wie viele Kanäle gewählt sind (höchstens acht)"},
+    {"Kanalwahl_OK", "Die gewählten Kanäle importieren"},
+    {"Kanalwahl_Abbrechen", "Nichts importieren (Taste Esc)"},
 };
 // clang-format on
 

@@ -8,11 +8,11 @@
 /// The traces of a range of samples as the window draws them: the column
 /// summary written into the surface's rows.
 inline void drawFromColumns(DrawSurface& surface, const ViewedCapture& state, const ChannelSelection& shown,
-                            DrawRange range)
+                            DrawRange range, const EdgeSummary* summary = nullptr)
 {
     const SurfaceScale scale = surface.pixelScale();
-    surface.writePixels(tracePixels(traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale), shown, scale,
-                                    surface.blankPixel()));
+    surface.writePixels(tracePixels(traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale, summary),
+                                    shown, scale, surface.blankPixel()));
 }
 
 /// The traces of a range of samples as `Draw_Daten` describes them: a line

@@ -265,7 +265,7 @@ private slots:
         QFETCH(int, centre);
         ViewedCapture state = capture(4000, 4200, 8, 2000);
 
-        centreOnOverviewClick(state.view, x);
+        centreOnOverviewClick(state.capture, state.view, x);
 
         QCOMPARE(state.view.Anzeige_Pos, centre);
     }

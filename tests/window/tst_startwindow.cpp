@@ -224,7 +224,7 @@ void TestStartWindow::menuTree()
             tree << QStringLiteral("  ") + (a->isSeparator() ? QStringLiteral("-") : a->text())
                         + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     }
-    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  -", "  Verlauf öffnen …",
+    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  Importieren …", "  -", "  Verlauf öffnen …",
                                 "  Neuer Verlauf …", "  -", "  Beenden",
                                 "Profil", "  Namen", "  -", "  Laden", "  Speichern",
                                 "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",

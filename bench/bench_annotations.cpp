@@ -135,9 +135,10 @@ int main(int argc, char** argv)
     for (int zoom : {1, 16, 512}) {
         const std::string z = std::to_string(zoom);
         benchmark::RegisterBenchmark(("WordBoxes/uart/" + z).c_str(), wordBoxes, &surface, &words, BusOptions(uart),
-                                     zoom)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("WordBoxes/spi/" + z).c_str(), wordBoxes, &surface, &words, BusOptions(spi),
-                                     zoom)->Unit(benchmark::kMicrosecond);
+                                     zoom)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("WordBoxes/spi/" + z).c_str(), wordBoxes, &surface, &words, BusOptions(spi), zoom)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Traces/" + z).c_str(), traces, &surface, zoom)->Unit(benchmark::kMicrosecond);
     }
     RatioReporter reporter;

@@ -3,8 +3,8 @@
 // call the menu makes, from the capture to the file on disk through the
 // checked save. The program's own capture file is the yardstick.
 
-#include "acquisition/TimeBase.h"
 #include "ViewedCapture.h"
+#include "acquisition/TimeBase.h"
 #include "files/CaptureExport.h"
 #include "files/ProfileFile.h"
 

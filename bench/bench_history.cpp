@@ -121,8 +121,8 @@ void stepAndDraw(benchmark::State& run, bool neighbour)
         const DrawRange window = updateViewWindow(*capture, view);
         const SurfaceScale scale{double(TraceMapping::of(*capture, view).width()), double(TraceMapping::Height), 769,
                                  401};
-        const PixelRuns pixels =
-            tracePixels(traceColumns(*capture, view, window.X_Anfang, window.X_Ende, scale), shown, scale, 0xFF000000u);
+        const PixelRuns pixels = tracePixels(traceColumns(*capture, view, window.X_Anfang, window.X_Ende, scale), shown,
+                                             scale, 0xFF000000u);
         benchmark::DoNotOptimize(pixels);
     }
 }

@@ -52,7 +52,7 @@ void* counted(void* block)
     if (block != nullptr) {
         const long long now = bytesInUse += static_cast<long long>(malloc_usable_size(block));
         long long peak = peakBytesInUse.load();
-        while (now > peak && !peakBytesInUse.compare_exchange_weak(peak, now)) {}
+        while (now > peak && !peakBytesInUse.compare_exchange_weak(peak, now)) { }
     }
     return block;
 }

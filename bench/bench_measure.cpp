@@ -58,8 +58,8 @@ void Histogram(benchmark::State& run, Source source)
     const int channel = source == Source::Module ? 4 : 0;
     int bins = 0;
     for (auto _ : run) {
-        const PulseHistogram histogram =
-            pulseHistogram(measured, channel, PulseKind::High, SampleRange::whole(measured));
+        const PulseHistogram histogram
+            = pulseHistogram(measured, channel, PulseKind::High, SampleRange::whole(measured));
         bins = int(histogram.bins.size());
         benchmark::DoNotOptimize(histogram.bins.data());
     }

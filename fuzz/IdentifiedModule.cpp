@@ -22,8 +22,8 @@ IdentifiedModule identify(int pick)
     options.memory = vmodule::findMemoryVariant(memories[(pick - 1) % 4]);
     const std::string reply = vmodule::identifyReply(options);
     AwaitedReply awaited;
-    const IdentificationOutcome outcome =
-        handleIdentificationReply(module.state, awaited, QByteArray(reply.data(), qsizetype(reply.size())));
+    const IdentificationOutcome outcome
+        = handleIdentificationReply(module.state, awaited, QByteArray(reply.data(), qsizetype(reply.size())));
     if (outcome.clock != ModuleClock::Unknown) {
         const TimeTable table = timeTable(outcome.clock);
         module.identity.clock = outcome.clock;

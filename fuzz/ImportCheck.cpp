@@ -44,8 +44,8 @@ void checkImport(const ImportResult& result, const ImportOptions& options)
               "the buffer is the samples");
     fuzzCheck(capture.Trigger_Pos >= 0 && capture.Trigger_Pos < capture.Sample_Anzahl, "the trigger is a sample");
     fuzzCheck(std::isfinite(capture.Takt_Zeit) && capture.Takt_Zeit >= 0, "a sample period or none");
-    const size_t used =
-        options.channels.empty() ? std::min<size_t>(8, size_t(imported.fileChannels.size())) : options.channels.size();
+    const size_t used = options.channels.empty() ? std::min<size_t>(8, size_t(imported.fileChannels.size()))
+                                                 : options.channels.size();
     for (size_t n = 0; n < 8; ++n)
         fuzzCheck(n < used || imported.channelNames[n].isEmpty(), "names for the channels used only");
     uint8_t usedBits = 0;

@@ -14,9 +14,10 @@ vmodule::ModuleOptions chosenModuleOptions(FuzzedDataProvider& input)
     case 0: {
         // One reply of one phase misbehaves; the parser refuses the pairs that make no sense.
         static constexpr std::array<const char*, 6> kinds{"vanish", "garbage", "short", "long", "late", "cross"};
-        static constexpr std::array<const char*, 6> phases{"identify", "input1", "input2", "pattern", "capture", "second-half"};
-        const std::string fault = std::string(input.PickValueInArray(kinds)) + ':' + input.PickValueInArray(phases) + ':'
-                                + std::to_string(input.ConsumeIntegralInRange(0, 3));
+        static constexpr std::array<const char*, 6> phases{"identify", "input1",  "input2",
+                                                           "pattern",  "capture", "second-half"};
+        const std::string fault = std::string(input.PickValueInArray(kinds)) + ':' + input.PickValueInArray(phases)
+                                  + ':' + std::to_string(input.ConsumeIntegralInRange(0, 3));
         options.fault = vmodule::parseFault(fault);
         break;
     }

@@ -15,12 +15,12 @@ class ModuleLine : public SerialComm {
 public:
     explicit ModuleLine(vmodule::ModuleSession& module);
 
-    void setSettings(const QString&) override {}
-    void setCommPort(int) override {}
-    void setInBufferSize(int) override {}
-    void setInputLen(int) override {}
-    void setSThreshold(int) override {}
-    void setInputMode(int) override {}
+    void setSettings(const QString&) override { }
+    void setCommPort(int) override { }
+    void setInBufferSize(int) override { }
+    void setInputLen(int) override { }
+    void setSThreshold(int) override { }
+    void setInputMode(int) override { }
     void setRThreshold(int bytes) override { m_threshold = bytes; }
     void setPortOpen(bool open) override;
     bool PortOpen() const override { return m_open; }

@@ -27,12 +27,19 @@ BusOptions chosenBusOptions(FuzzedDataProvider& choices)
 {
     switch (choices.ConsumeIntegralInRange(0, 2)) {
     case 0:
-        return SpiBusOptions{channel(choices), channel(choices), channel(choices), choices.ConsumeIntegralInRange(-1, 7),
-                             choices.ConsumeIntegralInRange(0, 3), choices.ConsumeBool()};
+        return SpiBusOptions{channel(choices),
+                             channel(choices),
+                             channel(choices),
+                             choices.ConsumeIntegralInRange(-1, 7),
+                             choices.ConsumeIntegralInRange(0, 3),
+                             choices.ConsumeBool()};
     case 1:
-        return UartOptions{channel(choices), choices.PickValueInArray({300, 9600, 115200, 1000000, 40000000}),
-                           choices.ConsumeIntegralInRange(5, 9), UartParity(choices.ConsumeIntegralInRange(0, 2)),
-                           choices.ConsumeIntegralInRange(1, 2), choices.ConsumeBool()};
+        return UartOptions{channel(choices),
+                           choices.PickValueInArray({300, 9600, 115200, 1000000, 40000000}),
+                           choices.ConsumeIntegralInRange(5, 9),
+                           UartParity(choices.ConsumeIntegralInRange(0, 2)),
+                           choices.ConsumeIntegralInRange(1, 2),
+                           choices.ConsumeBool()};
     default:
         return I2cOptions{channel(choices), channel(choices)};
     }
@@ -49,8 +56,8 @@ SpiRequest chosenSpiRequest(FuzzedDataProvider& choices)
     request.masks.sck = spiChannelMask(choices.ConsumeIntegralInRange(-1, 7));
     request.masks.mosi = spiChannelMask(choices.ConsumeIntegralInRange(-1, 7));
     request.masks.miso = spiChannelMask(choices.ConsumeIntegralInRange(-1, 7));
-    request.format =
-        choices.PickValueInArray({SpiNumberFormat::Binary, SpiNumberFormat::Hex, SpiNumberFormat::Decimal});
+    request.format
+        = choices.PickValueInArray({SpiNumberFormat::Binary, SpiNumberFormat::Hex, SpiNumberFormat::Decimal});
     return request;
 }
 

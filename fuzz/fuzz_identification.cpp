@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype entries = timeTable(outcome.clock).entries.size();
         fuzzCheck(entries == 15 || entries == 16, "a sample-time list of a known clock");
     }
-    fuzzCheck(portOpenSettings(state, AwaitedReply{}, false).rThreshold > 0, "an identified module's capture raises a receive event");
+    fuzzCheck(portOpenSettings(state, AwaitedReply{}, false).rThreshold > 0,
+              "an identified module's capture raises a receive event");
     return 0;
 }

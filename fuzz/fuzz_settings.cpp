@@ -3,8 +3,8 @@
 // Input: byte 0 picks what the program held before (nothing, or a port and
 // rate of its own), the rest is the file.
 #include "FuzzCheck.h"
-#include "link/SettingsFile.h"
 #include "core/PortSettings.h"
+#include "link/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

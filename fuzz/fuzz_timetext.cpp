@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int64_t picoseconds = *time.picoseconds;
     fuzzCheck(picoseconds >= 0, "a time is never negative");
     // Written out again in ns with three decimals, it reads as the same time.
-    const QString again = QStringLiteral("%1.%2ns").arg(picoseconds / 1000).arg(picoseconds % 1000, 3, 10, QLatin1Char('0'));
+    const QString again
+        = QStringLiteral("%1.%2ns").arg(picoseconds / 1000).arg(picoseconds % 1000, 3, 10, QLatin1Char('0'));
     fuzzCheck(readTimeText(again).picoseconds == time.picoseconds, "a time reads back as written");
     return 0;
 }

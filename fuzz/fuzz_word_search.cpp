@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] & 4)
         parsed.value->setOnlyErrors(true);
     const size_t wordsAt = 1 + queryLength + 1;
-    const std::vector<DecodedWord> words = wordsAt < size ? wordsOf(data + wordsAt, size - wordsAt, protocol)
-                                                          : std::vector<DecodedWord>{};
+    const std::vector<DecodedWord> words
+        = wordsAt < size ? wordsOf(data + wordsAt, size - wordsAt, protocol) : std::vector<DecodedWord>{};
 
     const WordSearchResult result = parsed.value->find(words, std::chrono::milliseconds(100));
     int next = 0;

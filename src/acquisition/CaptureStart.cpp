@@ -2,9 +2,9 @@
 
 #include "acquisition/DemoData.h"
 #include "core/CaptureState.h"
-#include "link/AwaitedReply.h"
 #include "core/Protocol.h"
 #include "core/Rounding.h"
+#include "link/AwaitedReply.h"
 
 void prepareStart(CaptureState& state, AwaitedReply& awaited, const std::array<int, 8>& triggerIndexes,
                   uint8_t sampleTimeCode, uint8_t pretriggerCode)

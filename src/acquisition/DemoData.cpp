@@ -1,8 +1,8 @@
 #include "acquisition/DemoData.h"
 
 #include "core/CaptureState.h"
-#include "core/Rounding.h"
 #include "core/Protocol.h"
+#include "core/Rounding.h"
 
 #include <algorithm>
 

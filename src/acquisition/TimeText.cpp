@@ -20,7 +20,8 @@ int unitExponent(const QString& unit)
 
 TimeText readTimeText(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\s*([0-9]*)(?:[.,]([0-9]*))?\\s*(ns|us|\u00B5s|\u03BCs|ms|s)\\s*$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([0-9]*)(?:[.,]([0-9]*))?\\s*(ns|us|\u00B5s|\u03BCs|ms|s)\\s*$"));
     const QRegularExpressionMatch match = form.match(text);
     const QString whole = match.captured(1);
     const QString decimals = match.captured(2);

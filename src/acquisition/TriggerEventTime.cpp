@@ -14,6 +14,5 @@ TriggerEventTime triggerEventTime(int32_t ticks, const QLocale& locale)
     // no exponent, and no thousands grouping in long waits.
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    return {plain.toString(milliseconds / 1000.0, 'f', QLocale::FloatingPointShortest),
-            QStringLiteral("s")};
+    return {plain.toString(milliseconds / 1000.0, 'f', QLocale::FloatingPointShortest), QStringLiteral("s")};
 }

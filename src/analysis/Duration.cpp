@@ -21,9 +21,8 @@ constexpr int64_t longest = 3600 * units[0].picoseconds;
 
 QString invalid(QStringView text)
 {
-    return QStringLiteral(
-               "Ungültige Dauer »%1«: erwartet eine Zahl mit Einheit ns, us, µs, ms oder s, z. B. "
-               "100ns oder 1.5ms.")
+    return QStringLiteral("Ungültige Dauer »%1«: erwartet eine Zahl mit Einheit ns, us, µs, ms oder s, z. B. "
+                          "100ns oder 1.5ms.")
         .arg(text);
 }
 

@@ -10,7 +10,8 @@ namespace {
 /// Walks valid JSON text (QJsonDocument has accepted it), value by value.
 class JsonScanner {
 public:
-    explicit JsonScanner(const QByteArray& json) : m_json(json)
+    explicit JsonScanner(const QByteArray& json)
+        : m_json(json)
     {
         if (m_json.startsWith("\xEF\xBB\xBF"))
             m_pos = 3;
@@ -57,8 +58,7 @@ public:
 
     /// Steps over the value at the position; `onKey` sees each key of each
     /// object inside it with its object's keys so far.
-    template <typename OnKey>
-    void skipValue(JsonPath& path, OnKey&& onKey)
+    template <typename OnKey> void skipValue(JsonPath& path, OnKey&& onKey)
     {
         const char c = peek();
         if (c == '{') {

@@ -68,7 +68,7 @@ constexpr std::array<std::pair<const char*, double Statistics::*>, 4> Statistics
 
 QString measurementCsv(const std::vector<MeasuredChannel>& rows, const std::array<QString, 8>& names)
 {
-    QStringList header{QStringLiteral("channel"), QStringLiteral("name"), QStringLiteral("rising"),
+    QStringList header{QStringLiteral("channel"), QStringLiteral("name"),         QStringLiteral("rising"),
                        QStringLiteral("falling"), QStringLiteral("frequency_hz"), QStringLiteral("duty")};
     for (const WidthColumn& column : WidthColumns) {
         for (const auto& [field, member] : StatisticsFields)

@@ -8,8 +8,7 @@
 /// The steps a key takes through items ordered by their first sample
 /// (`item.first`): the next one that begins after a sample, the previous one
 /// that begins before it. Items that begin at one sample are one step.
-template <typename Item>
-std::optional<Item> nextAfter(const std::vector<Item>& items, int sample)
+template <typename Item> std::optional<Item> nextAfter(const std::vector<Item>& items, int sample)
 {
     const auto after = std::upper_bound(items.begin(), items.end(), sample,
                                         [](int at, const Item& item) { return at < item.first; });
@@ -18,8 +17,7 @@ std::optional<Item> nextAfter(const std::vector<Item>& items, int sample)
     return *after;
 }
 
-template <typename Item>
-std::optional<Item> previousBefore(const std::vector<Item>& items, int sample)
+template <typename Item> std::optional<Item> previousBefore(const std::vector<Item>& items, int sample)
 {
     const auto from = std::lower_bound(items.begin(), items.end(), sample,
                                        [](const Item& item, int at) { return item.first < at; });

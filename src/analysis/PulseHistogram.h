@@ -49,9 +49,9 @@ struct TimeAxis {
 /// (at most MaxHistogramBins), one per width when the widths lie closer.
 struct PulseHistogram {
     PulseKind kind = PulseKind::High;
-    int binWidth = 1;                 ///< in samples
-    std::vector<HistogramBin> bins;   ///< adjacent, ascending; none without a pulse
-    double samplePeriodNs = 0;        ///< the capture's sample period; 0 when unknown
+    int binWidth = 1;                ///< in samples
+    std::vector<HistogramBin> bins;  ///< adjacent, ascending; none without a pulse
+    double samplePeriodNs = 0;       ///< the capture's sample period; 0 when unknown
 
     int pulseCount() const;
     /// Nothing while the sample period is unknown: the axis is then in samples.

@@ -25,7 +25,11 @@ QString boundsText(const CountCondition& count)
 /// Evaluates the rules of one set against one capture.
 class Evaluation {
 public:
-    Evaluation(const Capture& capture, const RuleFacts& facts) : m_capture(capture), m_facts(facts) {}
+    Evaluation(const Capture& capture, const RuleFacts& facts)
+        : m_capture(capture)
+        , m_facts(facts)
+    {
+    }
 
     void differs(const DiffersCondition& differs, RuleResult& result) const
     {
@@ -53,11 +57,11 @@ public:
         const QString limit = (pulse.shorter ? QStringLiteral("kürzer als ") : QStringLiteral("länger als "))
                               + durationText(pulse.limit);
         for (const RulePulse& candidate : m_facts.pulses(pulse.channel)) {
-            const bool levelFits = pulse.level == PulseLevel::Any
-                                   || (pulse.level == PulseLevel::High) == candidate.high;
+            const bool levelFits
+                = pulse.level == PulseLevel::Any || (pulse.level == PulseLevel::High) == candidate.high;
             const int64_t lengthPs = candidate.samples * periodPs;
-            const bool lengthFits = pulse.shorter ? lengthPs < pulse.limit.picoseconds
-                                                  : lengthPs > pulse.limit.picoseconds;
+            const bool lengthFits
+                = pulse.shorter ? lengthPs < pulse.limit.picoseconds : lengthPs > pulse.limit.picoseconds;
             if (levelFits && lengthFits) {
                 result.hit = true;
                 result.sample = candidate.firstSample;
@@ -165,7 +169,8 @@ std::optional<Parsed<WordQuery>> queryOf(const RuleCondition& condition)
 
 }  // namespace
 
-RuleEvaluator::RuleEvaluator(RuleSet rules) : m_rules(std::move(rules))
+RuleEvaluator::RuleEvaluator(RuleSet rules)
+    : m_rules(std::move(rules))
 {
     for (const Rule& rule : m_rules.rules)
         m_queries.push_back(queryOf(rule.when));

@@ -20,8 +20,7 @@ namespace {
 constexpr int fileVersion = 1;
 
 /// A name in the file and the value it stands for.
-template <typename T>
-struct Named {
+template <typename T> struct Named {
     const char* name;
     T value;
 };
@@ -38,8 +37,7 @@ constexpr std::array<Named<PulseLevel>, 3> levelNames{
     {{"high", PulseLevel::High}, {"low", PulseLevel::Low}, {"any", PulseLevel::Any}}};
 const char* const conditionNames[] = {"differs", "pulse", "stuck", "decoded", "count"};
 
-template <typename T, size_t N>
-QString namesOf(const std::array<Named<T>, N>& names)
+template <typename T, size_t N> QString namesOf(const std::array<Named<T>, N>& names)
 {
     QStringList list;
     for (const Named<T>& named : names)
@@ -47,8 +45,7 @@ QString namesOf(const std::array<Named<T>, N>& names)
     return list.join(QStringLiteral(", "));
 }
 
-template <typename T, size_t N>
-const char* nameOf(const std::array<Named<T>, N>& names, T value)
+template <typename T, size_t N> const char* nameOf(const std::array<Named<T>, N>& names, T value)
 {
     for (const Named<T>& named : names) {
         if (named.value == value)
@@ -269,8 +266,8 @@ private:
                 const QJsonObject save = entry.toObject();
                 allowOnly(save, at, {"save"}, QStringLiteral("einer Aktion"));
                 const QJsonValue format = required(save, at, "save", QStringLiteral("der Aktion"));
-                rule.saveFormat = choice(format, joined(at, QStringLiteral("save")), formatNames,
-                                         QStringLiteral("»save«"));
+                rule.saveFormat
+                    = choice(format, joined(at, QStringLiteral("save")), formatNames, QStringLiteral("»save«"));
             } else {
                 action = choice(entry, at, actionNames, QStringLiteral("Eine Aktion"));
             }
@@ -366,8 +363,8 @@ private:
     BusOptions decoder(const QJsonObject& settings, const JsonPath& path, const QString& where) const
     {
         const JsonPath at = joined(path, QStringLiteral("decode"));
-        const Parsed<BusOptions> options = parseDecodeSpec(
-            text(required(settings, path, "decode", where), at, QStringLiteral("»decode«")));
+        const Parsed<BusOptions> options
+            = parseDecodeSpec(text(required(settings, path, "decode", where), at, QStringLiteral("»decode«")));
         if (!options)
             refuse(at, QStringLiteral("»decode«: ") + options.error);
         return *options.value;

@@ -23,8 +23,8 @@ struct RuleOutcome {
     QStringList flagReasons;  ///< the reasons of the hits whose rule flags
     bool pin = false;
     bool sound = false;
-    bool fails = false;       ///< the hits fail the check (RuleEvaluator::failsCheck)
-    QString stopRule;         ///< the first hit rule that stops the auto repeat; empty for none
+    bool fails = false;  ///< the hits fail the check (RuleEvaluator::failsCheck)
+    QString stopRule;    ///< the first hit rule that stops the auto repeat; empty for none
     std::vector<Save> saves;
 };
 

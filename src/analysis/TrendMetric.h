@@ -11,9 +11,8 @@ struct ChannelMeasurement;
 /// A number a trend follows from capture to capture.
 enum class Metric { Frequency, Period, High, Low, Duty, Rising, Falling, Glitches };
 
-inline constexpr std::array<Metric, 8> AllMetrics{Metric::Frequency, Metric::Period, Metric::High,
-                                                  Metric::Low,       Metric::Duty,   Metric::Rising,
-                                                  Metric::Falling,   Metric::Glitches};
+inline constexpr std::array<Metric, 8> AllMetrics{Metric::Frequency, Metric::Period, Metric::High,    Metric::Low,
+                                                  Metric::Duty,      Metric::Rising, Metric::Falling, Metric::Glitches};
 
 /// The metric's stable name, as `--metric` takes it and files keep it:
 /// "frequency", "period", "high", "low", "duty", "rising", "falling", "glitches".

@@ -49,8 +49,8 @@ std::optional<int> number(QStringView digits, int base, int maxDigits)
 /// (\x, which carries its own value, aside); nothing for an unknown escape.
 std::optional<char> escapedCharacter(QChar name)
 {
-    constexpr std::pair<char, char> escapes[] = {{'r', '\r'}, {'n', '\n'},  {'t', '\t'},
-                                                 {'0', '\0'}, {'\\', '\\'}, {'"', '"'}};
+    constexpr std::pair<char, char> escapes[]
+        = {{'r', '\r'}, {'n', '\n'}, {'t', '\t'}, {'0', '\0'}, {'\\', '\\'}, {'"', '"'}};
     for (const auto& [escape, character] : escapes) {
         if (name == QLatin1Char(escape))
             return character;
@@ -260,9 +260,8 @@ Parsed<QRegularExpression> slashedExpression(QStringView text)
                                    .arg(expression.patternErrorOffset() + 1)
                                    .arg(expression.errorString()));
     if (repeatsARepetition(pattern))
-        return Result::failure(
-            QStringLiteral("Der reguläre Ausdruck wiederholt eine Wiederholung wie (a+)+: das kann "
-                           "beliebig lange dauern. Bitte ohne die äußere Wiederholung."));
+        return Result::failure(QStringLiteral("Der reguläre Ausdruck wiederholt eine Wiederholung wie (a+)+: das kann "
+                                              "beliebig lange dauern. Bitte ohne die äußere Wiederholung."));
     expression.optimize();
     return Result::success(std::move(expression));
 }
@@ -334,9 +333,8 @@ Parsed<WordQuery> WordQuery::parse(QStringView text, DecodeProtocol protocol)
     }
 
     if (query.m_values.empty() && !query.m_regex && !query.m_address && !query.m_onlyErrors)
-        return ParsedQuery::failure(
-            QStringLiteral("Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", "
-                           "/Ausdruck/, fehler: oder bei I²C @Adresse."));
+        return ParsedQuery::failure(QStringLiteral("Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", "
+                                                   "/Ausdruck/, fehler: oder bei I²C @Adresse."));
     return ParsedQuery::success(std::move(query));
 }
 
@@ -344,7 +342,9 @@ Parsed<WordQuery> WordQuery::parse(QStringView text, DecodeProtocol protocol)
 class WordQuery::Matcher {
 public:
     Matcher(const WordQuery& query, std::span<const DecodedWord> words, std::chrono::milliseconds budget)
-        : m_query(query), m_words(words), m_budget(budget)
+        : m_query(query)
+        , m_words(words)
+        , m_budget(budget)
     {
         m_clock.start();
     }
@@ -436,8 +436,7 @@ private:
     }
 
     /// Searches the words wordAt(0) … wordAt(length − 1) as one sequence.
-    template <typename WordAt>
-    void searchSegment(WordAt wordAt, int length)
+    template <typename WordAt> void searchSegment(WordAt wordAt, int length)
     {
         // The values in a row of their own: the search then runs over two
         // bytes a word instead of the whole words.
@@ -450,8 +449,7 @@ private:
             searchValues(wordAt);
     }
 
-    template <typename WordAt>
-    void searchValues(WordAt wordAt)
+    template <typename WordAt> void searchValues(WordAt wordAt)
     {
         const std::vector<int>& pattern = m_query.m_values;
         const int16_t first = int16_t(pattern.front());
@@ -477,8 +475,7 @@ private:
         }
     }
 
-    template <typename WordAt>
-    void searchText(WordAt wordAt)
+    template <typename WordAt> void searchText(WordAt wordAt)
     {
         QString text(qsizetype(m_values.size()), Qt::Uninitialized);
         QChar* characters = text.data();

@@ -35,7 +35,8 @@ UartParity parityOf(const QString& text)
 BusOptions busOptionsOf(const QString& protocol, const CliArguments& arguments)
 {
     if (protocol == QLatin1String("spi")) {
-        arguments.allowOnly(commonOptions() + QSet<QString>{"--sck", "--mosi", "--miso", "--cs", "--mode", "--lsb-first"});
+        arguments.allowOnly(commonOptions()
+                            + QSet<QString>{"--sck", "--mosi", "--miso", "--cs", "--mode", "--lsb-first"});
         SpiBusOptions spi;
         spi.sck = channel(arguments, "--sck", spi.sck);
         spi.mosi = channel(arguments, "--mosi", spi.mosi);

@@ -13,8 +13,8 @@ namespace {
 std::array<int, 8> triggerIndexesOf(const QString& pattern)
 {
     if (pattern.size() != 8)
-        throw UsageError(QStringLiteral("--trigger erwartet 8 Zeichen H, L oder X (Kanal 7 zuerst), nicht \"%1\".")
-                             .arg(pattern));
+        throw UsageError(
+            QStringLiteral("--trigger erwartet 8 Zeichen H, L oder X (Kanal 7 zuerst), nicht \"%1\".").arg(pattern));
     std::array<int, 8> indexes{};
     for (int i = 0; i < 8; ++i) {
         const QChar c = pattern.at(i).toUpper();

@@ -62,9 +62,8 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
     arguments.refusePositional();
     arguments.allowOnly(moduleOptions()
                         + QSet<QString>{QStringLiteral("--trigger"), QStringLiteral("--sampletime"),
-                                        QStringLiteral("--pretrigger"), QStringLiteral("-o"),
-                                        QStringLiteral("--count"), QStringLiteral("--channels"),
-                                        QStringLiteral("--history")});
+                                        QStringLiteral("--pretrigger"), QStringLiteral("-o"), QStringLiteral("--count"),
+                                        QStringLiteral("--channels"), QStringLiteral("--history")});
     CaptureSetup setup = captureSetupOf(arguments);
     const SampleTimeChoice sampleTime = SampleTimeChoice::of(arguments);
     const QString output = arguments.text(QStringLiteral("-o"));

@@ -1,6 +1,6 @@
 #include "cli/CheckCommand.h"
-#include "cli/LoadedCapture.h"
 #include "cli/HelpText.h"
+#include "cli/LoadedCapture.h"
 
 #include "cli/CliArguments.h"
 #include "cli/NamedCapture.h"
@@ -50,15 +50,14 @@ int checkCapture(const CliArguments& arguments, QTextStream& out)
 
 QString checkUsage()
 {
-    return usageLines({QStringLiteral("check DATEI|VERLAUF.sqlite#N --rules REGELN.json [--reference DATEI|VERLAUF.sqlite#N] "
-                                      "[--json] [--memory 4k|8k|16k|32k] [--clock 50|80]")})
+    return usageLines(
+               {QStringLiteral("check DATEI|VERLAUF.sqlite#N --rules REGELN.json [--reference DATEI|VERLAUF.sqlite#N] "
+                               "[--json] [--memory 4k|8k|16k|32k] [--clock 50|80]")})
            + helpParagraph(QStringLiteral(
                "Prüft eine gespeicherte Aufzeichnung mit den Regeln (docs/rules.md) und nennt jeden Treffer. Ende 0, "
                "wenn keine Regel anschlägt, die scheitern lässt; 1, wenn eine anschlägt; 2 bei Fehlern."))
-           + optionsHeading()
-           + optionHelp(QStringLiteral("--rules REGELN.json"), QStringLiteral("die Regeldatei"))
+           + optionsHeading() + optionHelp(QStringLiteral("--rules REGELN.json"), QStringLiteral("die Regeldatei"))
            + optionHelp(QStringLiteral("--reference DATEI|VERLAUF.sqlite#N"),
                         QStringLiteral("die Referenz der Regeln \"differs\"; ohne sie die Referenz des Verlaufs"))
-           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Ergebnisse als JSON"))
-           + captureFileOptionsHelp();
+           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Ergebnisse als JSON")) + captureFileOptionsHelp();
 }

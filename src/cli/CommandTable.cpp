@@ -4,15 +4,16 @@
 
 // The functions the table names, declared from the table itself so that a new
 // command adds one line there and nothing here.
-#define QUENNIX_CLI_COMMAND(name, usage, run, summary) \
-    QString usage();                                   \
+#define QUENNIX_CLI_COMMAND(name, usage, run, summary)                                                                 \
+    QString usage();                                                                                                   \
     int run(const CliArguments&, QTextStream&);
 #include "cli/CommandTable.inc"
 #undef QUENNIX_CLI_COMMAND
 
 const QList<CliCommand>& cliCommands()
 {
-#define QUENNIX_CLI_COMMAND(name, usage, run, summary) CliCommand{QStringLiteral(name), QStringLiteral(summary), usage, run},
+#define QUENNIX_CLI_COMMAND(name, usage, run, summary)                                                                 \
+    CliCommand{QStringLiteral(name), QStringLiteral(summary), usage, run},
     static const QList<CliCommand> commands{
 #include "cli/CommandTable.inc"
     };

@@ -10,8 +10,8 @@ class QTextStream;
 /// lives in a file of its own (IdentifyCommand.cpp) and has one line in
 /// CommandTable.inc.
 struct CliCommand {
-    QString name;     ///< as typed: "identify"
-    QString summary;  ///< one line for the overview of all commands
+    QString name;        ///< as typed: "identify"
+    QString summary;     ///< one line for the overview of all commands
     QString (*usage)();  ///< the command's usage text
     /// Runs the command, writes its result to `out` and returns the exit
     /// status; throws UsageError or CommandFailure.

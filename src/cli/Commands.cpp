@@ -12,13 +12,8 @@ namespace {
 
 /// The options of all commands that take no value, one a line in alphabetical order.
 const QSet<QString> flagOptions{
-    QStringLiteral("--all"),
-    QStringLiteral("--help"),
-    QStringLiteral("--inverted"),
-    QStringLiteral("--json"),
-    QStringLiteral("--lsb-first"),
-    QStringLiteral("--version"),
-    QStringLiteral("-h"),
+    QStringLiteral("--all"),       QStringLiteral("--help"),    QStringLiteral("--inverted"), QStringLiteral("--json"),
+    QStringLiteral("--lsb-first"), QStringLiteral("--version"), QStringLiteral("-h"),
 };
 
 bool asksForHelp(const CliArguments& arguments)
@@ -52,18 +47,20 @@ QString usageText()
                        "export heißt die Option --file-channels)."))
                    + QStringLiteral("Befehle:\n");
     const QList<CliCommand>& commands = cliCommands();
-    const qsizetype width = std::max_element(commands.begin(), commands.end(), [](const CliCommand& a, const CliCommand& b) {
-                                return a.name.size() < b.name.size();
-                            })->name.size();
+    const qsizetype width
+        = std::max_element(commands.begin(), commands.end(), [](const CliCommand& a, const CliCommand& b) {
+              return a.name.size() < b.name.size();
+          })->name.size();
     for (const CliCommand& command : commands)
         text += QStringLiteral("  ") + command.name.leftJustified(width + 2) + command.summary + u'\n';
     return text + u'\n' + optionsHeading()
-           + optionHelp(QStringLiteral("-h, --help"), QStringLiteral("zeigt diese Übersicht; nach einem Befehl seine Hilfe"))
-           + optionHelp(QStringLiteral("--version"), QStringLiteral("zeigt die Version"))
-           + u'\n'
-           + helpParagraph(QStringLiteral("Rückgabewert: 0, wenn der Befehl gelang; 1, wenn er fehlschlug (das Modul, eine "
-                                          "Datei); 2 für einen Aufruf, der nicht zu gebrauchen ist. Meldungen gehen "
-                                          "auf die Standardfehlerausgabe."));
+           + optionHelp(QStringLiteral("-h, --help"),
+                        QStringLiteral("zeigt diese Übersicht; nach einem Befehl seine Hilfe"))
+           + optionHelp(QStringLiteral("--version"), QStringLiteral("zeigt die Version")) + u'\n'
+           + helpParagraph(
+               QStringLiteral("Rückgabewert: 0, wenn der Befehl gelang; 1, wenn er fehlschlug (das Modul, eine "
+                              "Datei); 2 für einen Aufruf, der nicht zu gebrauchen ist. Meldungen gehen "
+                              "auf die Standardfehlerausgabe."));
 }
 
 QString commandHelp(const CliCommand& command)

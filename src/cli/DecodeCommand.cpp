@@ -25,9 +25,9 @@ SpiStartMark startMarkOf(const QString& text)
 /// `decode spi … --from T|M1|M2`: the one byte the SPI dialog reads from a mark.
 int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QTextStream& out)
 {
-    arguments.allowOnly(captureFileOptions() + QSet<QString>{QStringLiteral("--sck"), QStringLiteral("--mosi"),
-                                                             QStringLiteral("--miso"), QStringLiteral("--from"),
-                                                             importChannelsOption});
+    arguments.allowOnly(captureFileOptions()
+                        + QSet<QString>{QStringLiteral("--sck"), QStringLiteral("--mosi"), QStringLiteral("--miso"),
+                                        QStringLiteral("--from"), importChannelsOption});
     SpiRequest request;
     request.start = startMarkOf(arguments.text(QStringLiteral("--from")));
     request.masks.sck = spiChannelMask(arguments.number(QStringLiteral("--sck"), 0, 7));
@@ -45,8 +45,9 @@ QString decodeUsage()
 {
     return usageLines({QStringLiteral("decode spi DATEI.qnd [--sck N] [--mosi N] [--miso N] [--cs N] "
                                       "[--mode 0|1|2|3] [--lsb-first] [--memory M] [--clock MHZ] [--json]"),
-                       QStringLiteral("decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] "
-                                      "[--parity none|even|odd] [--stop 1|2] [--inverted] [--memory M] [--clock MHZ] [--json]"),
+                       QStringLiteral(
+                           "decode uart DATEI.qnd [--rx N] [--baud B] [--bits 5-9] "
+                           "[--parity none|even|odd] [--stop 1|2] [--inverted] [--memory M] [--clock MHZ] [--json]"),
                        QStringLiteral("decode i2c DATEI.qnd [--scl N] [--sda N] [--memory M] [--clock MHZ] [--json]"),
                        QStringLiteral("decode spi DATEI.qnd --sck N --mosi N --miso N --from T|M1|M2 "
                                       "[--memory M] [--clock MHZ]")})

@@ -1,7 +1,7 @@
 // quennix-cli help: the overview, or the usage of one command or of all.
 #include "cli/CliArguments.h"
-#include "cli/Commands.h"
 #include "cli/CommandTable.h"
+#include "cli/Commands.h"
 #include "cli/HelpText.h"
 
 #include <QTextStream>

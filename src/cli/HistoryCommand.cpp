@@ -59,8 +59,8 @@ int exportCapture(const HistoryStore& store, const CliArguments& arguments, cons
     bool ok = false;
     const CaptureNumber number = numberText.toLongLong(&ok);
     if (!ok || number < 1)
-        throw UsageError(QStringLiteral("Die Nummer einer Aufzeichnung ist eine ganze Zahl ab 1, nicht \"%1\".")
-                             .arg(numberText));
+        throw UsageError(
+            QStringLiteral("Die Nummer einer Aufzeichnung ist eine ganze Zahl ab 1, nicht \"%1\".").arg(numberText));
     const QString output = arguments.text(outputOption);
     const CaptureFileFormat format = outputFormatOf(output);
     const Capture capture = readCapture(store, number);
@@ -164,7 +164,8 @@ std::unique_ptr<HistoryStore> historyForCapture(const CliArguments& arguments)
         return nullptr;
     const QString path = arguments.text(option);
     auto store = std::make_unique<HistoryStore>();
-    const QString error = QFileInfo::exists(path) ? store->open(path, HistoryStore::Access::Write) : store->create(path);
+    const QString error
+        = QFileInfo::exists(path) ? store->open(path, HistoryStore::Access::Write) : store->create(path);
     if (!error.isEmpty())
         throw CommandFailure(error);
     return store;

@@ -3,7 +3,6 @@
 #include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
-#include "files/CaptureFile.h"
 #include "core/Protocol.h"
 #include "files/CaptureExport.h"
 #include "files/CaptureFile.h"

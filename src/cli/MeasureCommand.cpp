@@ -56,7 +56,8 @@ int sampleOf(const QString& option, const LoadedCapture& loaded, const CliArgume
     bool ok = false;
     const int sample = text.toInt(&ok);
     if (!ok || sample < 0)
-        throw UsageError(QStringLiteral("%1 erwartet T, M1, M2 oder eine Samplenummer, nicht \"%2\".").arg(option, text));
+        throw UsageError(
+            QStringLiteral("%1 erwartet T, M1, M2 oder eine Samplenummer, nicht \"%2\".").arg(option, text));
     return sample;
 }
 
@@ -74,8 +75,8 @@ SampleRange rangeOf(const LoadedCapture& loaded, const CliArguments& arguments)
         const int from = ends.value(0).toInt(&okFrom);
         const int to = ends.value(1).toInt(&okTo);
         if (ends.size() != 2 || !okFrom || !okTo || from < 0 || to < from)
-            throw UsageError(QStringLiteral("--range erwartet ANFANG:ENDE (Samplenummern, ANFANG ≤ ENDE), nicht \"%1\".")
-                                 .arg(text));
+            throw UsageError(
+                QStringLiteral("--range erwartet ANFANG:ENDE (Samplenummern, ANFANG ≤ ENDE), nicht \"%1\".").arg(text));
         return SampleRange{from, to}.clampedTo(loaded.capture);
     }
     const int from = arguments.has(fromOption) ? sampleOf(fromOption, loaded, arguments) : whole.from;
@@ -90,8 +91,8 @@ int measureCommand(const CliArguments& arguments, QTextStream& out)
     const QStringList words = arguments.positional();
     if (words.size() != 1)
         throw UsageError(QStringLiteral("Aufruf: quennix-cli measure DATEI.qnd [Optionen]"));
-    arguments.allowOnly({QStringLiteral("--channels"), fromOption, toOption, rangeOption,
-                         glitchWidthOption, jsonOption, QStringLiteral("--memory"), QStringLiteral("--clock")});
+    arguments.allowOnly({QStringLiteral("--channels"), fromOption, toOption, rangeOption, glitchWidthOption, jsonOption,
+                         QStringLiteral("--memory"), QStringLiteral("--clock")});
     const int glitchWidth = glitchWidthOf(arguments);
     LoadedCapture loaded = loadCaptureForCommand(words[0], arguments);
     applyChannelChoice(loaded.profile, arguments);
@@ -100,8 +101,8 @@ int measureCommand(const CliArguments& arguments, QTextStream& out)
         if (loaded.profile.kanalShown[n])
             channels.push_back(n);
     }
-    const std::vector<MeasuredChannel> rows =
-        measureChannels(loaded.capture, channels, rangeOf(loaded, arguments), glitchWidth);
+    const std::vector<MeasuredChannel> rows
+        = measureChannels(loaded.capture, channels, rangeOf(loaded, arguments), glitchWidth);
     if (arguments.has(jsonOption))
         out << QJsonDocument(measurementJson(rows, loaded.profile.Kanalnamen)).toJson();
     else
@@ -122,7 +123,8 @@ int trendCommand(const CliArguments& arguments, QTextStream& out)
         QStringList names;
         for (const Metric known : AllMetrics)
             names << metricName(known);
-        throw UsageError(QStringLiteral("--metric erwartet %1, nicht \"%2\".").arg(names.join(QStringLiteral(", ")), name));
+        throw UsageError(
+            QStringLiteral("--metric erwartet %1, nicht \"%2\".").arg(names.join(QStringLiteral(", ")), name));
     }
     const int glitchWidth = glitchWidthOf(arguments);
     HistoryStore store;
@@ -133,11 +135,11 @@ int trendCommand(const CliArguments& arguments, QTextStream& out)
     if (arguments.has(jsonOption)) {
         QJsonArray rows;
         for (const TrendPoint& point : points) {
-            rows.append(QJsonObject{{QStringLiteral("number"), point.number},
-                                    {QStringLiteral("time"), point.arrivedAt.isValid() ? QJsonValue(timeText(point.arrivedAt))
-                                                                                        : QJsonValue(QJsonValue::Null)},
-                                    {QStringLiteral("value"), point.value ? QJsonValue(*point.value)
-                                                                          : QJsonValue(QJsonValue::Null)}});
+            rows.append(QJsonObject{
+                {QStringLiteral("number"), point.number},
+                {QStringLiteral("time"),
+                 point.arrivedAt.isValid() ? QJsonValue(timeText(point.arrivedAt)) : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("value"), point.value ? QJsonValue(*point.value) : QJsonValue(QJsonValue::Null)}});
         }
         out << QJsonDocument(rows).toJson();
         return 0;
@@ -146,8 +148,8 @@ int trendCommand(const CliArguments& arguments, QTextStream& out)
     out << "number,time," << metricName(*metric) << (unit.isEmpty() ? QString() : QLatin1Char('_') + unit.toLower())
         << '\n';
     for (const TrendPoint& point : points)
-        out << point.number << ',' << timeText(point.arrivedAt) << ',' << (point.value ? numberText(*point.value) : QString())
-            << '\n';
+        out << point.number << ',' << timeText(point.arrivedAt) << ','
+            << (point.value ? numberText(*point.value) : QString()) << '\n';
     return 0;
 }
 
@@ -158,8 +160,7 @@ QString measureUsage()
            + helpParagraph(QStringLiteral(
                "Misst die Kanäle einer Aufzeichnungsdatei wie das Fenster \"Messungen\": Flanken, Frequenz, "
                "Periode, High- und Low-Breite (min, Mittel, max, σ), Tastgrad; als CSV, Zeiten in Sekunden."))
-           + optionsHeading()
-           + optionHelp(QStringLiteral("--channels 0,3"), QStringLiteral("die gemessenen Kanäle"))
+           + optionsHeading() + optionHelp(QStringLiteral("--channels 0,3"), QStringLiteral("die gemessenen Kanäle"))
            + optionHelp(QStringLiteral("--from M"),
                         QStringLiteral("misst ab Marke M: T, M1, M2 (Trigger und Marker der Datei) oder eine "
                                        "Samplenummer"))
@@ -167,8 +168,7 @@ QString measureUsage()
            + optionHelp(QStringLiteral("--range A:B"), QStringLiteral("die Samples A bis B, beide gezählt"))
            + optionHelp(QStringLiteral("--glitch-width N"),
                         QStringLiteral("Pulse kürzer als N Samples zählen als Glitch (2, wenn nicht genannt)"))
-           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Tabelle als JSON"))
-           + captureFileOptionsHelp();
+           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Tabelle als JSON")) + captureFileOptionsHelp();
 }
 
 QString trendUsage()

@@ -8,8 +8,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-#include <atomic>
 #include <QTimer>
+#include <atomic>
 
 #include <cstdio>
 
@@ -136,12 +136,12 @@ void ModuleConversation::waitForStep(const QString& what)
 void ModuleConversation::identify()
 {
     bool fromModule = false;
-    const QMetaObject::Connection done = connect(&m_session, &CaptureSession::identificationDone, this,
-                                                 [this, &fromModule](bool named) {
-                                                     fromModule = named;
-                                                     if (m_outcome == Outcome::Pending)
-                                                         m_outcome = Outcome::Done;
-                                                 });
+    const QMetaObject::Connection done
+        = connect(&m_session, &CaptureSession::identificationDone, this, [this, &fromModule](bool named) {
+              fromModule = named;
+              if (m_outcome == Outcome::Pending)
+                  m_outcome = Outcome::Done;
+          });
     m_session.reset(CaptureSetup{});
     waitForStep(QStringLiteral("Kennung"));
     disconnect(done);

@@ -1,13 +1,13 @@
 #include "cli/MonitorCommand.h"
 #include "cli/HelpText.h"
 
+#include "analysis/RuleOutcome.h"
 #include "cli/CaptureArguments.h"
 #include "cli/CliArguments.h"
 #include "cli/ModuleConversation.h"
 #include "cli/MonitorLog.h"
-#include "cli/SampleTimeChoice.h"
-#include "analysis/RuleOutcome.h"
 #include "cli/RuleCheck.h"
+#include "cli/SampleTimeChoice.h"
 #include "decode/DecodeSpec.h"
 #include "history/HistoryStore.h"
 
@@ -34,7 +34,8 @@ qint64 runDurationOf(const QString& text)
     static const QRegularExpression form(QStringLiteral("^(\\d{1,6})(s|m|h)$"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch() || match.captured(1).toLongLong() == 0)
-        throw UsageError(QStringLiteral("--duration erwartet eine Dauer wie 90s, 30m oder 8h, nicht \"%1\".").arg(text));
+        throw UsageError(
+            QStringLiteral("--duration erwartet eine Dauer wie 90s, 30m oder 8h, nicht \"%1\".").arg(text));
     const qint64 unitMs = match.captured(2) == u's' ? 1000 : match.captured(2) == u'm' ? 60'000 : 3'600'000;
     return match.captured(1).toLongLong() * unitMs;
 }
@@ -154,7 +155,8 @@ private:
             m_stopReason = QStringLiteral("rule »%1«").arg(outcome.stopRule);
 
         const std::vector<DecodedWord> words = m_decode ? decodeBus(captured, *m_decode) : std::vector<DecodedWord>{};
-        m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, outcome.hits, m_decode ? &*m_decode : nullptr, words);
+        m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, outcome.hits, m_decode ? &*m_decode : nullptr,
+                      words);
         if (m_progress)
             std::fprintf(stderr, "\rAufzeichnung %d, mit Treffern %d ", m_number, m_hitCaptures);
 
@@ -189,8 +191,8 @@ private:
 std::optional<Capture> openHistory(const CliArguments& arguments, HistoryStore& history)
 {
     const QString path = arguments.text(QStringLiteral("--history"));
-    const QString failure =
-        QFile::exists(path) ? history.open(path, HistoryStore::Access::Write) : history.create(path);
+    const QString failure
+        = QFile::exists(path) ? history.open(path, HistoryStore::Access::Write) : history.create(path);
     if (!failure.isEmpty())
         throw CommandFailure(failure);
     const std::optional<CaptureNumber> reference = history.reference();
@@ -213,8 +215,7 @@ int monitorCaptures(const CliArguments& arguments, QTextStream&)
     try {
         HistoryStore history;
         const bool withHistory = arguments.has(QStringLiteral("--history"));
-        const std::optional<Capture> historyReference =
-            withHistory ? openHistory(arguments, history) : std::nullopt;
+        const std::optional<Capture> historyReference = withHistory ? openHistory(arguments, history) : std::nullopt;
         Monitor monitor(arguments, historyReference, withHistory ? &history : nullptr);
         return monitor.run();
     } catch (const CommandFailure& failure) {
@@ -234,8 +235,7 @@ QString monitorUsage()
                "Nimmt wie \"Auto\" immer wieder auf, ohne Fenster, beurteilt jede Aufzeichnung mit den Regeln und "
                "tut, was sie verlangen; schreibt ein Protokoll mit einer JSON-Zeile je Aufzeichnung, Wort und "
                "Ereignis. Verschwindet das Modul, wartet es auf seine Rückkehr. Ende wie check."))
-           + optionsHeading()
-           + optionHelp(QStringLiteral("--trigger MUSTER"), QStringLiteral("wie bei capture"))
+           + optionsHeading() + optionHelp(QStringLiteral("--trigger MUSTER"), QStringLiteral("wie bei capture"))
            + optionHelp(QStringLiteral("--sampletime ZEIT|CODE"), QStringLiteral("wie bei capture"))
            + optionHelp(QStringLiteral("--pretrigger CODE"), QStringLiteral("8 (0,0%) bis 1 (87,5%)"))
            + optionHelp(QStringLiteral("--rules REGELN.json"), QStringLiteral("die Regeldatei (docs/rules.md)"))

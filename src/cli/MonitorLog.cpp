@@ -47,13 +47,13 @@ void MonitorLog::capture(const QDateTime& time, int number, qint64 triggerEventM
     if (decode) {
         const QString protocol = decodeSpecText(*decode).section(u':', 0, 0);
         for (const DecodedWord& word : words) {
-            QJsonObject line{{QStringLiteral("type"), QStringLiteral("word")},
-                             {QStringLiteral("capture"), number},
-                             {QStringLiteral("sample"), word.first},
-                             {QStringLiteral("protocol"), protocol},
-                             {QStringLiteral("value"), word.value},
-                             {QStringLiteral("error"),
-                              word.errors ? QJsonValue(wordErrorText(word.errors)) : QJsonValue()}};
+            QJsonObject line{
+                {QStringLiteral("type"), QStringLiteral("word")},
+                {QStringLiteral("capture"), number},
+                {QStringLiteral("sample"), word.first},
+                {QStringLiteral("protocol"), protocol},
+                {QStringLiteral("value"), word.value},
+                {QStringLiteral("error"), word.errors ? QJsonValue(wordErrorText(word.errors)) : QJsonValue()}};
             if (protocolOf(*decode) == DecodeProtocol::Spi)
                 line.insert(QStringLiteral("miso"), word.misoValue);
             write(line, time);

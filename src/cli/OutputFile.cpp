@@ -13,8 +13,8 @@ CaptureFileFormat outputFormatOf(const QString& path)
 {
     if (const std::optional<CaptureFileFormat> format = formatForPath(path))
         return *format;
-    throw UsageError(QStringLiteral("Die Ausgabedatei muss auf .qnd, .vcd, .sr oder .csv enden, nicht \"%1\".")
-                         .arg(path));
+    throw UsageError(
+        QStringLiteral("Die Ausgabedatei muss auf .qnd, .vcd, .sr oder .csv enden, nicht \"%1\".").arg(path));
 }
 
 void checkOutputWritable(const QString& path)
@@ -65,8 +65,8 @@ QString outputOptionsHelp()
                                        "zeigt)"));
 }
 
-void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                      const Capture& capture, const ViewState& view)
+void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile, const Capture& capture,
+                      const ViewState& view)
 {
     std::optional<Capture> fitted;
     if (format == CaptureFileFormat::Quennix) {

@@ -30,5 +30,5 @@ QString outputOptionsHelp();
 
 /// Writes the capture as `format` to `path` through the checked save; throws
 /// CommandFailure when nothing could be written.
-void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                      const Capture& capture, const ViewState& view);
+void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile, const Capture& capture,
+                      const ViewState& view);

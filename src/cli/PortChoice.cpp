@@ -24,8 +24,8 @@ int comPortNumber(const QString& text)
         return 0;
     const int n = match.captured(1).toInt();
     if (n < 1 || n > 9)
-        throw UsageError(QStringLiteral("--port erwartet 1 bis 9, COM1 bis COM9 oder den Pfad eines Geräts, nicht %1.")
-                             .arg(text));
+        throw UsageError(
+            QStringLiteral("--port erwartet 1 bis 9, COM1 bis COM9 oder den Pfad eines Geräts, nicht %1.").arg(text));
     return n;
 }
 

@@ -11,7 +11,7 @@ struct PortChoice {
     /// The file opened: COMn in the working directory, /dev/ttyS<n-1>, or a
     /// path as given (a relative one from the working directory).
     QString device;
-    uint8_t comPort = 1;    ///< the port number (1 for a path)
+    uint8_t comPort = 1;  ///< the port number (1 for a path)
     int32_t baudrate = 0;
 };
 

@@ -34,8 +34,8 @@ QString hitWords(std::span<const DecodedWord> words, const WordHit& hit, bool mi
 {
     QStringList values;
     for (const DecodedWord& word : words.subspan(static_cast<size_t>(hit.index), static_cast<size_t>(hit.count))) {
-        const bool hasValue = word.event == I2cEvent::None || word.event == I2cEvent::Data
-                              || word.event == I2cEvent::Address;
+        const bool hasValue
+            = word.event == I2cEvent::None || word.event == I2cEvent::Data || word.event == I2cEvent::Address;
         if (!hasValue || word.errors.testFlag(WordError::Incomplete))
             continue;
         const unsigned value = miso ? word.misoValue : word.value;
@@ -68,7 +68,8 @@ void print(const std::vector<HitLine>& lines, bool json, QTextStream& out)
             QJsonObject object;
             object[QStringLiteral("capture")] = line.capture ? QJsonValue(double(*line.capture)) : QJsonValue();
             object[QStringLiteral("sample")] = line.sample;
-            object[QStringLiteral("time_s")] = line.seconds.isEmpty() ? QJsonValue() : QJsonValue(line.seconds.toDouble());
+            object[QStringLiteral("time_s")]
+                = line.seconds.isEmpty() ? QJsonValue() : QJsonValue(line.seconds.toDouble());
             object[QStringLiteral("words")] = line.words;
             array.append(object);
         }
@@ -77,8 +78,8 @@ void print(const std::vector<HitLine>& lines, bool json, QTextStream& out)
     }
     out << "capture,sample,time_s,words\n";
     for (const HitLine& line : lines)
-        out << (line.capture ? QString::number(*line.capture) : QString()) << ',' << line.sample << ','
-            << line.seconds << ',' << line.words << '\n';
+        out << (line.capture ? QString::number(*line.capture) : QString()) << ',' << line.sample << ',' << line.seconds
+            << ',' << line.words << '\n';
 }
 
 }  // namespace
@@ -93,7 +94,8 @@ int searchCommand(const CliArguments& arguments, QTextStream& out)
     const Parsed<BusOptions> options = parseDecodeSpec(arguments.text(QStringLiteral("--decode")));
     if (!options)
         throw UsageError(QStringLiteral("--decode: %1").arg(options.error));
-    const Parsed<WordQuery> query = WordQuery::parse(arguments.text(QStringLiteral("--pattern")), protocolOf(*options.value));
+    const Parsed<WordQuery> query
+        = WordQuery::parse(arguments.text(QStringLiteral("--pattern")), protocolOf(*options.value));
     if (!query)
         throw UsageError(QStringLiteral("--pattern: %1").arg(query.error));
 
@@ -129,9 +131,10 @@ QString searchUsage()
 {
     return usageLines({QStringLiteral("search DATEI.qnd|VERLAUF.sqlite --decode EINSTELLUNG --pattern SUCHE [--json] "
                                       "[--memory 4k|8k|16k|32k] [--clock 50|80]")})
-           + helpParagraph(QStringLiteral(
-               "Dekodiert eine Aufzeichnung oder jede Aufzeichnung eines Verlaufs und sucht darin; gibt die Treffer als "
-               "CSV aus (capture,sample,time_s,words). Ende 0 mit Treffern, 1 ohne, 2 bei Fehlern."))
+           + helpParagraph(
+               QStringLiteral("Dekodiert eine Aufzeichnung oder jede Aufzeichnung eines Verlaufs und sucht darin; gibt "
+                              "die Treffer als "
+                              "CSV aus (capture,sample,time_s,words). Ende 0 mit Treffern, 1 ohne, 2 bei Fehlern."))
            + optionsHeading()
            + optionHelp(QStringLiteral("--decode EINSTELLUNG"),
                         QStringLiteral("uart:rx=3,baud=9600 (dazu bits, parity, stop, inverted), "
@@ -139,6 +142,5 @@ QString searchUsage()
            + optionHelp(QStringLiteral("--pattern SUCHE"),
                         QStringLiteral("Bytes in Hex mit ?? als Platzhalter (47 09, A5 ?? 3C), dez:71 9, \"Text\", "
                                        "/regulärer Ausdruck/, @50:R für eine I²C-Adresse, fehler: nur Fehler"))
-           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Treffer als JSON"))
-           + captureFileOptionsHelp();
+           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Treffer als JSON")) + captureFileOptionsHelp();
 }

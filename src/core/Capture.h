@@ -21,17 +21,18 @@ struct Capture {
     /// The bytes of the transfer (or the cleared buffer); sample s of the
     /// capture is element Daten_Offset + s.
     std::vector<uint8_t> Sample_Daten;
-    int32_t Daten_Offset = 0;    ///< index in Sample_Daten of sample 0
-    int32_t Sample_Anzahl = 0;   ///< samples the view shows: 4000, 8000, 16000, 32000 for the module; 0 before identification
+    int32_t Daten_Offset = 0;  ///< index in Sample_Daten of sample 0
+    int32_t Sample_Anzahl
+        = 0;  ///< samples the view shows: 4000, 8000, 16000, 32000 for the module; 0 before identification
     int32_t Puffer_Groesse = 0;  ///< the module's serial input buffer size; highest index of a cleared buffer
     int32_t Trigger_Pos = 0;     ///< sample index of the trigger (always placed)
     bool Flag_Daten = false;     ///< the samples are aligned on their trigger
 
     // --- how the capture was made: the frame's set-up ---------------------------------
-    uint8_t triggerPattern = 0;   ///< frame byte 1: the level each channel triggers on
-    uint8_t triggerMask = 0;      ///< frame byte 2: channels whose bit is set are don't care
-    uint8_t sampleTimeCode = 0;   ///< frame byte 3: index of the time tables
-    uint8_t pretriggerCode = 8;   ///< frame byte 4: 8 for 0 % down to 1 for 87,5 %
+    uint8_t triggerPattern = 0;  ///< frame byte 1: the level each channel triggers on
+    uint8_t triggerMask = 0;     ///< frame byte 2: channels whose bit is set are don't care
+    uint8_t sampleTimeCode = 0;  ///< frame byte 3: index of the time tables
+    uint8_t pretriggerCode = 8;  ///< frame byte 4: 8 for 0 % down to 1 for 87,5 %
     /// The sample period that the sample-time code stands for, in ns; 0 when unknown.
     double Takt_Zeit = 0;
 

@@ -26,11 +26,11 @@ struct CaptureState {
     /// Command frame: code, trigger pattern, don't-care mask, sample-time code,
     /// pretrigger code, 0, 0. Keeps the last capture's set-up after sending.
     std::array<uint8_t, 7> Befehl{};
-    int32_t Trigger_Zeit = 0;     ///< 10 ms ticks from sending a capture frame to its data
+    int32_t Trigger_Zeit = 0;  ///< 10 ms ticks from sending a capture frame to its data
     PortSettings port;
-    bool Port_Fehler = false;     ///< the last attempt to open the port failed
+    bool Port_Fehler = false;  ///< the last attempt to open the port failed
     /// Sample period per sample-time code in ns, and in units of 100 ns; 0 = empty.
     std::array<double, 16> Takt_Zeit{};
     std::array<double, 16> Takt_Teiler{};
-    bool Flag_32k = false;        ///< captures arrive in two halves
+    bool Flag_32k = false;  ///< captures arrive in two halves
 };

@@ -7,8 +7,7 @@
 
 /// What a reader of outside input (a set-up text, a query, a rule file) made of
 /// it: the value, or why there is none, in words for the user.
-template <typename T, typename Error = QString>
-struct Parsed {
+template <typename T, typename Error = QString> struct Parsed {
     std::optional<T> value;
     Error error;  ///< meaningful only without a value
 

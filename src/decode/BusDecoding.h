@@ -25,4 +25,4 @@ std::vector<DecodedWord> decodeBus(const Capture& capture, const BusOptions& opt
 /// in the capture's own sample period written in `locale`: what the protocol
 /// list shows and `quennix-cli decode` prints. Returns the words.
 std::vector<DecodedWord> decodeIntoTable(DecodeTableModel& table, const Capture& capture, const BusOptions& options,
-                     const QLocale& locale);
+                                         const QLocale& locale);

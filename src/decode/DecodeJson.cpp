@@ -63,8 +63,8 @@ QJsonArray decodedWordsJson(DecodeProtocol protocol, const std::vector<DecodedWo
         object.insert(QStringLiteral("value"),
                       wordHasValue(protocol, word) ? QJsonValue(word.value) : QJsonValue(QJsonValue::Null));
         if (protocol == DecodeProtocol::Spi)
-            object.insert(QStringLiteral("miso"), wordHasValue(protocol, word) ? QJsonValue(word.misoValue)
-                                                                                : QJsonValue(QJsonValue::Null));
+            object.insert(QStringLiteral("miso"),
+                          wordHasValue(protocol, word) ? QJsonValue(word.misoValue) : QJsonValue(QJsonValue::Null));
         object.insert(QStringLiteral("error"), errorList(word.errors));
         array.append(object);
     }

@@ -19,8 +19,7 @@ enum class ValueKind {
 };
 
 /// One key of a protocol's set-up and where its value goes.
-template <typename Options>
-struct Key {
+template <typename Options> struct Key {
     const char* name;
     ValueKind kind;
     bool required;
@@ -95,8 +94,7 @@ std::optional<int> decimal(QStringView text)
 }
 
 /// "einen Kanal 0 … 7": what a value of `key` must look like.
-template <typename Options>
-QString expectation(const Key<Options>& key)
+template <typename Options> QString expectation(const Key<Options>& key)
 {
     switch (key.kind) {
     case ValueKind::Channel:
@@ -113,8 +111,7 @@ QString expectation(const Key<Options>& key)
     return {};
 }
 
-template <typename Options>
-std::optional<int> valueOf(const Key<Options>& key, QStringView text)
+template <typename Options> std::optional<int> valueOf(const Key<Options>& key, QStringView text)
 {
     switch (key.kind) {
     case ValueKind::ChannelOrNone:

@@ -2,7 +2,6 @@
 
 #include "core/Capture.h"
 
-
 #include <QStringList>
 
 QString wordErrorText(WordErrors errors)

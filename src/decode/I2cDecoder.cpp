@@ -5,7 +5,10 @@ namespace {
 /// Follows one transfer after another: start, address, data, ACKs, stop.
 class I2cReader {
 public:
-    explicit I2cReader(std::vector<DecodedWord>& words) : m_words(words) {}
+    explicit I2cReader(std::vector<DecodedWord>& words)
+        : m_words(words)
+    {
+    }
 
     void start(int sample)
     {

@@ -6,7 +6,8 @@ namespace {
 class SpiWordCollector {
 public:
     SpiWordCollector(const SpiBusOptions& options, std::vector<DecodedWord>& words)
-        : m_lsbFirst(options.lsbFirst), m_words(words)
+        : m_lsbFirst(options.lsbFirst)
+        , m_words(words)
     {
     }
 

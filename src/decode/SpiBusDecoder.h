@@ -10,7 +10,7 @@ struct SpiBusOptions {
     int sck = 2;
     int mosi = 1;
     int miso = 0;
-    int cs = -1;  ///< chip select, active low; −1: none, every clock edge counts
+    int cs = -1;   ///< chip select, active low; −1: none, every clock edge counts
     int mode = 0;  ///< 0 … 3: CPOL in bit 1, CPHA in bit 0
     bool lsbFirst = false;
 

@@ -35,7 +35,9 @@ namespace {
 class SampleWalk {
 public:
     SampleWalk(const Capture& capture, int start)
-        : m_capture(capture), m_position(start), m_last(capture.Sample_Anzahl - 1)
+        : m_capture(capture)
+        , m_position(start)
+        , m_last(capture.Sample_Anzahl - 1)
     {
     }
 
@@ -104,6 +106,7 @@ QStringList decodeSpi(const Capture& capture, const MarkerPositions& markers, co
 {
     QStringList messages{spiMaskMessage(request.masks)};
     if (request.mode == 0)
-        messages << decodeSpiByte(capture, spiStartPosition(capture, markers, request.start), request.masks, request.format);
+        messages << decodeSpiByte(capture, spiStartPosition(capture, markers, request.start), request.masks,
+                                  request.format);
     return messages;
 }

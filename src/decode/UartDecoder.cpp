@@ -16,10 +16,12 @@ bool parityMatches(UartParity parity, uint16_t value, bool parityBit)
 class UartReader {
 public:
     UartReader(const DecodeCapture& capture, const UartOptions& options)
-        : m_capture(capture), m_options(options),
-          // Samples per second first, as the field's tools compute it, so both
-          // arrive at the same sampling points.
-          m_bitSamples(1e9 / capture.samplePeriodNs / options.baud)
+        : m_capture(capture)
+        , m_options(options)
+        ,
+        // Samples per second first, as the field's tools compute it, so both
+        // arrive at the same sampling points.
+        m_bitSamples(1e9 / capture.samplePeriodNs / options.baud)
     {
     }
 

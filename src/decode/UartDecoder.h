@@ -12,7 +12,7 @@ struct UartOptions {
     int baud = 9600;
     int dataBits = 8;  ///< 5 … 9, least significant bit first
     UartParity parity = UartParity::None;
-    int stopBits = 1;  ///< 1 or 2
+    int stopBits = 1;       ///< 1 or 2
     bool inverted = false;  ///< idle low, start bit high
 
     friend bool operator==(const UartOptions&, const UartOptions&) = default;

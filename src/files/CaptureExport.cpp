@@ -1,13 +1,13 @@
 #include "files/CaptureExport.h"
 
-#include "files/CaptureFile.h"
 #include "core/Capture.h"
-#include "view/ViewState.h"
+#include "files/CaptureFile.h"
 #include "files/CheckedSave.h"
 #include "files/CsvFile.h"
 #include "files/ExportCapture.h"
 #include "files/SigrokSessionFile.h"
 #include "files/VcdFile.h"
+#include "view/ViewState.h"
 
 #include <QDateTime>
 

@@ -1,13 +1,13 @@
 #include "files/CaptureFile.h"
 
 #include "core/Capture.h"
-#include "view/ViewState.h"
 #include "core/ModuleIdentity.h"
+#include "core/Protocol.h"
 #include "core/Rounding.h"
 #include "core/TriggerPattern.h"
-#include "core/Protocol.h"
 #include "files/TextItemReader.h"
 #include "files/TextItemWriter.h"
+#include "view/ViewState.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -45,8 +45,8 @@ void writeCaptureItems(TextItemWriter& writer, const ProfileData& profile, const
 {
     Save_Profildaten(writer, profile);
     // The file holds the module's 16-bit numbers.
-    for (const int32_t number : {capture.Trigger_Pos, view.Marker1_Pos, view.Marker2_Pos, view.Zoom,
-                                 capture.Daten_Offset, view.Anzeige_Pos})
+    for (const int32_t number :
+         {capture.Trigger_Pos, view.Marker1_Pos, view.Marker2_Pos, view.Zoom, capture.Daten_Offset, view.Anzeige_Pos})
         writer.writeNumber(clampToInt16(number));
     const std::size_t samples = std::min(capture_file::sampleLineCount(capture), capture.Sample_Daten.size());
     for (std::size_t i = 0; i < samples; ++i)
@@ -55,8 +55,7 @@ void writeCaptureItems(TextItemWriter& writer, const ProfileData& profile, const
 
 /// Reads one view number into `target`; a missing or unusable item, or one
 /// below `least`, leaves it unchanged.
-template <typename Number>
-void readViewNumber(TextItemReader& reader, Number& target, int least = INT16_MIN)
+template <typename Number> void readViewNumber(TextItemReader& reader, Number& target, int least = INT16_MIN)
 {
     const std::optional<QString> item = reader.next();
     if (!item)
@@ -68,8 +67,8 @@ void readViewNumber(TextItemReader& reader, Number& target, int least = INT16_MI
 
 }  // namespace
 
-ProfileRead readCapture(QIODevice& device, const ProfileListSizes& sizes, const ProfileData& current,
-                        Capture& capture, ViewState& view)
+ProfileRead readCapture(QIODevice& device, const ProfileListSizes& sizes, const ProfileData& current, Capture& capture,
+                        ViewState& view)
 {
     TextItemReader reader(device);
     const ProfileRead profile = Load_Profildaten(reader, sizes, current);

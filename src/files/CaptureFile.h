@@ -45,8 +45,8 @@ std::size_t sampleLineCount(const Capture& capture);
 ///
 /// The flags are left to the caller, which applies the profile with Flag_Daten
 /// false and then sets Flag_Anzeige and Flag_Daten.
-ProfileRead readCapture(QIODevice& device, const ProfileListSizes& sizes, const ProfileData& current,
-                        Capture& capture, ViewState& view);
+ProfileRead readCapture(QIODevice& device, const ProfileListSizes& sizes, const ProfileData& current, Capture& capture,
+                        ViewState& view);
 
 /// Saves a capture file; the file at `path` is replaced only when it was
 /// written whole. False when it could not be written.

@@ -19,8 +19,7 @@ QString unknownFormatMessage(const QString& path)
 }
 
 /// Runs `read` on the opened file, or says why it cannot be opened.
-template <typename Result, typename Read>
-Result withOpenFile(const QString& path, Read read)
+template <typename Result, typename Read> Result withOpenFile(const QString& path, Read read)
 {
     QFile file(path);
     Result result;
@@ -67,7 +66,6 @@ ImportChannels importChannels(const QString& path)
 
 QString importFileFilter()
 {
-    return QStringLiteral(
-        "Aufzeichnungen anderer Programme (*.vcd *.sr *.csv);;VCD (*.vcd);;sigrok-Sitzung (*.sr);;"
-        "CSV (*.csv)");
+    return QStringLiteral("Aufzeichnungen anderer Programme (*.vcd *.sr *.csv);;VCD (*.vcd);;sigrok-Sitzung (*.sr);;"
+                          "CSV (*.csv)");
 }

@@ -155,19 +155,19 @@ std::optional<CsvHeader> readHeader(TextLines& lines, QString& error)
             error = lineMessage(lines.lineNumber(), QStringLiteral("Mehr als %1 Spalten.").arg(maxColumns));
             return std::nullopt;
         }
-        if (fields->size() >= 2 && fields->at(0) == QLatin1String("Sample") &&
-            fields->at(1) == QLatin1String("Zeit_s")) {
+        if (fields->size() >= 2 && fields->at(0) == QLatin1String("Sample")
+            && fields->at(1) == QLatin1String("Zeit_s")) {
             header.layout = Layout::OurExport;
             header.keyColumns = 2;
         } else if (fields->at(0).startsWith(QLatin1String("Time"), Qt::CaseInsensitive)) {
             header.layout = Layout::TimeSeries;
             header.keyColumns = 1;
         } else {
-            error =
-                lineMessage(lines.lineNumber(), QStringLiteral("Die Kopfzeile „%1“ ist weder die unseres CSV-Exports "
-                                                               "(Sample,Zeit_s,…) noch die einer Zeitreihe "
-                                                               "(Time [s],…).")
-                                                    .arg(excerpt(line)));
+            error
+                = lineMessage(lines.lineNumber(), QStringLiteral("Die Kopfzeile „%1“ ist weder die unseres CSV-Exports "
+                                                                 "(Sample,Zeit_s,…) noch die einer Zeitreihe "
+                                                                 "(Time [s],…).")
+                                                      .arg(excerpt(line)));
             return std::nullopt;
         }
         header.channelNames = fields->mid(header.keyColumns);
@@ -192,15 +192,16 @@ struct CsvRow {
 /// Walks the data lines: `visit.row(row)` for each, keys increasing.
 class RowWalk {
 public:
-    RowWalk(TextLines& lines, const CsvHeader& header, const ChannelChoice& choice) : lines(lines), header(header)
+    RowWalk(TextLines& lines, const CsvHeader& header, const ChannelChoice& choice)
+        : lines(lines)
+        , header(header)
     {
         channelOfColumn.assign(static_cast<size_t>(header.channelNames.size()), -1);
         for (int n = 0; n < choice.count; ++n)
             channelOfColumn[static_cast<size_t>(choice.fileChannel[static_cast<size_t>(n)])] = n;
     }
 
-    template <typename Visitor>
-    bool walk(Visitor& visit, QString& error);
+    template <typename Visitor> bool walk(Visitor& visit, QString& error);
 
     uint8_t unknownChannels() const { return unknown; }
     bool timesRounded() const { return rounded; }
@@ -274,8 +275,7 @@ bool RowWalk::parse(std::string_view line, CsvRow& row, QString& error)
     return true;
 }
 
-template <typename Visitor>
-bool RowWalk::walk(Visitor& visit, QString& error)
+template <typename Visitor> bool RowWalk::walk(Visitor& visit, QString& error)
 {
     std::string_view line;
     CsvRow row;
@@ -388,8 +388,8 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
     const std::optional<CsvHeader> header = readHeader(lines, result.error);
     if (!header)
         return result;
-    const std::optional<ChannelChoice> choice =
-        chooseChannels(options, static_cast<int>(header->channelNames.size()), result.error);
+    const std::optional<ChannelChoice> choice
+        = chooseChannels(options, static_cast<int>(header->channelNames.size()), result.error);
     if (!choice)
         return result;
 
@@ -418,8 +418,8 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
         if (header->samplePeriodPs)
             grid.periodPs = static_cast<double>(*header->samplePeriodPs);
         else if (grid.total > 1)
-            grid.periodPs = std::round(static_cast<double>(indexPass.last.timePs - indexPass.first.timePs) /
-                                       static_cast<double>(grid.total - 1));
+            grid.periodPs = std::round(static_cast<double>(indexPass.last.timePs - indexPass.first.timePs)
+                                       / static_cast<double>(grid.total - 1));
         if (header->triggerSample)
             grid.triggerSample = *header->triggerSample - grid.firstKey;
     }
@@ -428,8 +428,8 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
     else if (grid.periodPs <= 0)
         notes.append(QStringLiteral("Die Zeiten der Datei ergeben keine Samplezeit; sie ist unbekannt."));
 
-    const std::optional<SampleWindow> window =
-        sampleWindow(options, grid.total, grid.periodPs * 1000, result.error, notes);
+    const std::optional<SampleWindow> window
+        = sampleWindow(options, grid.total, grid.periodPs * 1000, result.error, notes);
     if (!window)
         return result;
     std::vector<uint8_t> samples(static_cast<size_t>(window->count));
@@ -453,8 +453,8 @@ ImportResult importCsv(QIODevice& device, const ImportOptions& options)
 
     ImportedSamples made{std::move(samples),  *window, grid.periodPs / 1000, grid.triggerSample, scan.unknownChannels(),
                          QStringLiteral("X"), notes};
-    result.imported =
-        importedCapture(std::move(made), header->channelNames, *choice, options, QStringLiteral("CSV-Import"));
+    result.imported
+        = importedCapture(std::move(made), header->channelNames, *choice, options, QStringLiteral("CSV-Import"));
     return result;
 }
 

@@ -12,8 +12,8 @@ namespace {
 /// The text of a pretrigger list index: index k keeps k eighths before the trigger.
 QString pretriggerText(int pretriggerIndex)
 {
-    return QString::number(pretriggerIndex * 12.5, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
-           QLatin1Char('%');
+    return QString::number(pretriggerIndex * 12.5, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
+           + QLatin1Char('%');
 }
 
 QString moduleText(const Capture& capture)

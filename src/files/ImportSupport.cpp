@@ -78,9 +78,8 @@ std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t t
         QString samples = QStringLiteral("%1 Samples").arg(germanCount(window.count));
         if (periodFs > 0)
             samples += QStringLiteral(" zu ") + durationText(periodFs);
-        error = QStringLiteral(
-                    "Die Datei ergibt %1; importiert werden können höchstens %2. Wählen Sie einen "
-                    "Ausschnitt (Beginn und Länge).")
+        error = QStringLiteral("Die Datei ergibt %1; importiert werden können höchstens %2. Wählen Sie einen "
+                               "Ausschnitt (Beginn und Länge).")
                     .arg(samples, germanCount(limit));
     } else {
         error = QStringLiteral("Der Ausschnitt hat %1 Samples; importiert werden können höchstens %2.")
@@ -90,7 +89,9 @@ std::optional<SampleWindow> sampleWindow(const ImportOptions& options, int64_t t
 }
 
 SampleWriter::SampleWriter(std::vector<uint8_t>& samples, SampleWindow window)
-    : samples(samples), window(window), from(window.first)
+    : samples(samples)
+    , window(window)
+    , from(window.first)
 {
 }
 
@@ -228,8 +229,8 @@ QString listedNames(const QStringList& names)
     constexpr int shown = 8;
     if (names.size() <= shown)
         return names.join(QStringLiteral(", "));
-    return names.mid(0, shown).join(QStringLiteral(", ")) +
-           QStringLiteral(" … (%1 insgesamt)").arg(germanCount(names.size()));
+    return names.mid(0, shown).join(QStringLiteral(", "))
+           + QStringLiteral(" … (%1 insgesamt)").arg(germanCount(names.size()));
 }
 
 std::string_view withoutBlanks(std::string_view text)

@@ -40,7 +40,11 @@ namespace {
 /// Takes the profile's items one at a time and counts those that could be used.
 class ProfileItems {
 public:
-    ProfileItems(TextItemReader& reader, ProfileRead& result) : m_reader(reader), m_result(result) {}
+    ProfileItems(TextItemReader& reader, ProfileRead& result)
+        : m_reader(reader)
+        , m_result(result)
+    {
+    }
 
     /// Reads a text into `target`; false at the end of the file.
     bool text(QString& target)

@@ -234,8 +234,8 @@ std::optional<SessionDevice> sessionDevice(const QByteArray& metadata, QString& 
         if (key == "capturefile") {
             device.captureFile = value;
         } else if (key == "total probes") {
-            if (!parseCount(value, device.totalProbes) || device.totalProbes < 1 ||
-                device.totalProbes > 8 * maxUnitSize)
+            if (!parseCount(value, device.totalProbes) || device.totalProbes < 1
+                || device.totalProbes > 8 * maxUnitSize)
                 return invalid(key, QStringLiteral("keine Zahl von 1 bis %1").arg(8 * maxUnitSize));
         } else if (key == "unitsize") {
             if (!parseCount(value, device.unitSize) || device.unitSize < 1 || device.unitSize > maxUnitSize)
@@ -350,10 +350,10 @@ std::optional<std::vector<Chunk>> captureChunks(zip_t* archive, const SessionDev
             return std::nullopt;
         }
         if (*size % static_cast<zip_uint64_t>(device.unitSize) != 0) {
-            error =
-                entryMessage(chunk.name, QStringLiteral("%1 Bytes sind keine ganzen Samples zu %2 Bytes (unitsize).")
-                                             .arg(germanCount(static_cast<int64_t>(*size)))
-                                             .arg(device.unitSize));
+            error
+                = entryMessage(chunk.name, QStringLiteral("%1 Bytes sind keine ganzen Samples zu %2 Bytes (unitsize).")
+                                               .arg(germanCount(static_cast<int64_t>(*size)))
+                                               .arg(device.unitSize));
             return std::nullopt;
         }
         chunk.size = *size;
@@ -512,8 +512,8 @@ Archive openArchive(const QByteArray& bytes, QString& error)
     }
     zip_error_t zipError;
     zip_error_init(&zipError);
-    zip_source_t* source =
-        zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zipError);
+    zip_source_t* source
+        = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zipError);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError) : nullptr;
     if (archive == nullptr) {
         error = openMessage(zip_error_code_zip(&zipError), bytes.left(4));

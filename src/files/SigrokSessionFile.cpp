@@ -16,11 +16,20 @@ QByteArray keyFileValue(const QString& text)
     QByteArray value;
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '\\': value += "\\\\"; break;
-        case '\n': value += "\\n"; break;
-        case '\r': value += "\\r"; break;
-        case '\t': value += "\\t"; break;
-        default: value += c;
+        case '\\':
+            value += "\\\\";
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        default:
+            value += c;
         }
     }
     if (value.startsWith(' '))
@@ -79,8 +88,8 @@ QByteArray sigrokMetadata(const ExportCapture& capture)
     text += "samplerate=" + sigrokRateText(sampleRateHz(capture.samplePeriodPs)) + '\n';
     text += "total analog=0\n";
     for (size_t k = 0; k < capture.channels.size(); ++k)
-        text += "probe" + QByteArray::number(static_cast<qsizetype>(k + 1)) + '=' +
-                keyFileValue(capture.channels[k].name) + '\n';
+        text += "probe" + QByteArray::number(static_cast<qsizetype>(k + 1)) + '='
+                + keyFileValue(capture.channels[k].name) + '\n';
     text += "unitsize=1\n";
     text += "comment=" + keyFileValue(capture.comment()) + '\n';
     return text;
@@ -114,8 +123,8 @@ QByteArray sigrokSessionFile(const ExportCapture& capture)
     // Closing the archive writes it into the memory source and releases one
     // reference to it; this one keeps the source for reading the bytes.
     zip_source_keep(memory.get());
-    const bool added = addEntry(archive, "version", version) && addEntry(archive, "metadata", metadata) &&
-                       addEntry(archive, "logic-1-1", logic);
+    const bool added = addEntry(archive, "version", version) && addEntry(archive, "metadata", metadata)
+                       && addEntry(archive, "logic-1-1", logic);
     if (!added || zip_close(archive) < 0) {
         zip_discard(archive);
         return {};

@@ -21,7 +21,9 @@ qsizetype firstBufferSize(const QIODevice& device)
 }  // namespace
 
 TextBlocks::TextBlocks(QIODevice& device)
-    : device(device), startPosition(device.pos()), buffer(firstBufferSize(device), Qt::Uninitialized)
+    : device(device)
+    , startPosition(device.pos())
+    , buffer(firstBufferSize(device), Qt::Uninitialized)
 {
 }
 

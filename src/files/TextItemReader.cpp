@@ -21,7 +21,10 @@ bool isBlank(char byte)
 
 }  // namespace
 
-TextItemReader::TextItemReader(QIODevice& device) : m_device(device) {}
+TextItemReader::TextItemReader(QIODevice& device)
+    : m_device(device)
+{
+}
 
 void TextItemReader::finishLine(char lineEnd)
 {
@@ -67,8 +70,7 @@ std::optional<QString> TextItemReader::next()
         if (haveByte && byte == '"') {
             // Whatever stands between the closing quote and a comma or the
             // line end belongs to no item.
-            while ((haveByte = m_device.getChar(&byte)) && byte != ',' && !isLineEnd(byte)) {
-            }
+            while ((haveByte = m_device.getChar(&byte)) && byte != ',' && !isLineEnd(byte)) { }
         }
     } else {
         while (haveByte && byte != ',' && !isLineEnd(byte)) {

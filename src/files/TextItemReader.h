@@ -45,8 +45,8 @@ private:
     bool skipRestOfLine();
 
     QIODevice& m_device;
-    int m_line = 0;              ///< line of the next byte, 0-based
-    bool m_afterComma = false;   ///< the last item ended at a comma: another one follows on its line
+    int m_line = 0;             ///< line of the next byte, 0-based
+    bool m_afterComma = false;  ///< the last item ended at a comma: another one follows on its line
 };
 
 /// The integer of a number item: an optional "-" and decimal digits, with

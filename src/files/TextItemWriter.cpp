@@ -5,7 +5,10 @@
 
 #include <QIODevice>
 
-TextItemWriter::TextItemWriter(QIODevice& device) : m_device(device) {}
+TextItemWriter::TextItemWriter(QIODevice& device)
+    : m_device(device)
+{
+}
 
 void TextItemWriter::writeText(const QString& text)
 {

@@ -15,7 +15,10 @@ public:
     static constexpr qsizetype maxLineLength = TextBlocks::maxPieceLength;
 
     /// Reads `device` (open for reading) from its current position.
-    explicit TextLines(QIODevice& device) : blocks(device) {}
+    explicit TextLines(QIODevice& device)
+        : blocks(device)
+    {
+    }
 
     /// The next line without its line end; false at the end of the file, on a
     /// read error or at a line longer than maxLineLength.

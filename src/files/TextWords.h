@@ -17,7 +17,10 @@ public:
     static constexpr qsizetype maxWordLength = TextBlocks::maxPieceLength;
 
     /// Reads `device` (open for reading) from its current position.
-    explicit TextWords(QIODevice& device) : blocks(device) {}
+    explicit TextWords(QIODevice& device)
+        : blocks(device)
+    {
+    }
 
     /// The next word; false at the end of the file, on a read error or at a
     /// word longer than maxWordLength.

@@ -14,7 +14,10 @@
 class TimeGrid {
 public:
     /// `tolerance` in the times' unit; 0 for exact times.
-    explicit TimeGrid(int64_t tolerance = 0) : tolerance(tolerance) {}
+    explicit TimeGrid(int64_t tolerance = 0)
+        : tolerance(tolerance)
+    {
+    }
 
     /// Adds a time on the grid, counted from the first time: not negative and
     /// not before the times added before it.

@@ -108,15 +108,19 @@ struct ChannelVariable {
             }
         }
         for (int bit = 0; bit < width; ++bit)
-            names.append(base % QLatin1Char('[') % QString::number(msb >= lsb ? lsb + bit : lsb - bit) %
-                         QLatin1Char(']'));
+            names.append(base % QLatin1Char('[') % QString::number(msb >= lsb ? lsb + bit : lsb - bit)
+                         % QLatin1Char(']'));
     }
 };
 
 /// Reads the declarations up to $enddefinitions.
 class HeaderReader {
 public:
-    HeaderReader(TextWords& tokens, VcdHeader& header) : tokens(tokens), header(header) {}
+    HeaderReader(TextWords& tokens, VcdHeader& header)
+        : tokens(tokens)
+        , header(header)
+    {
+    }
 
     bool read(QString& error);
 
@@ -155,11 +159,12 @@ bool HeaderReader::read(QString& error)
             return fail(error, QStringLiteral("Die Datei endet in %1 ohne $end.").arg(QString::fromStdString(keyword)));
         if (keyword == "$enddefinitions") {
             // Names below the one scope every channel lies in are enough.
-            const bool oneOuterScope =
-                !channelVariables.empty() && !channelVariables.front().outerScope.isEmpty() &&
-                std::all_of(channelVariables.begin(), channelVariables.end(), [&](const ChannelVariable& variable) {
-                    return variable.outerScope == channelVariables.front().outerScope;
-                });
+            const bool oneOuterScope
+                = !channelVariables.empty() && !channelVariables.front().outerScope.isEmpty()
+                  && std::all_of(channelVariables.begin(), channelVariables.end(),
+                                 [&](const ChannelVariable& variable) {
+                                     return variable.outerScope == channelVariables.front().outerScope;
+                                 });
             header.channelNames.reserve(static_cast<qsizetype>(header.channelBits.size()));
             for (const ChannelVariable& variable : channelVariables)
                 variable.appendNames(header.channelNames, !oneOuterScope && !variable.outerScope.isEmpty());
@@ -235,8 +240,8 @@ bool HeaderReader::variable(QString& error)
         signal = static_cast<int>(header.signalList.size());
         header.signalList.push_back({static_cast<int>(width), hasLevels, {}});
         header.ids.insert(id, signal);
-    } else if (header.signalList[static_cast<size_t>(signal)].width != width ||
-               header.signalList[static_cast<size_t>(signal)].hasLevels != hasLevels) {
+    } else if (header.signalList[static_cast<size_t>(signal)].width != width
+               || header.signalList[static_cast<size_t>(signal)].hasLevels != hasLevels) {
         return fail(error, QStringLiteral("Der Bezeichner „%1“ ist schon für eine andere Variable erklärt.")
                                .arg(QString::fromStdString(id)));
     }

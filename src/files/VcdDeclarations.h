@@ -34,7 +34,10 @@ public:
     static constexpr int first = '!';
     static constexpr int span = '~' - '!' + 1;
 
-    VcdIds() : shortIds(span, -1) {}
+    VcdIds()
+        : shortIds(span, -1)
+    {
+    }
 
     /// The signal of `id`, or −1.
     int find(std::string_view id) const

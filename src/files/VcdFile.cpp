@@ -45,8 +45,8 @@ VcdTimescale vcdTimescale(int64_t samplePeriodPs)
         int64_t ps;
         const char* name;
     };
-    static constexpr std::array<Unit, 5> units{{
-        {picosecondsPerSecond, "s"}, {1'000'000'000, "ms"}, {1'000'000, "us"}, {1'000, "ns"}, {1, "ps"}}};
+    static constexpr std::array<Unit, 5> units{
+        {{picosecondsPerSecond, "s"}, {1'000'000'000, "ms"}, {1'000'000, "us"}, {1'000, "ns"}, {1, "ps"}}};
     for (const Unit& unit : units) {
         for (const int64_t factor : {100, 10, 1}) {
             const int64_t tick = unit.ps * factor;

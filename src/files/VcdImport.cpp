@@ -48,10 +48,13 @@ void assignChannels(VcdHeader& header, const ChannelChoice& choice)
 /// changes; `visit.end(state, changesAfterLastTime)` at the end.
 class BodyWalk {
 public:
-    BodyWalk(TextWords& tokens, const VcdHeader& header) : tokens(tokens), header(header) {}
+    BodyWalk(TextWords& tokens, const VcdHeader& header)
+        : tokens(tokens)
+        , header(header)
+    {
+    }
 
-    template <typename Visitor>
-    bool walk(Visitor& visit, QString& error);
+    template <typename Visitor> bool walk(Visitor& visit, QString& error);
 
     uint8_t unknownChannels() const { return unknown; }
 
@@ -103,8 +106,7 @@ bool BodyWalk::change(std::string_view value, std::string_view id, QString& erro
     return true;
 }
 
-template <typename Visitor>
-bool BodyWalk::walk(Visitor& visit, QString& error)
+template <typename Visitor> bool BodyWalk::walk(Visitor& visit, QString& error)
 {
     std::string_view token;
     bool timeSeen = false;
@@ -148,8 +150,8 @@ bool BodyWalk::walk(Visitor& visit, QString& error)
         } else if (c == '$') {
             // The dump sections hold value changes; their $end closes them. A
             // comment or another writer's section is passed over.
-            if (token != "$dumpvars" && token != "$dumpall" && token != "$dumpon" && token != "$dumpoff" &&
-                token != "$end") {
+            if (token != "$dumpvars" && token != "$dumpall" && token != "$dumpon" && token != "$dumpoff"
+                && token != "$end") {
                 const std::string keyword(token);
                 std::vector<std::string> skipped;
                 if (!vcdSectionWords(tokens, skipped, 0))
@@ -249,8 +251,8 @@ ImportResult importVcd(QIODevice& device, const ImportOptions& options)
     VcdHeader header;
     if (!readVcdHeader(tokens, header, result.error))
         return result;
-    const std::optional<ChannelChoice> choice =
-        chooseChannels(options, static_cast<int>(header.channelNames.size()), result.error);
+    const std::optional<ChannelChoice> choice
+        = chooseChannels(options, static_cast<int>(header.channelNames.size()), result.error);
     if (!choice)
         return result;
     assignChannels(header, *choice);
@@ -278,15 +280,14 @@ ImportResult importVcd(QIODevice& device, const ImportOptions& options)
     }
     const int64_t periodFs = periodUnits * header.unitFs;
     if (periodFs < femtosecondsPerPicosecond) {
-        result.error = QStringLiteral(
-                           "Die Zeitmarken liegen %1 auseinander; Samplezeiten unter 1 ps werden nicht "
-                           "importiert.")
+        result.error = QStringLiteral("Die Zeitmarken liegen %1 auseinander; Samplezeiten unter 1 ps werden nicht "
+                                      "importiert.")
                            .arg(durationText(static_cast<double>(periodFs)));
         return result;
     }
     const int64_t total = grid.span() / periodUnits + (gridPass.endsAfterLastSample ? 0 : 1);
-    const std::optional<SampleWindow> window =
-        sampleWindow(options, total, static_cast<double>(periodFs), result.error, notes);
+    const std::optional<SampleWindow> window
+        = sampleWindow(options, total, static_cast<double>(periodFs), result.error, notes);
     if (!window)
         return result;
 
@@ -311,8 +312,8 @@ ImportResult importVcd(QIODevice& device, const ImportOptions& options)
                          scan.unknownChannels(),
                          QStringLiteral("x und z"),
                          notes};
-    result.imported =
-        importedCapture(std::move(made), header.channelNames, *choice, options, QStringLiteral("VCD-Import"));
+    result.imported
+        = importedCapture(std::move(made), header.channelNames, *choice, options, QStringLiteral("VCD-Import"));
     return result;
 }
 

@@ -29,9 +29,9 @@ uint64_t transposeBits(uint64_t x)
 {
     x = (x & 0xAA55'AA55'AA55'AA55ULL) | ((x & 0x00AA'00AA'00AA'00AAULL) << 7) | ((x >> 7) & 0x00AA'00AA'00AA'00AAULL);
     x = (x & 0xCCCC'3333'CCCC'3333ULL) | ((x & 0x0000'CCCC'0000'CCCCULL) << 14)
-      | ((x >> 14) & 0x0000'CCCC'0000'CCCCULL);
+        | ((x >> 14) & 0x0000'CCCC'0000'CCCCULL);
     x = (x & 0xF0F0'F0F0'0F0F'0F0FULL) | ((x & 0x0000'0000'F0F0'F0F0ULL) << 28)
-      | ((x >> 28) & 0x0000'0000'F0F0'F0F0ULL);
+        | ((x >> 28) & 0x0000'0000'F0F0'F0F0ULL);
     return x;
 }
 
@@ -111,7 +111,8 @@ CaptureDiff::CaptureDiff(const Capture& shown, const Capture& reference, uint8_t
     m_starts.reserve(rangeCount);
     for (size_t word = 0; word < words; ++word) {
         for (uint64_t rising = starts[word]; rising != 0; rising &= rising - 1)
-            m_starts.push_back(static_cast<int32_t>(begin + static_cast<long long>(word * 64) + std::countr_zero(rising)));
+            m_starts.push_back(
+                static_cast<int32_t>(begin + static_cast<long long>(word * 64) + std::countr_zero(rising)));
     }
 }
 

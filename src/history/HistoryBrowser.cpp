@@ -142,9 +142,8 @@ void HistoryBrowser::trimCache(CaptureNumber centre)
 {
     const std::optional<CaptureNumber> before = neighbour(centre, -1);
     const std::optional<CaptureNumber> after = neighbour(centre, +1);
-    std::erase_if(m_cache, [&](const auto& item) {
-        return item.first != centre && item.first != before && item.first != after;
-    });
+    std::erase_if(
+        m_cache, [&](const auto& item) { return item.first != centre && item.first != before && item.first != after; });
 }
 
 bool HistoryBrowser::setPinned(CaptureNumber number, bool pinned)

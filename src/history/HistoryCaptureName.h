@@ -8,8 +8,8 @@
 
 /// A capture in a history file as the command line names it: "FILE#N".
 struct HistoryCaptureName {
-    QString path;               ///< the history file
-    CaptureNumber number = 0;   ///< the capture's number, 1 or more
+    QString path;              ///< the history file
+    CaptureNumber number = 0;  ///< the capture's number, 1 or more
 
     friend bool operator==(const HistoryCaptureName&, const HistoryCaptureName&) = default;
 };

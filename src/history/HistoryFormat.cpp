@@ -61,10 +61,10 @@ QString isoTime(const QDateTime& time)
     const QDateTime atOffset = time.toOffsetFromUtc(offset);
     const int minutes = std::abs(offset) / 60;
     return atOffset.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
-         + QStringLiteral("%1%2:%3")
-               .arg(QChar(offset < 0 ? u'-' : u'+'))
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+           + QStringLiteral("%1%2:%3")
+                 .arg(QChar(offset < 0 ? u'-' : u'+'))
+                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QByteArray historyListCsv(const QList<HistoryEntry>& entries)
@@ -73,11 +73,11 @@ QByteArray historyListCsv(const QList<HistoryEntry>& entries)
                      "label,reference,reason\n";
     for (const HistoryEntry& entry : entries) {
         out += QByteArray::number(entry.number) + ',' + isoTime(entry.arrivedAt).toUtf8() + ','
-             + QByteArray::number(entry.Sample_Anzahl) + ',' + seconds(entry.samplePeriodPs()) + ','
-             + QByteArray::number(entry.sampleTimeCode) + ',' + QByteArray::number(entry.pretriggerCode) + ','
-             + triggerText(entry.triggerPattern, entry.triggerMask).toLatin1() + ',' + csvFlag(entry.pinned) + ','
-             + csvFlag(entry.flagged) + ',' + csvField(entry.label) + ',' + csvFlag(entry.reference) + ','
-             + csvField(entry.reason) + '\n';
+               + QByteArray::number(entry.Sample_Anzahl) + ',' + seconds(entry.samplePeriodPs()) + ','
+               + QByteArray::number(entry.sampleTimeCode) + ',' + QByteArray::number(entry.pretriggerCode) + ','
+               + triggerText(entry.triggerPattern, entry.triggerMask).toLatin1() + ',' + csvFlag(entry.pinned) + ','
+               + csvFlag(entry.flagged) + ',' + csvField(entry.label) + ',' + csvFlag(entry.reference) + ','
+               + csvField(entry.reason) + '\n';
     }
     return out;
 }
@@ -109,8 +109,8 @@ QByteArray captureDiffCsv(const CaptureDiff& diff)
     QByteArray out = "channel,first_sample,last_sample,first_s,last_s\n";
     for (const DiffRange& range : diff.ranges()) {
         out += QByteArray::number(range.channel) + ',' + QByteArray::number(range.first) + ','
-             + QByteArray::number(range.last) + ',' + seconds(fromTrigger(diff, range.first)) + ','
-             + seconds(fromTrigger(diff, range.last)) + '\n';
+               + QByteArray::number(range.last) + ',' + seconds(fromTrigger(diff, range.first)) + ','
+               + seconds(fromTrigger(diff, range.last)) + '\n';
     }
     return out;
 }

@@ -35,8 +35,8 @@ std::optional<uint8_t> byteOf(const QVariant& value)
 
 std::optional<int32_t> int32Of(const QVariant& value)
 {
-    const std::optional<qint64> number =
-        integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    const std::optional<qint64> number
+        = integerIn(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     return number ? std::optional<int32_t>(static_cast<int32_t>(*number)) : std::nullopt;
 }
 
@@ -125,7 +125,8 @@ QString insertCaptureSql()
 void bindCapture(QSqlQuery& insert, const Capture& capture)
 {
     const bool timed = capture.arrivedAt.isValid();
-    insert.bindValue(0, timed ? QVariant(capture.arrivedAt.toMSecsSinceEpoch()) : QVariant(QMetaType::fromType<qint64>()));
+    insert.bindValue(0,
+                     timed ? QVariant(capture.arrivedAt.toMSecsSinceEpoch()) : QVariant(QMetaType::fromType<qint64>()));
     insert.bindValue(1, timed ? capture.arrivedAt.offsetFromUtc() : 0);
     // Bound as text even when empty: the columns are NOT NULL, and a null
     // QString would go in as NULL.

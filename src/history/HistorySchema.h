@@ -29,32 +29,35 @@ struct Table {
 inline QList<Table> tables()
 {
     return {
-        {QStringLiteral("meta"), QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")},
-        {QStringLiteral("captures"), QStringLiteral("CREATE TABLE captures ("
-                       "number INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       "arrived_ms INTEGER,"  // ms since 1970-01-01 UTC; NULL without a time
-                       "utc_offset_s INTEGER NOT NULL,"
-                       "hw_version TEXT NOT NULL,"
-                       "sw_version TEXT NOT NULL,"
-                       "memory_text TEXT NOT NULL,"
-                       "trigger_pattern INTEGER NOT NULL,"
-                       "trigger_mask INTEGER NOT NULL,"
-                       "sampletime_code INTEGER NOT NULL,"
-                       "pretrigger_code INTEGER NOT NULL,"
-                       "sample_period_ns REAL NOT NULL,"
-                       "sample_count INTEGER NOT NULL,"
-                       "buffer_size INTEGER NOT NULL,"
-                       "data_offset INTEGER NOT NULL,"
-                       "trigger_pos INTEGER NOT NULL,"
-                       "aligned INTEGER NOT NULL,"
-                       "pinned INTEGER NOT NULL DEFAULT 0,"
-                       "flagged INTEGER NOT NULL DEFAULT 0,"
-                       "label TEXT NOT NULL DEFAULT '',"
-                       "reason TEXT NOT NULL DEFAULT '')")},
-        {QStringLiteral("capture_samples"), QStringLiteral("CREATE TABLE capture_samples ("
-                       "number INTEGER PRIMARY KEY REFERENCES captures (number) ON DELETE CASCADE,"
-                       "byte_count INTEGER NOT NULL,"
-                       "zlib BLOB NOT NULL)")},
+        {QStringLiteral("meta"),
+         QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")},
+        {QStringLiteral("captures"),
+         QStringLiteral("CREATE TABLE captures ("
+                        "number INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        "arrived_ms INTEGER,"  // ms since 1970-01-01 UTC; NULL without a time
+                        "utc_offset_s INTEGER NOT NULL,"
+                        "hw_version TEXT NOT NULL,"
+                        "sw_version TEXT NOT NULL,"
+                        "memory_text TEXT NOT NULL,"
+                        "trigger_pattern INTEGER NOT NULL,"
+                        "trigger_mask INTEGER NOT NULL,"
+                        "sampletime_code INTEGER NOT NULL,"
+                        "pretrigger_code INTEGER NOT NULL,"
+                        "sample_period_ns REAL NOT NULL,"
+                        "sample_count INTEGER NOT NULL,"
+                        "buffer_size INTEGER NOT NULL,"
+                        "data_offset INTEGER NOT NULL,"
+                        "trigger_pos INTEGER NOT NULL,"
+                        "aligned INTEGER NOT NULL,"
+                        "pinned INTEGER NOT NULL DEFAULT 0,"
+                        "flagged INTEGER NOT NULL DEFAULT 0,"
+                        "label TEXT NOT NULL DEFAULT '',"
+                        "reason TEXT NOT NULL DEFAULT '')")},
+        {QStringLiteral("capture_samples"),
+         QStringLiteral("CREATE TABLE capture_samples ("
+                        "number INTEGER PRIMARY KEY REFERENCES captures (number) ON DELETE CASCADE,"
+                        "byte_count INTEGER NOT NULL,"
+                        "zlib BLOB NOT NULL)")},
     };
 }
 

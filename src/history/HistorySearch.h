@@ -23,9 +23,8 @@ struct CaptureWithHits {
 
 /// What a search over a history hands over for each capture with hits: the
 /// capture as read, its words decoded with the search's options, and the hits.
-using CaptureHitsVisitor =
-    std::function<void(const HistoryEntry& entry, const Capture& capture, std::span<const DecodedWord> words,
-                       const WordSearchResult& found)>;
+using CaptureHitsVisitor = std::function<void(const HistoryEntry& entry, const Capture& capture,
+                                              std::span<const DecodedWord> words, const WordSearchResult& found)>;
 
 /// Decodes every capture of `store` with `options` and searches its words
 /// with `query`, oldest first, and hands each capture with at least one hit

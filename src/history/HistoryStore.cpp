@@ -195,7 +195,8 @@ QString HistoryStore::openConnection(const QString& path, Access access, Unchang
     // captures, never the file.
     QSqlQuery query(m_database);
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next()
-        || query.value(0).toString() != QLatin1String("wal") || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+        || query.value(0).toString() != QLatin1String("wal")
+        || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
         return HistoryMessages::ofSqlError(path, query.lastError());
     return {};
 }
@@ -208,8 +209,8 @@ QString HistoryStore::checkHistory(const QString& path)
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta"))) {
         // A database without our table is someone else's.
         return SqliteResult::of(query.lastError()) == SqliteResult::Error
-                 ? HistoryMessages::notHistory(path)
-                 : HistoryMessages::ofSqlError(path, query.lastError());
+                   ? HistoryMessages::notHistory(path)
+                   : HistoryMessages::ofSqlError(path, query.lastError());
     }
     QString format;
     QVariant version;
@@ -399,8 +400,8 @@ qint64 HistoryStore::count() const
     return count ? count->toLongLong() : 0;
 }
 
-std::optional<CaptureNumber> HistoryStore::numberOf(const QString& sql, const QVariantList& values,
-                                                    CaptureNumber above, CaptureNumber below) const
+std::optional<CaptureNumber> HistoryStore::numberOf(const QString& sql, const QVariantList& values, CaptureNumber above,
+                                                    CaptureNumber below) const
 {
     const std::optional<QVariant> number = valueOf(sql, values);
     if (!number || number->isNull())
@@ -456,7 +457,7 @@ HistoryAppend HistoryStore::append(const Capture& capture)
         insertSamples.bindValue(1, static_cast<qint64>(capture.Sample_Daten.size()));
         insertSamples.bindValue(2, compressSamples(capture.Sample_Daten));
         stored = (insertSamples.exec() || failWith(insertSamples.lastError())) && pruneToLimit(number, result.removed)
-              && run(QStringLiteral("COMMIT"));
+                 && run(QStringLiteral("COMMIT"));
     }
     insertCapture.finish();
     insertSamples.finish();
@@ -541,8 +542,8 @@ bool HistoryStore::remove(CaptureNumber number)
     if (!holds(number))
         return false;
     const bool removed = run(QStringLiteral("BEGIN")) && deleteCapture(number)
-                      && (referenceNumber != number || writeMeta(QStringLiteral("reference"), QVariant()))
-                      && run(QStringLiteral("COMMIT"));
+                         && (referenceNumber != number || writeMeta(QStringLiteral("reference"), QVariant()))
+                         && run(QStringLiteral("COMMIT"));
     if (!removed)
         rollBack();
     return removed;
@@ -550,8 +551,8 @@ bool HistoryStore::remove(CaptureNumber number)
 
 bool HistoryStore::holds(CaptureNumber number) const
 {
-    const std::optional<QVariant> found = valueOf(QStringLiteral("SELECT count(*) FROM captures WHERE number = ?"),
-                                                  {number});
+    const std::optional<QVariant> found
+        = valueOf(QStringLiteral("SELECT count(*) FROM captures WHERE number = ?"), {number});
     if (!found)
         return false;
     return found->toLongLong() == 1 || fail(HistoryMessages::noCapture(m_path, number));

@@ -18,9 +18,9 @@ class QSqlError;
 /// What an append did: the new capture's number, the old captures that made
 /// room for it under the size limit, or why it was not stored.
 struct HistoryAppend {
-    CaptureNumber number = 0;        ///< 0 when the capture was not stored
-    QList<CaptureNumber> removed;    ///< removed to keep the size limit, oldest first
-    QString error;                   ///< why it was not stored (German); empty when stored
+    CaptureNumber number = 0;      ///< 0 when the capture was not stored
+    QList<CaptureNumber> removed;  ///< removed to keep the size limit, oldest first
+    QString error;                 ///< why it was not stored (German); empty when stored
 
     bool stored() const { return number != 0; }
 };
@@ -145,6 +145,6 @@ private:
     QString m_path;
     bool m_writable = false;
     mutable qint64 m_pageSize = 0;  ///< bytes of one page of the file; 0 until asked
-    qint64 m_sizeLimit = 0;  ///< bytes; 0 for none
+    qint64 m_sizeLimit = 0;         ///< bytes; 0 for none
     mutable QString m_lastError;
 };

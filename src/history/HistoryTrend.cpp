@@ -12,8 +12,8 @@ std::vector<TrendPoint> historyTrend(const HistoryStore& store, int channel, Met
         const std::optional<Capture> capture = store.read(entry.number);
         if (!capture)
             continue;
-        const std::vector<MeasuredChannel> measured =
-            measureChannels(*capture, {channel}, SampleRange::whole(*capture), glitchWidth);
+        const std::vector<MeasuredChannel> measured
+            = measureChannels(*capture, {channel}, SampleRange::whole(*capture), glitchWidth);
         std::optional<double> value;
         if (measured.front().measurement)
             value = metricValue(*measured.front().measurement, metric);

@@ -11,7 +11,8 @@ QByteArray compressSamples(const std::vector<uint8_t>& samples)
     // The default level: for the module's signals half the bytes of the
     // fastest level, for a tenth of a millisecond more per 32000 samples.
     if (compress2(reinterpret_cast<Bytef*>(zlib.data()), &size, samples.data(), static_cast<uLong>(samples.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
+                  Z_DEFAULT_COMPRESSION)
+        != Z_OK)
         return {};
     zlib.truncate(static_cast<qsizetype>(size));
     return zlib;

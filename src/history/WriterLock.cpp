@@ -32,7 +32,7 @@ ClaimedFiles& claimedFiles()
 
 std::optional<FileIdentity> identityOf(int descriptor)
 {
-    struct stat status {};
+    struct stat status { };
     if (fstat(descriptor, &status) != 0)
         return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
@@ -49,7 +49,7 @@ WriterLock::Result WriterLock::acquire(const QString& path)
 {
     release();
     const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
+    struct stat status { };
     if (stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return Result::Missing;
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)

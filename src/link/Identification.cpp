@@ -1,9 +1,9 @@
 #include "link/Identification.h"
 
 #include "core/CaptureState.h"
+#include "core/Protocol.h"
 #include "link/AwaitedReply.h"
 #include "link/LinkMessages.h"
-#include "core/Protocol.h"
 
 void applyModuleMemory(CaptureState& state, const ModuleMemory& memory)
 {

@@ -15,9 +15,9 @@ struct CaptureState;
 /// What the program reads from the module's identification reply (one
 /// character per byte; all searches compare exactly).
 struct Identification {
-    bool fromModule = false;   ///< the reply contains "Quennix "
-    QString HW_Version;        ///< characters 25 to 27 (1-based), fewer when the reply is shorter
-    QString SW_Version;        ///< characters 41 to 43, fewer when the reply is shorter
+    bool fromModule = false;                   ///< the reply contains "Quennix "
+    QString HW_Version;                        ///< characters 25 to 27 (1-based), fewer when the reply is shorter
+    QString SW_Version;                        ///< characters 41 to 43, fewer when the reply is shorter
     ModuleClock clock = ModuleClock::Unknown;  ///< " 80MHz Hardware" is looked for first
     std::optional<ModuleMemory> memory;        ///< nothing when no memory text is found
 };

@@ -17,8 +17,7 @@ InputTestResult readInputTestReply(const QByteArray& reply)
     const auto read = static_cast<uint8_t>(reply[2]);
     result.label = test;
     result.ok = expected == read;
-    result.text = QStringLiteral("Soll: ") + Bin(expected) + QStringLiteral("  Ist: ")
-        + Bin(read) + QStringLiteral("  ")
-        + (result.ok ? QStringLiteral("  OK  ") : QStringLiteral("FEHLER"));
+    result.text = QStringLiteral("Soll: ") + Bin(expected) + QStringLiteral("  Ist: ") + Bin(read)
+                  + QStringLiteral("  ") + (result.ok ? QStringLiteral("  OK  ") : QStringLiteral("FEHLER"));
     return result;
 }

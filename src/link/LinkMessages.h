@@ -47,7 +47,7 @@ inline QString portProblem(int comPort, const QString& error)
 inline QString deviceLost(int comPort)
 {
     return QStringLiteral("COM ") + QString::number(comPort)
-         + QStringLiteral(" Problem: Verbindung zum Modul unterbrochen!");
+           + QStringLiteral(" Problem: Verbindung zum Modul unterbrochen!");
 }
 
 /// "Speichern" of the "System" menu could not write the settings file.

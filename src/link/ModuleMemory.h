@@ -9,11 +9,11 @@
 /// The sizes that the module's sample memory dictates: one row of the sizes
 /// table.
 struct ModuleMemory {
-    int16_t Sample_Anzahl = 0;   ///< samples in one capture
-    int16_t Puffer_Groesse = 0;  ///< serial input buffer in bytes; highest index of a cleared buffer
-    int32_t Transfer_Laenge = 0; ///< bytes in one transfer (one half for 32k)
-    QString Speicher_Text;       ///< empty for an unrecognised memory: the text stays as it was
-    bool Flag_32k = false;       ///< captures arrive in two halves
+    int16_t Sample_Anzahl = 0;    ///< samples in one capture
+    int16_t Puffer_Groesse = 0;   ///< serial input buffer in bytes; highest index of a cleared buffer
+    int32_t Transfer_Laenge = 0;  ///< bytes in one transfer (one half for 32k)
+    QString Speicher_Text;        ///< empty for an unrecognised memory: the text stays as it was
+    bool Flag_32k = false;        ///< captures arrive in two halves
 
     friend bool operator==(const ModuleMemory&, const ModuleMemory&) = default;
 };

@@ -1,9 +1,9 @@
 #include "link/PortOpening.h"
 
 #include "core/CaptureState.h"
+#include "core/Protocol.h"
 #include "core/Rounding.h"
 #include "link/AwaitedReply.h"
-#include "core/Protocol.h"
 
 PortOpenSettings portOpenSettings(const CaptureState& state, const AwaitedReply& awaited, bool debugChecked)
 {

@@ -7,13 +7,13 @@ struct CaptureState;
 
 /// What Open_Port writes to the serial component before it opens the port.
 struct PortOpenSettings {
-    QString settings;       ///< "<Baudrate>,n,8,1"
-    int commPort = 0;       ///< Com_Port
-    int inBufferSize = 0;   ///< Puffer_Groesse
-    int inputLen = 0;       ///< 0: one Input takes everything received
-    int sThreshold = 0;     ///< 0: no event when the send buffer empties
-    int inputMode = 0;      ///< 0 text, 1 binary
-    int rThreshold = 0;     ///< bytes received before the receive event; 0 raises none
+    QString settings;      ///< "<Baudrate>,n,8,1"
+    int commPort = 0;      ///< Com_Port
+    int inBufferSize = 0;  ///< Puffer_Groesse
+    int inputLen = 0;      ///< 0: one Input takes everything received
+    int sThreshold = 0;    ///< 0: no event when the send buffer empties
+    int inputMode = 0;     ///< 0 text, 1 binary
+    int rThreshold = 0;    ///< bytes received before the receive event; 0 raises none
 
     friend bool operator==(const PortOpenSettings&, const PortOpenSettings&) = default;
 };

@@ -2,15 +2,15 @@
 
 #include "acquisition/CaptureStart.h"
 #include "acquisition/DemoData.h"
-#include "link/CaptureTransfer.h"
 #include "acquisition/EdgeSearch.h"
 #include "acquisition/TimeBase.h"
+#include "core/Protocol.h"
+#include "core/Rounding.h"
+#include "link/CaptureTransfer.h"
 #include "link/Identification.h"
 #include "link/InputTest.h"
 #include "link/LinkMessages.h"
 #include "link/PortOpening.h"
-#include "core/Protocol.h"
-#include "core/Rounding.h"
 #include "link/SerialComm.h"
 
 #include <algorithm>

@@ -46,17 +46,17 @@ bool QtSerialComm::applySettings()
     }
     const QString parityText = parts[1].trimmed().toLower();
     const QChar parity = parityText.isEmpty() ? QChar(u'n') : parityText.front();
-    const QSerialPort::Parity parityValue = parity == u'e' ? QSerialPort::EvenParity
-                                          : parity == u'o' ? QSerialPort::OddParity
-                                          : parity == u'm' ? QSerialPort::MarkParity
-                                          : parity == u's' ? QSerialPort::SpaceParity
-                                                           : QSerialPort::NoParity;
+    const QSerialPort::Parity parityValue = parity == u'e'   ? QSerialPort::EvenParity
+                                            : parity == u'o' ? QSerialPort::OddParity
+                                            : parity == u'm' ? QSerialPort::MarkParity
+                                            : parity == u's' ? QSerialPort::SpaceParity
+                                                             : QSerialPort::NoParity;
     const int dataBits = parts[2].trimmed().toInt();
     const bool twoStop = parts[3].trimmed() == QLatin1String("2");
     bool applied = m_port.setBaudRate(baud);
     applied = m_port.setParity(parityValue) && applied;
-    applied = m_port.setDataBits(dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits)
-                                                                 : QSerialPort::Data8) && applied;
+    applied = m_port.setDataBits(dataBits >= 5 && dataBits <= 8 ? QSerialPort::DataBits(dataBits) : QSerialPort::Data8)
+              && applied;
     applied = m_port.setStopBits(twoStop ? QSerialPort::TwoStop : QSerialPort::OneStop) && applied;
     applied = m_port.setFlowControl(QSerialPort::NoFlowControl) && applied;
     if (!applied)

@@ -21,10 +21,10 @@ public:
     void setDevicePath(const QString& path) { m_devicePath = path; }
     /// The device the next opening opens.
     QString devicePath() const;
-    void setInBufferSize(int) override {}  // Qt's buffer grows as needed
-    void setInputLen(int) override {}      // Input always returns everything
-    void setSThreshold(int) override {}    // no event on an empty send buffer
-    void setInputMode(int) override {}     // text and binary both pass bytes unchanged
+    void setInBufferSize(int) override { }  // Qt's buffer grows as needed
+    void setInputLen(int) override { }      // Input always returns everything
+    void setSThreshold(int) override { }    // no event on an empty send buffer
+    void setInputMode(int) override { }     // text and binary both pass bytes unchanged
     void setRThreshold(int bytes) override;
     void setPortOpen(bool open) override;
     bool PortOpen() const override;

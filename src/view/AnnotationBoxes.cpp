@@ -75,8 +75,8 @@ AnnotationColour colourOf(const DecodedWord& word)
 
 int clampedColumn(const SurfaceScale& scale, long long x)
 {
-    return static_cast<int>(std::clamp(scale.columnOf(static_cast<double>(x)), -1.0,
-                                       static_cast<double>(scale.pixelWidth)));
+    return static_cast<int>(
+        std::clamp(scale.columnOf(static_cast<double>(x)), -1.0, static_cast<double>(scale.pixelWidth)));
 }
 
 int clampedRow(const SurfaceScale& scale, double y)
@@ -112,8 +112,7 @@ QString wordLabel(const DecodedWord& word, bool miso, WordRadix radix)
 }
 
 std::vector<AnnotationBox> annotationBoxes(const AnnotationSource& source, const Capture& capture,
-                                           const ViewState& view, int X_Anfang, int X_Ende,
-                                           const SurfaceScale& scale,
+                                           const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale,
                                            const std::function<int(const QString&)>& labelWidth)
 {
     std::vector<AnnotationBox> boxes;
@@ -137,7 +136,8 @@ std::vector<AnnotationBox> annotationBoxes(const AnnotationSource& source, const
             ++hit;
         const bool inHit = hit != source.hits.end() && hit->index <= index;
         const int firstColumn = clampedColumn(scale, it->first - W);
-        const int lastColumn = std::max(clampedColumn(scale, it->last - W), clampedColumn(scale, it->last + 1LL - W) - 1);
+        const int lastColumn
+            = std::max(clampedColumn(scale, it->last - W), clampedColumn(scale, it->last + 1LL - W) - 1);
         const int left = std::max(firstColumn, leftmost);
         const int right = std::min(lastColumn, rightmost);
         if (left > right)
@@ -145,8 +145,8 @@ std::vector<AnnotationBox> annotationBoxes(const AnnotationSource& source, const
         const uint32_t colour = static_cast<uint32_t>(inHit ? AnnotationColour::Hit : colourOf(*it));
         for (const Lane& lane : lanes) {
             const double below = TraceMapping::lowY(lane.channel);
-            AnnotationBox box{left, right, clampedRow(scale, below + 0.3), clampedRow(scale, below + 1.7) - 1,
-                              colour, {}, index};
+            AnnotationBox box{left, right, clampedRow(scale, below + 0.3), clampedRow(scale, below + 1.7) - 1, colour,
+                              {},   index};
             // The label needs at least a digit and a pixel each side.
             if (right - left >= 4) {
                 QString label = wordLabel(*it, lane.miso, source.radix);
@@ -177,8 +177,9 @@ PixelRuns annotationPixels(std::span<const AnnotationBox> boxes)
         p.open = false;
     };
     for (const AnnotationBox& box : boxes) {
-        auto strip = std::find_if(strips.begin(), strips.end(),
-                                  [&box](const Pending& p) { return p.box.top == box.top && p.box.bottom == box.bottom; });
+        auto strip = std::find_if(strips.begin(), strips.end(), [&box](const Pending& p) {
+            return p.box.top == box.top && p.box.bottom == box.bottom;
+        });
         if (strip == strips.end())
             strip = strips.insert(strips.end(), Pending{});
         if (strip->open && strip->box.colour == box.colour && box.left <= strip->box.right + 1

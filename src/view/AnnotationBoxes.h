@@ -17,14 +17,14 @@ enum class WordRadix { Hex, Decimal, Binary, Ascii };
 
 /// The fill colours of the word boxes, as 0xRRGGBB; none is a trace colour.
 enum class AnnotationColour : uint32_t {
-    Word = 0x1F4E8C,      ///< an SPI or UART word, an I²C data byte
-    Error = 0xD01010,     ///< a word with an error mark
-    Hit = 0xE08000,       ///< a word of a search hit
-    Start = 0x1E7B36,     ///< I²C start and repeated start
-    Stop = 0x7B1FA2,      ///< I²C stop
-    Address = 0x00838F,   ///< I²C address byte
-    Ack = 0x4A5A64,       ///< I²C ACK
-    Nack = 0xB0407A,      ///< I²C NACK
+    Word = 0x1F4E8C,     ///< an SPI or UART word, an I²C data byte
+    Error = 0xD01010,    ///< a word with an error mark
+    Hit = 0xE08000,      ///< a word of a search hit
+    Start = 0x1E7B36,    ///< I²C start and repeated start
+    Stop = 0x7B1FA2,     ///< I²C stop
+    Address = 0x00838F,  ///< I²C address byte
+    Ack = 0x4A5A64,      ///< I²C ACK
+    Nack = 0xB0407A,     ///< I²C NACK
 };
 
 /// A word's value as its label writes it: hex "$A5", decimal "165", binary
@@ -70,8 +70,7 @@ struct AnnotationSource {
 /// included. `labelWidth` gives a label's width in pixels; a label is kept
 /// when it and a pixel each side fit into the visible part of the box.
 std::vector<AnnotationBox> annotationBoxes(const AnnotationSource& source, const Capture& capture,
-                                           const ViewState& view, int X_Anfang, int X_Ende,
-                                           const SurfaceScale& scale,
+                                           const ViewState& view, int X_Anfang, int X_Ende, const SurfaceScale& scale,
                                            const std::function<int(const QString&)>& labelWidth);
 
 /// The boxes' fills as pixel runs to write onto the trace area: a later box

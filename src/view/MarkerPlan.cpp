@@ -1,5 +1,5 @@
-#include "core/Rounding.h"
 #include "view/MarkerPlan.h"
+#include "core/Rounding.h"
 
 #include "view/TraceMapping.h"
 
@@ -18,7 +18,8 @@ bool isFreeFor(const Capture& capture, const ViewState& view, int32_t position, 
 
 }  // namespace
 
-MarkerPlan markerPlan(const Capture& capture, const ViewState& view, int32_t old_Marker, int32_t new_Marker, uint8_t Nummer)
+MarkerPlan markerPlan(const Capture& capture, const ViewState& view, int32_t old_Marker, int32_t new_Marker,
+                      uint8_t Nummer)
 {
     MarkerPlan plan;
     plan.Nummer = Nummer;

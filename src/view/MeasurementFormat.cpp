@@ -30,5 +30,5 @@ QString formatMeasurement(double value, const QLocale& locale)
     const qint64 billionths = std::llround(value * 1e9);
     const qint64 thousandths = (billionths + 500'000) / 1'000'000;
     return QString::number(thousandths / 1000) + locale.decimalPoint()
-         + QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+           + QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
 }

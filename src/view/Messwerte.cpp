@@ -1,5 +1,5 @@
-#include "core/Rounding.h"
 #include "view/Messwerte.h"
+#include "core/Rounding.h"
 
 #include "view/Bin.h"
 #include "view/MeasurementFormat.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Capture.h"
-#include "view/ViewState.h"
 #include "view/ViewColour.h"
+#include "view/ViewState.h"
 
 #include <QLocale>
 #include <QString>

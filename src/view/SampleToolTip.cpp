@@ -10,8 +10,8 @@
 
 namespace {
 
-/// "+1,250 µs": the distance from the trigger in the capture's sample period; "0,000 ns" on the trigger. Empty without a
-/// known sample period.
+/// "+1,250 µs": the distance from the trigger in the capture's sample period; "0,000 ns" on the trigger. Empty without
+/// a known sample period.
 QString timeFromTrigger(const Capture& capture, int sample, const QLocale& locale)
 {
     const double period = capture.Takt_Zeit;
@@ -25,8 +25,8 @@ QString timeFromTrigger(const Capture& capture, int sample, const QLocale& local
 
 }  // namespace
 
-QString sampleToolTip(const Capture& capture, const ViewState& view, double X, double Y, const std::array<bool, 8>& shown,
-                      const std::array<QString, 8>& names, const QLocale& locale)
+QString sampleToolTip(const Capture& capture, const ViewState& view, double X, double Y,
+                      const std::array<bool, 8>& shown, const std::array<QString, 8>& names, const QLocale& locale)
 {
     const std::optional<int> sample = sampleUnderPointer(capture, view, X);
     if (!sample)

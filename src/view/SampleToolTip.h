@@ -13,5 +13,5 @@
 /// sign in the readouts' units and number format, its value in binary and hex;
 /// over the row of a shown channel also the channel's name and level. Empty
 /// where there is no sample (no aligned capture, beside the capture).
-QString sampleToolTip(const Capture& capture, const ViewState& view, double X, double Y, const std::array<bool, 8>& shown,
-                      const std::array<QString, 8>& names, const QLocale& locale);
+QString sampleToolTip(const Capture& capture, const ViewState& view, double X, double Y,
+                      const std::array<bool, 8>& shown, const std::array<QString, 8>& names, const QLocale& locale);

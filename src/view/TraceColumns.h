@@ -2,8 +2,8 @@
 
 #include "core/Capture.h"
 #include "view/EdgeSummary.h"
-#include "view/ViewState.h"
 #include "view/SurfaceScale.h"
+#include "view/ViewState.h"
 
 #include <cstdint>
 #include <vector>

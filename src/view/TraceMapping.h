@@ -15,8 +15,8 @@
 struct TraceMapping {
     static constexpr int Height = 25;  ///< bottom edge of the area, in rows of y
 
-    int b = 0;  ///< window width in samples: Sample_Anzahl \ Zoom
-    int W = 0;  ///< sample index at the left edge (x = 0)
+    int b = 0;                   ///< window width in samples: Sample_Anzahl \ Zoom
+    int W = 0;                   ///< sample index at the left edge (x = 0)
     bool longPositions = false;  ///< positions of 32 bits rather than the module's 16 (hasLongPositions)
 
     static TraceMapping of(const Capture& capture, const ViewState& view);

@@ -30,7 +30,9 @@ struct ChannelPixels {
 ChannelPixels channelPixels(uint32_t untouched)
 {
     // low, high, low with an edge (falling), high with an edge (rising)
-    return {{untouched, Yellow, White, Yellow}, {untouched, untouched, White, Yellow}, {White, untouched, White, Yellow}};
+    return {{untouched, Yellow, White, Yellow},
+            {untouched, untouched, White, Yellow},
+            {White, untouched, White, Yellow}};
 }
 
 /// Adds the row of `count` pixels at `pixels[offset]` as runs over the rows

@@ -1,5 +1,5 @@
-#include "core/Rounding.h"
 #include "view/TraceSegments.h"
+#include "core/Rounding.h"
 
 #include "view/TraceMapping.h"
 
@@ -37,7 +37,7 @@ TraceSegment edgeLine(int x, int channel, bool rising)
 }  // namespace
 
 std::vector<TraceSegment> traceSegments(const Capture& capture, const ViewState& view, const ChannelSelection& shown,
-                                              int X_Anfang, int X_Ende)
+                                        int X_Anfang, int X_Ende)
 {
     const TraceMapping mapping = TraceMapping::of(capture, view);
     std::vector<TraceSegment> segments;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Capture.h"
-#include "view/ViewState.h"
 #include "view/ViewColour.h"
+#include "view/ViewState.h"
 
 #include <array>
 #include <vector>
@@ -42,4 +42,4 @@ struct TraceSegment {
 /// This is the literal per-sample drawing: the reference that the window's
 /// drawing (TraceColumns, TracePixels) is tested and measured against.
 std::vector<TraceSegment> traceSegments(const Capture& capture, const ViewState& view, const ChannelSelection& shown,
-                                              int X_Anfang, int X_Ende);
+                                        int X_Anfang, int X_Ende);

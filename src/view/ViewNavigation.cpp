@@ -45,7 +45,8 @@ std::optional<int> sampleUnderPointer(const Capture& capture, const ViewState& v
 
 bool zoomAbout(const Capture& capture, ViewState& view, double pointerFraction, bool in)
 {
-    const std::optional<int> sample = sampleUnderPointer(capture, view, pointerFraction * TraceMapping::of(capture, view).width());
+    const std::optional<int> sample
+        = sampleUnderPointer(capture, view, pointerFraction * TraceMapping::of(capture, view).width());
     if (!(in ? zoomIn(capture, view) : zoomOut(view)))
         return false;
     if (!sample)

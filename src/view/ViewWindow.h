@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Capture.h"
-#include "view/ViewState.h"
 #include "view/TraceSegments.h"
+#include "view/ViewState.h"
 
 /// The window of a full redraw (`Update_View`): b samples centred on
 /// Anzeige_Pos, pushed back inside the capture when it reaches past either end.

@@ -23,9 +23,9 @@ void Start::Lock_Controls()
         Kanal[n]->setEnabled(false);
         T_Kanal[n]->setEnabled(false);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             B_Pretrigger, B_Sampletime, B_Rev, B_For, B_Zoom0, B_Zoom1, B_ZoomX, B_Clear_Trigger, B_Kanal_alle,
-             B_Triggertime_Wert, B_Triggertime, C_1_Pos, C_2_Pos, B_Start})
+    for (QWidget* control : std::initializer_list<QWidget*>{B_Pretrigger, B_Sampletime, B_Rev, B_For, B_Zoom0, B_Zoom1,
+                                                            B_ZoomX, B_Clear_Trigger, B_Kanal_alle, B_Triggertime_Wert,
+                                                            B_Triggertime, C_1_Pos, C_2_Pos, B_Start})
         control->setEnabled(false);
     // The trigger position box stays usable: it only centres the view on the trigger.
     B_Stop->setEnabled(true);
@@ -38,9 +38,9 @@ void Start::Unlock_Controls()
         Kanal[n]->setEnabled(true);
         T_Kanal[n]->setEnabled(true);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{B_Pretrigger, B_Sampletime, B_Rev, C_1_Pos, B_For,
-                                                            C_2_Pos, B_Zoom0, B_Zoom1, B_ZoomX, B_Clear_Trigger,
-                                                            B_Kanal_alle, B_Start})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{B_Pretrigger, B_Sampletime, B_Rev, C_1_Pos, B_For, C_2_Pos, B_Zoom0, B_Zoom1,
+                                         B_ZoomX, B_Clear_Trigger, B_Kanal_alle, B_Start})
         control->setEnabled(true);
     B_Stop->setEnabled(false);
     focusSamplebox();

@@ -1,10 +1,10 @@
 #include "window/DecodeSpi.h"
 
+#include "decode/SpiDecoder.h"
 #include "view/TraceView.h"
+#include "window/ToolTips.h"
 #include "window/UserDialogs.h"
 #include "window/Widgets.h"
-#include "window/ToolTips.h"
-#include "decode/SpiDecoder.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -50,7 +50,9 @@ uint8_t chosenMask(const QComboBox* list)
 }  // namespace
 
 Decode_SPI::Decode_SPI(const TraceView& view, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_view(view), m_dialogs(dialogs)
+    : QDialog(parent)
+    , m_view(view)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Decode_SPI"));
     setWindowTitle(QStringLiteral("SPI"));
@@ -62,8 +64,8 @@ Decode_SPI::Decode_SPI(const TraceView& view, UserDialogs& dialogs, QWidget* par
     F_SPI = make<QGroupBox>(this, QStringLiteral("F_SPI"), 120, 240, 3735, 3735, QStringLiteral("SPI Decoder"));
     B_SPI_Mode = labelledList(F_SPI, QStringLiteral("B_SPI_Mode"), QStringLiteral("T_SPI_Mode"),
                               QStringLiteral("SPI-Mode"), 600, 1095, 360, T_SPI_Mode);
-    B_SPI_SCK = labelledList(F_SPI, QStringLiteral("B_SPI_SCK"), QStringLiteral("T_SPI_SCK"),
-                             QStringLiteral("SPI-SCK"), 600, 1095, 960, T_SPI_SCK);
+    B_SPI_SCK = labelledList(F_SPI, QStringLiteral("B_SPI_SCK"), QStringLiteral("T_SPI_SCK"), QStringLiteral("SPI-SCK"),
+                             600, 1095, 960, T_SPI_SCK);
     B_SPI_MOSI = labelledList(F_SPI, QStringLiteral("B_SPI_MOSI"), QStringLiteral("T_SPI_MOSI"),
                               QStringLiteral("SPI-MOSI"), 600, 1095, 1560, T_SPI_MOSI);
     B_SPI_MISO = labelledList(F_SPI, QStringLiteral("B_SPI_MISO"), QStringLiteral("T_SPI_MISO"),
@@ -75,8 +77,8 @@ Decode_SPI::Decode_SPI(const TraceView& view, UserDialogs& dialogs, QWidget* par
     fill(B_SPI_Mode, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     fill(B_SPI_Darstellung, {QStringLiteral("Binär"), QStringLiteral("Hex"), QStringLiteral("Dezimal")});
 
-    F_SPI_Aktion =
-        make<QGroupBox>(this, QStringLiteral("F_SPI_Aktion"), 120, 4080, 3735, 975, QStringLiteral("Aktion"));
+    F_SPI_Aktion
+        = make<QGroupBox>(this, QStringLiteral("F_SPI_Aktion"), 120, 4080, 3735, 975, QStringLiteral("Aktion"));
     B_SPI_Decode = boldButton(F_SPI_Aktion, QStringLiteral("B_SPI_Decode"), QStringLiteral("Decode"), 360);
     B_SPI_Stop = boldButton(F_SPI_Aktion, QStringLiteral("B_SPI_Stop"), QStringLiteral("Ende"), 2160);
 
@@ -118,6 +120,7 @@ void Decode_SPI::B_SPI_Decode_Click()
     request.mode = B_SPI_Mode->currentData().toInt();
     request.masks = {chosenMask(B_SPI_SCK), chosenMask(B_SPI_MOSI), chosenMask(B_SPI_MISO)};
     request.format = static_cast<SpiNumberFormat>(B_SPI_Darstellung->currentData().toInt());
-    for (const QString& text : decodeSpi(m_view.capture(), {m_view.state().Marker1_Pos, m_view.state().Marker2_Pos}, request))
+    for (const QString& text :
+         decodeSpi(m_view.capture(), {m_view.state().Marker1_Pos, m_view.state().Marker2_Pos}, request))
         m_dialogs.message(text);
 }

@@ -64,8 +64,8 @@ QVariant HistoryTable::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[ColumnCount] = {"Nr.",       "Zeit",       "Abtastzeit", "Trigger",
-                                                    "Markiert",  "Angeheftet", "Referenz",   "Bezeichnung"};
+    static const char* const titles[ColumnCount]
+        = {"Nr.", "Zeit", "Abtastzeit", "Trigger", "Markiert", "Angeheftet", "Referenz", "Bezeichnung"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }
 

@@ -59,7 +59,7 @@ private:
     QPushButton* m_flag;
     QLineEdit* m_label;
     QPushButton* m_reference;
-    QSpinBox* m_limit;  ///< the size limit in MB, 0 for none
+    QSpinBox* m_limit;          ///< the size limit in MB, 0 for none
     bool m_refreshing = false;  ///< the list's selection is being set, not chosen
 };
 

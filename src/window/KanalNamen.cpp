@@ -1,8 +1,8 @@
 #include "window/KanalNamen.h"
 
-#include "window/Widgets.h"
-#include "window/ToolTips.h"
 #include "files/ProfileFile.h"
+#include "window/ToolTips.h"
+#include "window/Widgets.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -40,7 +40,8 @@ QPushButton* boldButton(QWidget* parent, const QString& name, const QString& cap
 
 }  // namespace
 
-Kanal_Namen::Kanal_Namen(QWidget* parent) : QDialog(parent)
+Kanal_Namen::Kanal_Namen(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("Kanal_Namen"));
     setWindowTitle(QStringLiteral("Profil"));
@@ -49,8 +50,8 @@ Kanal_Namen::Kanal_Namen(QWidget* parent) : QDialog(parent)
     setFont(widgets::font(8.25, false));
     setFixedSize(px(3570), px(4800));
 
-    Projektname =
-        make<QGroupBox>(this, QStringLiteral("Projektname"), 120, 120, 3375, 615, QStringLiteral("Profilname"));
+    Projektname
+        = make<QGroupBox>(this, QStringLiteral("Projektname"), 120, 120, 3375, 615, QStringLiteral("Profilname"));
     Projekt_Name = make<QLineEdit>(Projektname, QStringLiteral("Projekt_Name"), 1320, 240, 1935, 285);
     Projekt_Name->setText(QStringLiteral("Profil"));
     Label9 = boldLabel(Projektname, QStringLiteral("Label9"), QStringLiteral("Name"), 360, 240, 855, 375, Projekt_Name);

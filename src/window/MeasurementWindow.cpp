@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename T>
-T* named(const QString& name)
+template <typename T> T* named(const QString& name)
 {
     auto* widget = new T;
     widget->setObjectName(name);
@@ -91,7 +90,8 @@ bool sameBins(const PulseHistogram& a, const PulseHistogram& b)
 }  // namespace
 
 MeasurementWindow::MeasurementWindow(const TraceView& traceView, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_traceView(traceView)
+    : QWidget(parent, Qt::Window)
+    , m_traceView(traceView)
 {
     setObjectName(QStringLiteral("Messungen"));
     setWindowTitle(QStringLiteral("Messungen"));
@@ -173,9 +173,9 @@ void MeasurementWindow::refresh(const std::array<bool, 8>& kanalShown, const std
         return;
     }
     const MeasuredRange range = measuredRange(capture, m_traceView.state());
-    m_range->setText((range.betweenMarkers ? QStringLiteral("Zwischen Marker 1 und Marker 2")
-                                           : QStringLiteral("Ganze Aufzeichnung"))
-                     + QStringLiteral(" (Samples %1 bis %2)").arg(range.samples.from).arg(range.samples.to));
+    m_range->setText(
+        (range.betweenMarkers ? QStringLiteral("Zwischen Marker 1 und Marker 2") : QStringLiteral("Ganze Aufzeichnung"))
+        + QStringLiteral(" (Samples %1 bis %2)").arg(range.samples.from).arg(range.samples.to));
     const std::vector<int> channels = shownChannels();
     fillTable(range.samples, channels);
     const int count = findGlitches(capture, channels, glitchWidth()).count();
@@ -195,8 +195,7 @@ std::vector<int> MeasurementWindow::shownChannels() const
 
 void MeasurementWindow::fillTable(SampleRange range, const std::vector<int>& channels)
 {
-    const std::vector<MeasuredChannel> rows =
-        measureChannels(m_traceView.capture(), channels, range, glitchWidth());
+    const std::vector<MeasuredChannel> rows = measureChannels(m_traceView.capture(), channels, range, glitchWidth());
     m_table->clearSpans();
     m_table->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row) {
@@ -272,9 +271,10 @@ void MeasurementWindow::showChosenPulse()
         return;
     }
     if (!m_chosenPulse) {
-        m_bin->setText(QStringLiteral("%1 %2 in der ganzen Aufzeichnung; ein Klick auf einen Balken zeigt seinen ersten Puls")
-                           .arg(histogram.pulseCount())
-                           .arg(kindName(histogram.kind)));
+        m_bin->setText(
+            QStringLiteral("%1 %2 in der ganzen Aufzeichnung; ein Klick auf einen Balken zeigt seinen ersten Puls")
+                .arg(histogram.pulseCount())
+                .arg(kindName(histogram.kind)));
         return;
     }
     const HistogramBin& bin = histogram.bins[size_t(m_chosenBin)];

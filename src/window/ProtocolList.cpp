@@ -1,13 +1,13 @@
 #include "window/ProtocolList.h"
 
 #include "core/Capture.h"
-#include "view/TraceView.h"
-#include "window/ToolTips.h"
-#include "window/UserDialogs.h"
 #include "files/CaptureExport.h"
 #include "files/CheckedSave.h"
 #include "history/HistorySearch.h"
 #include "history/HistoryStore.h"
+#include "view/TraceView.h"
+#include "window/ToolTips.h"
+#include "window/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,18 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QShortcut>
-#include <QStandardItemModel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-template <typename T>
-T* named(const QString& name, QWidget* parent = nullptr)
+template <typename T> T* named(const QString& name, QWidget* parent = nullptr)
 {
     auto* widget = new T(parent);
     widget->setObjectName(name);
@@ -53,7 +52,9 @@ int channelOf(const QComboBox* list)
 }  // namespace
 
 ProtocolList::ProtocolList(const TraceView& traceView, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_traceView(traceView), m_dialogs(dialogs)
+    : QWidget(parent, Qt::Window)
+    , m_traceView(traceView)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Protokoll_Liste"));
     setWindowTitle(QStringLiteral("Protokoll-Liste"));
@@ -63,8 +64,8 @@ ProtocolList::ProtocolList(const TraceView& traceView, UserDialogs& dialogs, QWi
 
 void ProtocolList::buildControls()
 {
-    m_protocol = listOf(QStringLiteral("B_Protokoll"),
-                        {QStringLiteral("SPI"), QStringLiteral("UART"), QStringLiteral("I²C")});
+    m_protocol
+        = listOf(QStringLiteral("B_Protokoll"), {QStringLiteral("SPI"), QStringLiteral("UART"), QStringLiteral("I²C")});
     m_pages = named<QStackedWidget>(QStringLiteral("Optionen"));
 
     const auto page = [this] {
@@ -90,9 +91,9 @@ void ProtocolList::buildControls()
     uart->addRow(QStringLiteral("Datenbits"), m_dataBits = named<QSpinBox>(QStringLiteral("B_Bits")));
     m_dataBits->setRange(5, 9);
     m_dataBits->setValue(uartDefaults.dataBits);
-    uart->addRow(QStringLiteral("Parität"), m_parity = listOf(QStringLiteral("B_Parity"),
-                                                                {QStringLiteral("keine"), QStringLiteral("gerade"),
-                                                                 QStringLiteral("ungerade")}));
+    uart->addRow(QStringLiteral("Parität"),
+                 m_parity = listOf(QStringLiteral("B_Parity"),
+                                   {QStringLiteral("keine"), QStringLiteral("gerade"), QStringLiteral("ungerade")}));
     uart->addRow(QStringLiteral("Stoppbits"), m_stopBits = listOf(QStringLiteral("B_Stop"), {"1", "2"}));
     uart->addRow(m_inverted = named<QCheckBox>(QStringLiteral("B_Inverted")));
     m_inverted->setText(QStringLiteral("invertiert"));
@@ -103,7 +104,7 @@ void ProtocolList::buildControls()
     connect(m_protocol, &QComboBox::currentIndexChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
     m_radix = listOf(QStringLiteral("B_Darstellung"), {QStringLiteral("Hex"), QStringLiteral("Dezimal"),
-                                                        QStringLiteral("Binär"), QStringLiteral("ASCII")});
+                                                       QStringLiteral("Binär"), QStringLiteral("ASCII")});
     // Characters are what a serial line carries; the other buses show numbers.
     const auto offerAscii = [this](int protocol) {
         auto* entries = static_cast<QStandardItemModel*>(m_radix->model());
@@ -204,9 +205,9 @@ void ProtocolList::openWith(const std::array<bool, 8>& kanalShown, const std::ar
     const SpiBusOptions spi;
     const UartOptions uart;
     const I2cOptions i2c;
-    const std::pair<QComboBox*, int> lists[] = {{m_sck, spi.sck}, {m_mosi, spi.mosi}, {m_miso, spi.miso},
-                                                {m_cs, spi.cs},   {m_rx, uart.rx},    {m_scl, i2c.scl},
-                                                {m_sda, i2c.sda}};
+    const std::pair<QComboBox*, int> lists[]
+        = {{m_sck, spi.sck}, {m_mosi, spi.mosi}, {m_miso, spi.miso}, {m_cs, spi.cs},
+           {m_rx, uart.rx},  {m_scl, i2c.scl},   {m_sda, i2c.sda}};
     for (const auto& [list, fallback] : lists) {
         // The choice stays while its channel is offered; at first the usual wiring.
         const int chosen = list->count() > 0 ? channelOf(list) : fallback;
@@ -331,13 +332,14 @@ void ProtocolList::searchHistoryFile()
     HistoryStore store;
     QString error = store.open(path, HistoryStore::Access::ReadOnly);
     setCursor(Qt::WaitCursor);
-    const std::vector<CaptureWithHits> found =
-        error.isEmpty() ? capturesWithHits(store, chosenOptions(), *query.value, error) : std::vector<CaptureWithHits>{};
+    const std::vector<CaptureWithHits> found = error.isEmpty()
+                                                   ? capturesWithHits(store, chosenOptions(), *query.value, error)
+                                                   : std::vector<CaptureWithHits>{};
     unsetCursor();
     for (const CaptureWithHits& capture : found) {
-        const QString time = capture.arrivedAt.isValid()
-                                 ? locale().toString(capture.arrivedAt.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                                 : QStringLiteral("ohne Zeit");
+        const QString time = capture.arrivedAt.isValid() ? locale().toString(capture.arrivedAt.toLocalTime(),
+                                                                             QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                                                         : QStringLiteral("ohne Zeit");
         auto* item = new QListWidgetItem(
             QStringLiteral("Nr. %1   %2   %3 Treffer").arg(capture.number).arg(time).arg(capture.hitCount),
             m_historyHits);
@@ -350,7 +352,8 @@ void ProtocolList::showHits()
 {
     QItemSelection selection;
     for (const WordHit& hit : m_hits)
-        selection.select(m_table.index(hit.index, 0), m_table.index(hit.index + hit.count - 1, m_table.columnCount() - 1));
+        selection.select(m_table.index(hit.index, 0),
+                         m_table.index(hit.index + hit.count - 1, m_table.columnCount() - 1));
     m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 

@@ -108,11 +108,11 @@ private:
     QTableView* m_view;
     QLabel* m_note;
 
-    std::optional<BusOptions> m_setUp;   ///< the set-up of the last decode
-    Capture m_tableCapture;              ///< what the table was decoded from
-    std::vector<DecodedWord> m_words;    ///< the table's words
-    std::vector<WordHit> m_hits;         ///< the search hits in m_words
-    int m_currentHit = -1;               ///< index in m_hits of the hit last gone to
+    std::optional<BusOptions> m_setUp;      ///< the set-up of the last decode
+    Capture m_tableCapture;                 ///< what the table was decoded from
+    std::vector<DecodedWord> m_words;       ///< the table's words
+    std::vector<WordHit> m_hits;            ///< the search hits in m_words
+    int m_currentHit = -1;                  ///< index in m_hits of the hit last gone to
     std::optional<Capture> m_otherCapture;  ///< another capture whose words are drawn
     std::vector<DecodedWord> m_otherWords;
 };

@@ -11,7 +11,10 @@ class QWidget;
 /// (the same filter) during this run; the first one in the working directory.
 class QtUserDialogs : public UserDialogs {
 public:
-    explicit QtUserDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit QtUserDialogs(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text) override;

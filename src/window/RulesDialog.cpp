@@ -44,7 +44,9 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
 }  // namespace
 
 RulesDialog::RulesDialog(const TraceView& traceView, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_traceView(traceView), m_dialogs(dialogs)
+    : QWidget(parent, Qt::Window)
+    , m_traceView(traceView)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Regeln"));
     setWindowTitle(QStringLiteral("Regeln"));
@@ -69,8 +71,9 @@ void RulesDialog::buildControls()
                         QStringLiteral("Die geprüften Regeln als Regeldatei speichern"));
     auto* check = button(QStringLiteral("B_Pruefen"), QStringLiteral("Prüfen"),
                          QStringLiteral("Den Text als Regeldatei lesen und einen Fehler mit seiner Zeile zeigen"));
-    auto* reference = button(QStringLiteral("B_Referenz"), QStringLiteral("Als Referenz"),
-                             QStringLiteral("Die angezeigte Aufzeichnung wird die Referenz, mit der »differs« vergleicht"));
+    auto* reference
+        = button(QStringLiteral("B_Referenz"), QStringLiteral("Als Referenz"),
+                 QStringLiteral("Die angezeigte Aufzeichnung wird die Referenz, mit der »differs« vergleicht"));
     m_referenceText = new QLabel(QStringLiteral("Keine Referenz"));
     m_referenceText->setObjectName(QStringLiteral("Referenz"));
     m_judging = new QCheckBox(QStringLiteral("Jede Aufzeichnung prüfen"));

@@ -1,22 +1,22 @@
 // The main window's life cycle: construction, start-up and shutdown.
 #include "window/Start.h"
 
+#include "history/HistoryBrowser.h"
 #include "window/DecodeSpi.h"
-#include "window/KanalNamen.h"
-#include "window/MeasurementWindow.h"
 #include "window/DrawSurface.h"
 #include "window/HistoryWindow.h"
 #include "window/ImportChannelsDialog.h"
+#include "window/KanalNamen.h"
+#include "window/MeasurementWindow.h"
 #include "window/ProtocolList.h"
-#include "history/HistoryBrowser.h"
 #include "window/RulesDialog.h"
 #include "window/ToolTips.h"
 #include "window/TrendWindow.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

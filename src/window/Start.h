@@ -141,8 +141,8 @@ private:
     /// module's conversation and the capture files go by.
     void leaveImport();
     std::unique_ptr<ImportChannelsDialog> importChannelsDialog;
-    QString importChannelsPath;                   ///< the file the channel choice is for
-    std::optional<Capture> moduleBeforeImport;    ///< the module capture an import replaced
+    QString importChannelsPath;                 ///< the file the channel choice is for
+    std::optional<Capture> moduleBeforeImport;  ///< the module capture an import replaced
 
     // --- exports (StartExport.cpp) ------------------------------------------------
     void buildExportMenu(QMenu* menu);
@@ -212,8 +212,8 @@ private:
     std::unique_ptr<HistoryWindow> historyWindow;
     std::optional<CaptureDiff> differences;  ///< of the shown capture; nothing when not compared
     QString differencesReadout;
-    QDateTime differencesOf;                 ///< arrival of the capture compared
-    std::optional<int32_t> differenceCursor; ///< sample of the difference D last went to
+    QDateTime differencesOf;                  ///< arrival of the capture compared
+    std::optional<int32_t> differenceCursor;  ///< sample of the difference D last went to
     bool toldOfRemovals = false;
 
     // --- control locking -----------------------------------------------------------

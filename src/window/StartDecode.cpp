@@ -3,8 +3,8 @@
 
 #include "view/PositionRounding.h"
 
-#include "window/DecodeSpi.h"
 #include "history/HistoryBrowser.h"
+#include "window/DecodeSpi.h"
 #include "window/ProtocolList.h"
 
 #include <QCheckBox>

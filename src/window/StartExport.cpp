@@ -2,10 +2,10 @@
 // window as a picture.
 #include "window/Start.h"
 
-#include "window/UserDialogs.h"
 #include "files/CaptureExport.h"
 #include "files/CheckedSave.h"
 #include "files/ProfileFile.h"
+#include "window/UserDialogs.h"
 
 #include <QAction>
 #include <QBuffer>

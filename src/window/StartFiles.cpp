@@ -3,7 +3,6 @@
 #include "window/Start.h"
 
 #include "acquisition/DemoData.h"
-#include "window/UserDialogs.h"
 #include "files/CaptureFile.h"
 #include "files/CheckedSave.h"
 #include "files/ModuleFileFit.h"
@@ -11,6 +10,7 @@
 #include "view/ViewWindow.h"
 #include "window/DrawSurface.h"
 #include "window/KanalNamen.h"
+#include "window/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -239,8 +239,8 @@ void Start::jumpToDifference(bool forward)
     if (!differences || !view().Flag_Anzeige)
         return;
     const int32_t from = differenceCursor.value_or(forward ? -1 : capture().Sample_Anzahl);
-    const std::optional<int32_t> found = forward ? differences->nextDifference(from)
-                                                 : differences->previousDifference(from);
+    const std::optional<int32_t> found
+        = forward ? differences->nextDifference(from) : differences->previousDifference(from);
     if (!found)
         return;
     differenceCursor = *found;
@@ -252,7 +252,8 @@ void Start::jumpToDifference(bool forward)
             channels << QString::number(range.channel);
     }
     if (historyWindow)
-        historyWindow->showComparison(differencesReadout + QStringLiteral("; Unterschied bei Sample %1 (Kanal %2)")
-                                                               .arg(*found)
-                                                               .arg(channels.join(QStringLiteral(", "))));
+        historyWindow->showComparison(differencesReadout
+                                      + QStringLiteral("; Unterschied bei Sample %1 (Kanal %2)")
+                                            .arg(*found)
+                                            .arg(channels.join(QStringLiteral(", "))));
 }

@@ -1,8 +1,8 @@
 // Builds the main window's controls at their places (twips, 15 per pixel),
 // with their captions, list entries, colours, fonts and initial states.
+#include "window/DrawSurface.h"
 #include "window/Start.h"
 #include "window/Widgets.h"
-#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,8 +26,7 @@ const QColor grey(128, 128, 128);
 const QColor darkGrey(64, 64, 64);
 
 /// Frames use 8.25 pt regular, controls 9.75 pt bold unless given otherwise.
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height)
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
 {
     auto* f = make<QGroupBox>(parent, name, left, top, width, height, caption);
     f->setFont(widgets::font(8.25, false));
@@ -42,8 +41,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-              int height, double points = 9.75, bool bold = true)
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height,
+              double points = 9.75, bool bold = true)
 {
     auto* l = make<QLabel>(parent, name, left, top, width, height, caption);
     l->setFont(widgets::font(points, bold));
@@ -126,21 +125,20 @@ void Start::buildColumns(QWidget* central)
         T_Kanal[n] = list(F_Trigger, QStringLiteral("T_Kanal(%1)").arg(n), 120, top, 615, 360,
                           {QStringLiteral("X"), QStringLiteral("H"), QStringLiteral("L")}, data);
         T_Kanal[n]->setAccessibleName(QStringLiteral("Trigger Kanal %1").arg(n));
-        Kanal[n] = make<QCheckBox>(F_Kanal, QStringLiteral("Kanal(%1)").arg(n), 240, top, 495, 375,
-                                   QString::number(n));
+        Kanal[n] = make<QCheckBox>(F_Kanal, QStringLiteral("Kanal(%1)").arg(n), 240, top, 495, 375, QString::number(n));
         Kanal[n]->setFont(widgets::font(9.75, true));
         Kanal[n]->setChecked(true);
     }
     B_Clear_Trigger = button(F_Trigger, QStringLiteral("B_Clear_Trigger"), QStringLiteral("X"), 120, 6360, 615, 375);
     B_Kanal_alle = button(F_Kanal, QStringLiteral("B_Kanal_alle"), QStringLiteral("CLR"), 120, 6360, 615, 375);
 
-    auto* F_Samplesetup = frame(central, QStringLiteral("F_Samplesetup"), QStringLiteral(" Samplesetup"), 120, 8880,
-                                4095, 1215);
-    B_Pretrigger = list(F_Samplesetup, QStringLiteral("B_Pretrigger"), 480, 480, 1455, 360,
-                        {QStringLiteral("  0,0%"), QStringLiteral(" 12,5%"), QStringLiteral(" 25,0%"),
-                         QStringLiteral(" 37,5%"), QStringLiteral(" 50,0%"), QStringLiteral(" 62,5%"),
-                         QStringLiteral(" 75,0%"), QStringLiteral(" 87,5%")},
-                        {8, 7, 6, 5, 4, 3, 2, 1});
+    auto* F_Samplesetup
+        = frame(central, QStringLiteral("F_Samplesetup"), QStringLiteral(" Samplesetup"), 120, 8880, 4095, 1215);
+    B_Pretrigger
+        = list(F_Samplesetup, QStringLiteral("B_Pretrigger"), 480, 480, 1455, 360,
+               {QStringLiteral("  0,0%"), QStringLiteral(" 12,5%"), QStringLiteral(" 25,0%"), QStringLiteral(" 37,5%"),
+                QStringLiteral(" 50,0%"), QStringLiteral(" 62,5%"), QStringLiteral(" 75,0%"), QStringLiteral(" 87,5%")},
+               {8, 7, 6, 5, 4, 3, 2, 1});
     B_Pretrigger->setAccessibleName(QStringLiteral("Pretrigger"));
     B_Sampletime = list(F_Samplesetup, QStringLiteral("B_Sampletime"), 2280, 480, 1455, 360,
                         {QStringLiteral("  12,5ns"), QStringLiteral("    25ns"), QStringLiteral("    50ns"),
@@ -172,8 +170,8 @@ void Start::buildTraceArea(QWidget* central)
     widgets::textColour(Demotext, QColor(255, 0, 0));
 
     for (int n = 0; n < 8; ++n) {
-        Kanaltext[n] = label(Samplebox, QStringLiteral("Kanaltext(%1)").arg(n), QStringLiteral("Kanal %1").arg(n),
-                             120, 480 + 720 * (7 - n), 1575, 255, 8.25, false);
+        Kanaltext[n] = label(Samplebox, QStringLiteral("Kanaltext(%1)").arg(n), QStringLiteral("Kanal %1").arg(n), 120,
+                             480 + 720 * (7 - n), 1575, 255, 8.25, false);
         widgets::textColour(Kanaltext[n], silver);
     }
     // The lower borders of the eight channel rows, 720 twips apart.
@@ -196,8 +194,8 @@ void Start::buildTraceArea(QWidget* central)
     HW_Text = label(F_Hardware, QStringLiteral("HW_Text"), QStringLiteral("Hardware-Test"), 240, 240, 8055, 4455);
     HW_Text->setFrameShape(QFrame::Box);
     HW_Text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    B_HW[1] = button(F_Hardware, QStringLiteral("B_HW(1)"), QStringLiteral("Alle Eingänge offen"), 600, 720, 2775,
-                     375, 8.25);
+    B_HW[1] = button(F_Hardware, QStringLiteral("B_HW(1)"), QStringLiteral("Alle Eingänge offen"), 600, 720, 2775, 375,
+                     8.25);
     B_HW[2] = button(F_Hardware, QStringLiteral("B_HW(2)"), QStringLiteral("Alle Eingänge GND"), 600, 1200, 2775, 375,
                      8.25);
     T_HW[1] = label(F_Hardware, QStringLiteral("T_HW(1)"), QString(), 3600, 840, 4215, 255, 8.25);
@@ -222,16 +220,16 @@ void Start::buildLowerPanel(QWidget* central)
     F_Form->setFont(widgets::font(12, true));
     F_Form->setFlat(true);
 
-    auto* F_Triggermode =
-        frame(F_Form, QStringLiteral("F_Triggermode"), QStringLiteral("Triggermode"), 120, 7200, 4095, 1695);
-    auto* B_Triggercount =
-        valueBox(F_Triggermode, QStringLiteral("B_Triggercount"), 480, 360, 975, 330, Qt::white, Qt::black);
+    auto* F_Triggermode
+        = frame(F_Form, QStringLiteral("F_Triggermode"), QStringLiteral("Triggermode"), 120, 7200, 4095, 1695);
+    auto* B_Triggercount
+        = valueBox(F_Triggermode, QStringLiteral("B_Triggercount"), 480, 360, 975, 330, Qt::white, Qt::black);
     B_Triggercount->setText(QStringLiteral("0"));
     B_Triggercount->setEnabled(false);
     auto* T_Triggercount = label(F_Triggermode, QStringLiteral("T_Triggercount"), QStringLiteral("Trigger ignorieren"),
                                  1680, 360, 2055, 375);
-    B_Triggertime_Wert = valueBox(F_Triggermode, QStringLiteral("B_Triggertime_Wert"), 480, 960, 975, 330, Qt::white,
-                                  Qt::black);
+    B_Triggertime_Wert
+        = valueBox(F_Triggermode, QStringLiteral("B_Triggertime_Wert"), 480, 960, 975, 330, Qt::white, Qt::black);
     B_Triggertime_Wert->setText(QStringLiteral("0"));
     B_Triggertime_Wert->setEnabled(false);
     B_Triggertime = list(F_Triggermode, QStringLiteral("B_Triggertime"), 1560, 960, 735, 360,
@@ -239,8 +237,8 @@ void Start::buildLowerPanel(QWidget* central)
                           QStringLiteral(" h"), QStringLiteral("  ")},
                          {1, 2, 3, 4, 5, 6});
     B_Triggertime->setEnabled(false);
-    auto* T_Triggertime = label(F_Triggermode, QStringLiteral("T_Triggertime"), QStringLiteral("Wartezeit"), 2640, 960,
-                                1215, 375);
+    auto* T_Triggertime
+        = label(F_Triggermode, QStringLiteral("T_Triggertime"), QStringLiteral("Wartezeit"), 2640, 960, 1215, 375);
 
     auto* F_Position = frame(F_Form, QStringLiteral("F_Position"), QStringLiteral("Position"), 4320, 7200, 1815, 735);
     B_Rev = button(F_Position, QStringLiteral("B_Rev"), QStringLiteral("<"), 120, 240, 735, 375, 12);
@@ -328,18 +326,19 @@ void Start::buildLowerPanel(QWidget* central)
     Frequenz = valueBox(F_Delta_Daten, QStringLiteral("Frequenz"), 5880, 240, 1095, 315, darkGrey, Qt::white);
     Position->setAccessibleName(QStringLiteral("Messpaar"));
     Delta->setAccessibleName(QStringLiteral("Zeit"));
-    Frequenz_Einheit = label(F_Delta_Daten, QStringLiteral("Frequenz_Einheit"), QStringLiteral("Hz"), 7080, 240, 615,
-                             375);
+    Frequenz_Einheit
+        = label(F_Delta_Daten, QStringLiteral("Frequenz_Einheit"), QStringLiteral("Hz"), 7080, 240, 615, 375);
 
-    F_Trigger_Daten = frame(F_Form, QStringLiteral("F_Trigger_Daten"), QStringLiteral("Triggerevent"), 4320, 9480, 7815,
-                            735);
+    F_Trigger_Daten
+        = frame(F_Form, QStringLiteral("F_Trigger_Daten"), QStringLiteral("Triggerevent"), 4320, 9480, 7815, 735);
     auto* Label3 = label(F_Trigger_Daten, QStringLiteral("Label3"), QStringLiteral("Zeit seit letztem Trigger"), 360,
                          240, 2775, 375);
-    B_Trigger_Time = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Time"), 3000, 240, 855, 315, silver, Qt::black);
-    B_Trigger_Masseinheit = label(F_Trigger_Daten, QStringLiteral("B_Trigger_Masseinheit"), QStringLiteral("ms"), 3960,
-                                  240, 615, 375);
-    B_Trigger_Anzahl = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Anzahl"), 4920, 240, 855, 315, Qt::white,
-                                Qt::black);
+    B_Trigger_Time
+        = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Time"), 3000, 240, 855, 315, silver, Qt::black);
+    B_Trigger_Masseinheit
+        = label(F_Trigger_Daten, QStringLiteral("B_Trigger_Masseinheit"), QStringLiteral("ms"), 3960, 240, 615, 375);
+    B_Trigger_Anzahl
+        = valueBox(F_Trigger_Daten, QStringLiteral("B_Trigger_Anzahl"), 4920, 240, 855, 315, Qt::white, Qt::black);
     auto* T_Trigger_Anzahl = label(F_Trigger_Daten, QStringLiteral("T_Trigger_Anzahl"), QStringLiteral("Triggeranzahl"),
                                    5880, 240, 1575, 375);
     B_Trigger_Time->setAccessibleName(Label3->text());
@@ -363,13 +362,13 @@ void Start::buildMenus()
     LA_Load = entry(LA_Menue[0], QStringLiteral("LA_Load"), QStringLiteral("Laden"));
     LA_Save = entry(LA_Menue[0], QStringLiteral("LA_Save"), QStringLiteral("Speichern"));
     buildExportMenu(LA_Menue[0]);
-    connect(entry(LA_Menue[0], QStringLiteral("LA_Import"), QStringLiteral("Importieren …")), &QAction::triggered,
-            this, &Start::LA_Import_Click);
+    connect(entry(LA_Menue[0], QStringLiteral("LA_Import"), QStringLiteral("Importieren …")), &QAction::triggered, this,
+            &Start::LA_Import_Click);
     separator(LA_Menue[0], QStringLiteral("Leer_Datei(0)"));
     connect(entry(LA_Menue[0], QStringLiteral("Verlauf_Oeffnen"), QStringLiteral("Verlauf öffnen …")),
             &QAction::triggered, this, &Start::Verlauf_Oeffnen_Click);
-    connect(entry(LA_Menue[0], QStringLiteral("Neuer_Verlauf"), QStringLiteral("Neuer Verlauf …")),
-            &QAction::triggered, this, &Start::Neuer_Verlauf_Click);
+    connect(entry(LA_Menue[0], QStringLiteral("Neuer_Verlauf"), QStringLiteral("Neuer Verlauf …")), &QAction::triggered,
+            this, &Start::Neuer_Verlauf_Click);
     separator(LA_Menue[0], QStringLiteral("Leer_Verlauf"));
     LA_Exit = entry(LA_Menue[0], QStringLiteral("LA_Exit"), QStringLiteral("Beenden"));
 
@@ -391,7 +390,8 @@ void Start::buildMenus()
     Debug_Einstellungen->setCheckable(true);
     separator(LA_Menue[2], QStringLiteral("Leer_Eintellungen"));
     Laden_Einstellungen = entry(LA_Menue[2], QStringLiteral("Laden_Einstellungen"), QStringLiteral("Laden"));
-    Speichern_Einstellungen = entry(LA_Menue[2], QStringLiteral("Speichern_Einstellungen"), QStringLiteral("Speichern"));
+    Speichern_Einstellungen
+        = entry(LA_Menue[2], QStringLiteral("Speichern_Einstellungen"), QStringLiteral("Speichern"));
 
     LA_Pattern = entry(LA_Menue[3], QStringLiteral("LA_Pattern"), QStringLiteral("Pattern"));
     LA_Hardware = entry(LA_Menue[3], QStringLiteral("LA_Hardware"), QStringLiteral("Hardware"));

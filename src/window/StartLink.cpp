@@ -3,10 +3,10 @@
 #include "window/Start.h"
 
 #include "acquisition/TriggerEventTime.h"
-#include "window/UserDialogs.h"
 #include "link/LinkMessages.h"
 #include "link/SettingsFile.h"
 #include "window/DrawSurface.h"
+#include "window/UserDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

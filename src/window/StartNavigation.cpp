@@ -7,10 +7,10 @@
 
 #include "core/Rounding.h"
 
-#include "window/DrawSurface.h"
 #include "view/SampleToolTip.h"
 #include "view/ViewNavigation.h"
 #include "view/ViewWindow.h"
+#include "window/DrawSurface.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -40,7 +40,8 @@ void Start::judgeByRules(const Capture& captured)
     if (!outcome)
         return;
     for (const RuleOutcome::Save& save : outcome->saves) {
-        const QString name = ruleSaveName(save.rule, rulesDialog->judgedCount(), captured.arrivedAt) + fileExtension(save.format);
+        const QString name
+            = ruleSaveName(save.rule, rulesDialog->judgedCount(), captured.arrivedAt) + fileExtension(save.format);
         if (saveCaptureAs(QDir::current().filePath(name), save.format, currentProfile(), captured, view())
             == CaptureSaveResult::NotSaved)
             dialogs.message(QStringLiteral("Die Aufzeichnung konnte nicht als %1 gespeichert werden.").arg(name));

@@ -6,15 +6,15 @@
 
 #include "core/Rounding.h"
 
-#include "window/Widgets.h"
 #include "view/Annotation.h"
-#include "window/DrawSurface.h"
 #include "view/MarkerPlan.h"
 #include "view/Messwerte.h"
 #include "view/TraceColumns.h"
 #include "view/TraceMapping.h"
 #include "view/TracePixels.h"
 #include "view/ViewWindow.h"
+#include "window/DrawSurface.h"
+#include "window/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -75,8 +75,8 @@ void Start::Draw_Daten(int X_Anfang, int X_Ende)
 
 void Start::Set_Marker(int old_Marker, int new_Marker, int Nummer)
 {
-    const MarkerPlan plan = traceView.placeMarker(clampPosition(capture(), old_Marker), clampPosition(capture(), new_Marker),
-                                            static_cast<uint8_t>(Nummer));
+    const MarkerPlan plan = traceView.placeMarker(clampPosition(capture(), old_Marker),
+                                                  clampPosition(capture(), new_Marker), static_cast<uint8_t>(Nummer));
     if (plan.erase)
         Samplebox->line(plan.erase->x, 0, plan.erase->x, TraceMapping::Height, colourOf(plan.erase->colour));
     if (plan.repaint)

@@ -28,9 +28,9 @@ void TrendView::setTrend(std::vector<TrendPoint> points, Metric metric)
 {
     m_points = std::move(points);
     m_metric = metric;
-    m_byTime = !m_points.empty() && std::all_of(m_points.begin(), m_points.end(),
-                                                [](const TrendPoint& p) { return p.arrivedAt.isValid(); })
-               && m_points.front().arrivedAt < m_points.back().arrivedAt;
+    m_byTime = !m_points.empty() && std::all_of(m_points.begin(), m_points.end(), [](const TrendPoint& p) {
+        return p.arrivedAt.isValid();
+    }) && m_points.front().arrivedAt < m_points.back().arrivedAt;
     bool any = false;
     for (const TrendPoint& point : m_points) {
         if (!point.value)

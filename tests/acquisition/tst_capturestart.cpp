@@ -59,8 +59,8 @@ void TestCaptureStart::frame_data()
         << Awaited::Capture << afterStartUp << TriggerLists{X, L, H, X, X, X, X, X} << 15 << 1
         << Frame{11, 0xFD, 0xF9, 15, 1, 0, 0};
     QTest::newRow("the test pattern keeps code 10 and sends 255 255")
-        << Awaited::TestPattern << Frame{10, 0, 0, 0, 0, 0, 0} << TriggerLists{L, L, L, L, L, L, L, L}
-        << 5 << 8 << Frame{10, 255, 255, 5, 8, 0, 0};
+        << Awaited::TestPattern << Frame{10, 0, 0, 0, 0, 0, 0} << TriggerLists{L, L, L, L, L, L, L, L} << 5 << 8
+        << Frame{10, 255, 255, 5, 8, 0, 0};
     QTest::newRow("a reset sends the trigger bytes of the last capture")
         << Awaited::Identification << Frame{0, 0xFD, 0xF9, 3, 4, 0, 0} << allX << 7 << 6
         << Frame{0, 0xFD, 0xF9, 7, 6, 0, 0};
@@ -68,11 +68,9 @@ void TestCaptureStart::frame_data()
         << Awaited::Identification << afterStartUp << TriggerLists{H, L, H, L, H, L, H, L} << 0 << 8
         << Frame{0, 0, 0, 0, 8, 0, 0};
     QTest::newRow("an input test sends the trigger bytes of the last capture")
-        << Awaited::InputTest << Frame{2, 0xFD, 0xF9, 3, 4, 0, 0} << allX << 5 << 8
-        << Frame{2, 0xFD, 0xF9, 5, 8, 0, 0};
+        << Awaited::InputTest << Frame{2, 0xFD, 0xF9, 3, 4, 0, 0} << allX << 5 << 8 << Frame{2, 0xFD, 0xF9, 5, 8, 0, 0};
     QTest::newRow("a capture after an input test reads the trigger lists again")
-        << Awaited::Capture << Frame{1, 0, 0, 5, 8, 0, 0} << allX << 5 << 8
-        << Frame{11, 255, 255, 5, 8, 0, 0};
+        << Awaited::Capture << Frame{1, 0, 0, 5, 8, 0, 0} << allX << 5 << 8 << Frame{11, 255, 255, 5, 8, 0, 0};
 }
 
 void TestCaptureStart::frame()

@@ -70,8 +70,7 @@ void TestDemoData::pattern_data()
     QTest::newRow("4200 bytes: 262 blocks, the last holds 250") << 4200 << false << 4201 << 262 << 250;
     QTest::newRow("8400 bytes: 524 blocks, the last holds 244") << 8400 << false << 8401 << 524 << 244;
     QTest::newRow("16600 bytes: 1037 blocks, the last holds 243") << 16600 << false << 16601 << 1037 << 243;
-    QTest::newRow("32k: 32768 bytes, the counter runs on to 2047 blocks")
-        << 16600 << true << 32768 << 2047 << 1;
+    QTest::newRow("32k: 32768 bytes, the counter runs on to 2047 blocks") << 16600 << true << 32768 << 2047 << 1;
     QTest::newRow("before the identification no block is written") << 0 << false << 1 << 0 << 0;
     QTest::newRow("16 bytes leave no room for a block") << 16 << false << 17 << 0 << 0;
     QTest::newRow("17 bytes take one block") << 17 << false << 18 << 1 << 255;
@@ -96,7 +95,10 @@ void TestDemoData::pattern()
         const int block = index / 16;
         const int expected = block < blocks ? counterValue(block) : 0;
         if (state.capture.Sample_Daten[index] != expected)
-            QFAIL(qPrintable(QStringLiteral("byte %1 is %2, not %3").arg(index).arg(state.capture.Sample_Daten[index]).arg(expected)));
+            QFAIL(qPrintable(QStringLiteral("byte %1 is %2, not %3")
+                                 .arg(index)
+                                 .arg(state.capture.Sample_Daten[index])
+                                 .arg(expected)));
     }
     if (blocks > 0)
         QCOMPARE(counterValue(blocks - 1), lastValue);

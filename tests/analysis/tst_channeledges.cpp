@@ -33,25 +33,21 @@ private slots:
         QTest::addColumn<std::vector<Pulse>>("pulses");
 
         QTest::newRow("the whole capture: the runs at both ends are cut")
-            << 0 << 39 << std::vector<int>{10, 20, 25} << true
-            << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
+            << 0 << 39 << std::vector<int>{10, 20, 25} << true << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
         QTest::newRow("an edge on the range's first sample counts")
-            << 10 << 39 << std::vector<int>{10, 20, 25} << true
-            << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
+            << 10 << 39 << std::vector<int>{10, 20, 25} << true << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
         QTest::newRow("markers on two rising edges hold one full period")
-            << 10 << 25 << std::vector<int>{10, 20, 25} << true
-            << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
+            << 10 << 25 << std::vector<int>{10, 20, 25} << true << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
         QTest::newRow("a range one sample after an edge cuts its pulse")
             << 11 << 39 << std::vector<int>{20, 25} << false << std::vector<Pulse>{{20, 5, false}};
         QTest::newRow("a range ending before an edge cuts the pulse before it")
             << 0 << 24 << std::vector<int>{10, 20} << true << std::vector<Pulse>{{10, 10, true}};
         QTest::newRow("a range inside one pulse has no edge")
             << 12 << 18 << std::vector<int>{} << false << std::vector<Pulse>{};
-        QTest::newRow("a single sample on an edge") << 20 << 20 << std::vector<int>{20} << false
-                                                     << std::vector<Pulse>{};
-        QTest::newRow("a range beyond both ends is clamped")
-            << -100 << 1000 << std::vector<int>{10, 20, 25} << true
-            << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
+        QTest::newRow("a single sample on an edge")
+            << 20 << 20 << std::vector<int>{20} << false << std::vector<Pulse>{};
+        QTest::newRow("a range beyond both ends is clamped") << -100 << 1000 << std::vector<int>{10, 20, 25} << true
+                                                             << std::vector<Pulse>{{10, 10, true}, {20, 5, false}};
         QTest::newRow("a range wholly after the capture is empty")
             << 40 << 100 << std::vector<int>{} << false << std::vector<Pulse>{};
         QTest::newRow("a range wholly before the capture is empty")

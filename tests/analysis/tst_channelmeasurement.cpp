@@ -19,9 +19,11 @@ bool close(double actual, double expected)
     return std::abs(actual - expected) <= 1e-9 * std::max(std::abs(expected), 1e-12);
 }
 
-#define COMPARE_CLOSE(actual, expected)                                                                        \
-    QVERIFY2(close(actual, expected),                                                                          \
-             qPrintable(QStringLiteral("%1 is %2, expected %3").arg(#actual).arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
+#define COMPARE_CLOSE(actual, expected)                                                                                \
+    QVERIFY2(                                                                                                          \
+        close(actual, expected),                                                                                       \
+        qPrintable(                                                                                                    \
+            QStringLiteral("%1 is %2, expected %3").arg(#actual).arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)))
 
 /// A measured width in samples and in seconds against its plain computation.
 void compareStatistics(const std::optional<Statistics>& samples, const std::optional<Statistics>& seconds,
@@ -100,8 +102,8 @@ private slots:
             for (const Wave wave : {Wave{2, 1}, Wave{3, 1}, Wave{10, 3}, Wave{97, 50}, Wave{1000, 250}}) {
                 for (const double samplePeriodNs : allSamplePeriodsNs()) {
                     const int channel = row++ % 8;
-                    QTest::addRow("%d samples, period %d high %d, %g ns, channel %d", samples, wave.period,
-                                  wave.high, samplePeriodNs, channel)
+                    QTest::addRow("%d samples, period %d high %d, %g ns, channel %d", samples, wave.period, wave.high,
+                                  samplePeriodNs, channel)
                         << samples << wave.period << wave.high << samplePeriodNs << channel;
                 }
             }
@@ -290,9 +292,15 @@ private slots:
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        for (const auto& [from, to] : std::vector<std::pair<int, int>>{
-                 {0, 15999}, {1, 15998}, {100, 200}, {123, 4567}, {5000, 5001}, {7777, 7777},
-                 {-50, 20000}, {15000, 30000}, {3333, 12345}})
+        for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 15999},
+                                                                       {1, 15998},
+                                                                       {100, 200},
+                                                                       {123, 4567},
+                                                                       {5000, 5001},
+                                                                       {7777, 7777},
+                                                                       {-50, 20000},
+                                                                       {15000, 30000},
+                                                                       {3333, 12345}})
             QTest::addRow("%d to %d", from, to) << from << to;
     }
 
@@ -374,8 +382,8 @@ private slots:
         QFETCH(double, samplePeriodNs);
         const int trigger = vmodule::triggerIndex(samples, 4);
         const Capture capture = captureOf(vmodule::captureSamples(trigger + 12345u, trigger, samples), samplePeriodNs);
-        const std::vector<MeasuredChannel> rows =
-            measureChannels(capture, {2, 4, 5, 6, 7}, SampleRange::whole(capture));
+        const std::vector<MeasuredChannel> rows
+            = measureChannels(capture, {2, 4, 5, 6, 7}, SampleRange::whole(capture));
 
         const auto clock = rows[1].measurement;
         QVERIFY(clock);

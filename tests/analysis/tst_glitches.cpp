@@ -39,8 +39,8 @@ private slots:
         for (const int at : {0, samples / 3, samples / 2, samples - 1})
             levels[size_t(at)] = !idleHigh;
         const GlitchList found = findGlitches(captureOf(channel, levels, 20), {channel});
-        QCOMPARE(found.glitches, (std::vector<Glitch>{{channel, samples / 3, samples / 3},
-                                                      {channel, samples / 2, samples / 2}}));
+        QCOMPARE(found.glitches,
+                 (std::vector<Glitch>{{channel, samples / 3, samples / 3}, {channel, samples / 2, samples / 2}}));
         QCOMPARE(found.count(), 2);
     }
 
@@ -53,8 +53,7 @@ private slots:
         QTest::newRow("width 1: no pulse is shorter") << 1 << std::vector<Glitch>{};
         QTest::newRow("width 2: single samples") << 2 << std::vector<Glitch>{{6, 4, 4}, {6, 16, 16}};
         QTest::newRow("width 3: up to two") << 3 << std::vector<Glitch>{{6, 4, 4}, {6, 8, 9}, {6, 16, 16}};
-        QTest::newRow("width 4: up to three")
-            << 4 << std::vector<Glitch>{{6, 4, 4}, {6, 5, 7}, {6, 8, 9}, {6, 16, 16}};
+        QTest::newRow("width 4: up to three") << 4 << std::vector<Glitch>{{6, 4, 4}, {6, 5, 7}, {6, 8, 9}, {6, 16, 16}};
     }
 
     void width()
@@ -101,8 +100,7 @@ private slots:
         paint(samples, 5, runsOf({40, 1, 20, 1, 38}, true));   // at 40 and 61
         paint(samples, 7, runsOf({5, 1, 94}, false));          // at 5
         const GlitchList found = findGlitches(captureOf(samples, 20), {7, 5, 0});
-        QCOMPARE(found.glitches,
-                 (std::vector<Glitch>{{7, 5, 5}, {0, 10, 10}, {0, 40, 40}, {5, 40, 40}, {5, 61, 61}}));
+        QCOMPARE(found.glitches, (std::vector<Glitch>{{7, 5, 5}, {0, 10, 10}, {0, 40, 40}, {5, 40, 40}, {5, 61, 61}}));
         QCOMPARE(found.next(-1), (Glitch{7, 5, 5}));
         QCOMPARE(found.next(5), (Glitch{0, 10, 10}));
         QCOMPARE(found.next(10), (Glitch{0, 40, 40}));
@@ -151,8 +149,9 @@ private slots:
                     expected.push_back({channel, edges[k], edges[k + 1] - 1});
             }
         }
-        std::sort(expected.begin(), expected.end(),
-                  [](const Glitch& a, const Glitch& b) { return a.first != b.first ? a.first < b.first : a.channel < b.channel; });
+        std::sort(expected.begin(), expected.end(), [](const Glitch& a, const Glitch& b) {
+            return a.first != b.first ? a.first < b.first : a.channel < b.channel;
+        });
         const GlitchList found = findGlitches(capture, channels, width);
         QVERIFY(found.count() > 0);
         QCOMPARE(found.glitches, expected);

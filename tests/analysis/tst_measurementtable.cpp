@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::array<QString, 8> Names{QStringLiteral("MISO"), QStringLiteral("MOSI"), QStringLiteral("SCK"),
-                                   QStringLiteral("RX, TX"), QStringLiteral("Takt \"4\""), QStringLiteral("Zähler"),
+const std::array<QString, 8> Names{QStringLiteral("MISO"),    QStringLiteral("MOSI"),       QStringLiteral("SCK"),
+                                   QStringLiteral("RX, TX"),  QStringLiteral("Takt \"4\""), QStringLiteral("Zähler"),
                                    QStringLiteral("Kanal 6"), QStringLiteral("Kanal 7")};
 
 /// Channel 1: high 1 sample, low 3 (period 4) from sample 1 to 8 (two full
@@ -23,11 +23,10 @@ Capture table(double samplePeriodNs)
 
 QString header()
 {
-    return QStringLiteral(
-        "channel,name,rising,falling,frequency_hz,duty,"
-        "period_min_s,period_mean_s,period_max_s,period_sd_s,period_count,"
-        "high_min_s,high_mean_s,high_max_s,high_sd_s,high_count,"
-        "low_min_s,low_mean_s,low_max_s,low_sd_s,low_count\n");
+    return QStringLiteral("channel,name,rising,falling,frequency_hz,duty,"
+                          "period_min_s,period_mean_s,period_max_s,period_sd_s,period_count,"
+                          "high_min_s,high_mean_s,high_max_s,high_sd_s,high_count,"
+                          "low_min_s,low_mean_s,low_max_s,low_sd_s,low_count\n");
 }
 
 }  // namespace
@@ -46,16 +45,15 @@ private slots:
         QTest::addColumn<QString>("csv");
         // Channel 1 at 12,5 ns: periods 4 samples = 50 ns, 20 MHz; high 12,5 ns;
         // low 37,5 ns. Channel 6: one high pulse of 5 samples, no period, no low pulse.
-        QTest::newRow("12,5 ns")
-            << 12.5
-            << header()
-                   + "1,MOSI,3,2,2e+07,0.25,5e-08,5e-08,5e-08,0,2,1.25e-08,1.25e-08,1.25e-08,0,2,"
-                     "3.75e-08,3.75e-08,3.75e-08,0,2\n"
-                     "6,Kanal 6,1,1,,,,,,,,6.25e-08,6.25e-08,6.25e-08,0,1,,,,,\n"
-                     "0,MISO,,,,,,,,,,,,,,,,,,,\n"
-                     "3,\"RX, TX\",,,,,,,,,,,,,,,,,,,\n"
-                     "4,\"Takt \"\"4\"\"\",,,,,,,,,,,,,,,,,,,\n"
-                     "5,Zähler,,,,,,,,,,,,,,,,,,,\n";
+        QTest::newRow("12,5 ns") << 12.5
+                                 << header()
+                                        + "1,MOSI,3,2,2e+07,0.25,5e-08,5e-08,5e-08,0,2,1.25e-08,1.25e-08,1.25e-08,0,2,"
+                                          "3.75e-08,3.75e-08,3.75e-08,0,2\n"
+                                          "6,Kanal 6,1,1,,,,,,,,6.25e-08,6.25e-08,6.25e-08,0,1,,,,,\n"
+                                          "0,MISO,,,,,,,,,,,,,,,,,,,\n"
+                                          "3,\"RX, TX\",,,,,,,,,,,,,,,,,,,\n"
+                                          "4,\"Takt \"\"4\"\"\",,,,,,,,,,,,,,,,,,,\n"
+                                          "5,Zähler,,,,,,,,,,,,,,,,,,,\n";
         QTest::newRow("1 ms")
             << 1e6
             << header()
@@ -90,7 +88,8 @@ private slots:
     void json()
     {
         const Capture capture = table(12.5);
-        const QJsonArray array = measurementJson(measureChannels(capture, {1, 6, 0}, SampleRange::whole(capture)), Names);
+        const QJsonArray array
+            = measurementJson(measureChannels(capture, {1, 6, 0}, SampleRange::whole(capture)), Names);
         // Read back from its text, as a script would.
         const QJsonDocument document = QJsonDocument::fromJson(QJsonDocument(array).toJson());
         QVERIFY(document.isArray());
@@ -132,9 +131,8 @@ private slots:
     void jsonWithoutSamplePeriod()
     {
         const Capture capture = table(0);
-        const QJsonObject clock = measurementJson(measureChannels(capture, {1}, SampleRange::whole(capture)), Names)
-                                      .first()
-                                      .toObject();
+        const QJsonObject clock
+            = measurementJson(measureChannels(capture, {1}, SampleRange::whole(capture)), Names).first().toObject();
         const QJsonObject high = clock["high_s"].toObject();
         QCOMPARE(high["count"].toInt(), 2);
         for (const char* key : {"min", "mean", "max", "sd"})

@@ -76,7 +76,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, clock80);
         Capture capture;
-        const double samplePeriodNs = timeTable(clock80 ? ModuleClock::MHz80 : ModuleClock::MHz50).Takt_Zeit[size_t(code)];
+        const double samplePeriodNs
+            = timeTable(clock80 ? ModuleClock::MHz80 : ModuleClock::MHz50).Takt_Zeit[size_t(code)];
         capture.Takt_Zeit = samplePeriodNs;
         capture.Sample_Anzahl = 32000;
         capture.Trigger_Pos = 16000;

@@ -218,7 +218,8 @@ private:
             }
             placed.insert(placed.end(), bin.pulses.begin(), bin.pulses.end());
         }
-        std::sort(placed.begin(), placed.end(), [](const PulseSpan& a, const PulseSpan& b) { return a.first < b.first; });
+        std::sort(placed.begin(), placed.end(),
+                  [](const PulseSpan& a, const PulseSpan& b) { return a.first < b.first; });
         QCOMPARE(placed, spans);
     }
 };

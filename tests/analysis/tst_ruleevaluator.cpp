@@ -118,8 +118,8 @@ void TestRuleEvaluator::findsTheSerialReplyAtEverySampleTime()
 
     // The line starts a third of a bit into the capture, off any sample.
     const QByteArray reply = "AT\r\nOK\r\n";
-    const SerialCapture serial = serialCapture(periodPs, baud, samples, channel, reply,
-                                               picosecondsPerSecond / baud / 3 + 7);
+    const SerialCapture serial
+        = serialCapture(periodPs, baud, samples, channel, reply, picosecondsPerSecond / baud / 3 + 7);
     const UartOptions line{channel, baud};
     const int quiet = (channel + 1) % 8;
 
@@ -276,8 +276,8 @@ void TestRuleEvaluator::pulsesComeFromTheFacts()
 void TestRuleEvaluator::rulesWithoutTheirFactsStayUnchecked()
 {
     RuleSet rules;
-    rules.rules = {rule("Vergleich", DiffersCondition{}),
-                   rule("Puls", PulseCondition{0, PulseLevel::Any, true, {1000}})};
+    rules.rules
+        = {rule("Vergleich", DiffersCondition{}), rule("Puls", PulseCondition{0, PulseLevel::Any, true, {1000}})};
     const std::vector<RuleResult> results = RuleEvaluator(rules).evaluate(quietCapture(12'500));
     QVERIFY(!results[0].checked && !results[0].hit);
     QCOMPARE(results[0].reason, QStringLiteral("Regel »Vergleich«: keine Referenz-Aufzeichnung zum Vergleich"));
@@ -321,9 +321,8 @@ void TestRuleEvaluator::onlyFailingRulesFailTheCheck()
     QFETCH(bool, quietSaysFail);
     QFETCH(bool, stuckSaysFail);
     QFETCH(bool, fails);
-    const auto actions = [](bool fail) {
-        return fail ? RuleAction::Flag | RuleAction::Fail : RuleActions(RuleAction::Flag);
-    };
+    const auto actions
+        = [](bool fail) { return fail ? RuleAction::Flag | RuleAction::Fail : RuleActions(RuleAction::Flag); };
     RuleSet rules;
     rules.rules = {rule("Vergleich", DiffersCondition{}, actions(quietSaysFail)),
                    rule("Steht", StuckCondition{0}, actions(stuckSaysFail))};

@@ -200,9 +200,8 @@ void TestRuleFile::refusesTheWholeFileWithThePlace_data()
     QTest::newRow("no rules") << QByteArray("{\"version\": 1}") << QByteArray("") << "In der Regeldatei fehlt »rules«.";
     QTest::newRow("rules not a list") << QByteArray("{\"version\": 1,\n \"rules\": {}}") << QByteArray("\"rules\"")
                                       << "»rules« ist eine Liste [ … ] von Regeln, nicht ein Objekt.";
-    QTest::newRow("a rule not an object") << QByteArray(
-        "{\"version\": 1, \"rules\": [\n  {\"name\": \"A\", \"when\": "
-        "{\"stuck\": {\"channel\": 1}}},\n  \"B\"]}")
+    QTest::newRow("a rule not an object") << QByteArray("{\"version\": 1, \"rules\": [\n  {\"name\": \"A\", \"when\": "
+                                                        "{\"stuck\": {\"channel\": 1}}},\n  \"B\"]}")
                                           << QByteArray("\"B\"") << "Regel 2 ist ein Objekt { … }, nicht \"B\".";
 
     // A rule's own keys.
@@ -221,12 +220,13 @@ void TestRuleFile::refusesTheWholeFileWithThePlace_data()
     QTest::newRow("no condition") << broken("\"when\": {\"pulse\"", "\"wann\": {\"pulse\"") << QByteArray("\"wann\"")
                                   << "Regel »Glitch«: Unbekannter Schlüssel »wann« in der Regel: "
                                      "erlaubt sind name, when, then.";
-    QTest::newRow("when without a condition") << broken(
-        "{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
-        "\"100ns\"}}",
-        "{}") << QByteArray("\"when\": {}")
-                                              << "Regel »Glitch«: »when« braucht eine Bedingung: "
-                                                 "differs, pulse, stuck, decoded oder count.";
+    QTest::newRow("when without a condition")
+        << broken("{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
+                  "\"100ns\"}}",
+                  "{}")
+        << QByteArray("\"when\": {}")
+        << "Regel »Glitch«: »when« braucht eine Bedingung: "
+           "differs, pulse, stuck, decoded oder count.";
     QTest::newRow("two conditions") << broken("{\"pulse\":", "{\"stuck\": {\"channel\": 1}, \"pulse\":")
                                     << QByteArray("\"when\": {\"stuck\"")
                                     << "Regel »Glitch«: »when« hat mehr als eine Bedingung (pulse, "
@@ -294,10 +294,9 @@ void TestRuleFile::refusesTheWholeFileWithThePlace_data()
         << "Regel »Antwort«: »decoded« braucht genau eins von "
            "»contains« und »absent«.";
     QTest::newRow("count without bounds")
-        << broken(
-               "{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
-               "\"\\\"OK\\\"\"}}",
-               "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\"}}")
+        << broken("{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
+                  "\"\\\"OK\\\"\"}}",
+                  "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\"}}")
         << QByteArray("\"count\"") << "Regel »Antwort«: »count« braucht »min«, »max« oder beide.";
     QTest::newRow("count min above max") << broken(
         "{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
@@ -305,44 +304,42 @@ void TestRuleFile::refusesTheWholeFileWithThePlace_data()
         "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\", \"min\": 5, \"max\": 4}}")
                                          << QByteArray("\"max\"")
                                          << "Regel »Antwort«: »max« (4) ist kleiner als »min« (5).";
-    QTest::newRow("count below zero") << broken(
-        "{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
-        "\"\\\"OK\\\"\"}}",
-        "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\", \"min\": -1}}")
+    QTest::newRow("count below zero") << broken("{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
+                                                "\"\\\"OK\\\"\"}}",
+                                                "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\", \"min\": -1}}")
                                       << QByteArray("\"min\"")
                                       << "Regel »Antwort«: »min« erwartet eine ganze Zahl 0 … "
                                          "2147483647, nicht -1.";
-    QTest::newRow("count of a wrong query") << broken(
-        "{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
-        "\"\\\"OK\\\"\"}}",
-        "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\", \"matching\": "
-        "\"miso:A5\", \"min\": 1}}") << QByteArray("\"matching\"")
-                                            << "Regel »Antwort«: »matching«: »miso:« gibt es nur bei "
-                                               "SPI.";
-    QTest::newRow("no channels to compare") << broken(
-        "{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
-        "\"100ns\"}}",
-        "{\"differs\": {\"channels\": []}}") << QByteArray("\"channels\"")
+    QTest::newRow("count of a wrong query")
+        << broken("{\"decoded\": {\"decode\": \"uart:rx=3,baud=9600\", \"contains\": "
+                  "\"\\\"OK\\\"\"}}",
+                  "{\"count\": {\"decode\": \"uart:rx=3,baud=9600\", \"matching\": "
+                  "\"miso:A5\", \"min\": 1}}")
+        << QByteArray("\"matching\"")
+        << "Regel »Antwort«: »matching«: »miso:« gibt es nur bei "
+           "SPI.";
+    QTest::newRow("no channels to compare") << broken("{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
+                                                      "\"100ns\"}}",
+                                                      "{\"differs\": {\"channels\": []}}")
+                                            << QByteArray("\"channels\"")
                                             << "Regel »Glitch«: »channels« ist eine Liste von "
                                                "Kanälen 0 … 7 wie [0, 3] (ohne sie: alle), nicht leer.";
     QTest::newRow("a channel twice to compare")
-        << broken(
-               "{\"pulse\": {\"channel\": 3, \"level\": \"high\", "
-               "\"shorter\": \"100ns\"}}",
-               "{\"differs\": {\"channels\": [1,\n 2, 1]}}")
+        << broken("{\"pulse\": {\"channel\": 3, \"level\": \"high\", "
+                  "\"shorter\": \"100ns\"}}",
+                  "{\"differs\": {\"channels\": [1,\n 2, 1]}}")
         << QByteArray("1]}") << "Regel »Glitch«: Kanal 1 steht zweimal in »channels«.";
-    QTest::newRow("channel 9 to compare") << broken(
-        "{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
-        "\"100ns\"}}",
-        "{\"differs\": {\"channels\": [9]}}")
+    QTest::newRow("channel 9 to compare") << broken("{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
+                                                    "\"100ns\"}}",
+                                                    "{\"differs\": {\"channels\": [9]}}")
                                           << QByteArray("9]")
                                           << "Regel »Glitch«: Ein Kanal erwartet eine ganze Zahl 0 … "
                                              "7, nicht 9.";
-    QTest::newRow("stuck without a channel") << broken(
-        "{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
-        "\"100ns\"}}",
-        "{\"stuck\": {}}") << QByteArray("\"stuck\"")
-                                             << "Regel »Glitch«: In »stuck« fehlt »channel«.";
+    QTest::newRow("stuck without a channel")
+        << broken("{\"pulse\": {\"channel\": 3, \"level\": \"high\", \"shorter\": "
+                  "\"100ns\"}}",
+                  "{\"stuck\": {}}")
+        << QByteArray("\"stuck\"") << "Regel »Glitch«: In »stuck« fehlt »channel«.";
 
     // The actions.
     QTest::newRow("then not a list") << broken("[\"fail\"]", "\"fail\"") << QByteArray("\"then\": \"fail\"")

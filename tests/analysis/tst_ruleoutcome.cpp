@@ -66,9 +66,12 @@ private slots:
     {
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("name");
-        QTest::newRow("blanks") << "Glitch auf dem Takt" << "Glitch_auf_dem_Takt-7-20270103-091201-250";
-        QTest::newRow("umlauts stay") << "MISO hängt" << "MISO_hängt-7-20270103-091201-250";
-        QTest::newRow("no folders") << "../a/b:c" << ".._a_b_c-7-20270103-091201-250";
+        QTest::newRow("blanks") << "Glitch auf dem Takt"
+                                << "Glitch_auf_dem_Takt-7-20270103-091201-250";
+        QTest::newRow("umlauts stay") << "MISO hängt"
+                                      << "MISO_hängt-7-20270103-091201-250";
+        QTest::newRow("no folders") << "../a/b:c"
+                                    << ".._a_b_c-7-20270103-091201-250";
     }
 
     void saveNames()

@@ -32,14 +32,22 @@ private slots:
         QTest::addColumn<Metric>("metric");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("frequency") << Metric::Frequency << "frequency" << "Hz";
-        QTest::newRow("period") << Metric::Period << "period" << "s";
-        QTest::newRow("high") << Metric::High << "high" << "s";
-        QTest::newRow("low") << Metric::Low << "low" << "s";
-        QTest::newRow("duty") << Metric::Duty << "duty" << "";
-        QTest::newRow("rising") << Metric::Rising << "rising" << "";
-        QTest::newRow("falling") << Metric::Falling << "falling" << "";
-        QTest::newRow("glitches") << Metric::Glitches << "glitches" << "";
+        QTest::newRow("frequency") << Metric::Frequency << "frequency"
+                                   << "Hz";
+        QTest::newRow("period") << Metric::Period << "period"
+                                << "s";
+        QTest::newRow("high") << Metric::High << "high"
+                              << "s";
+        QTest::newRow("low") << Metric::Low << "low"
+                             << "s";
+        QTest::newRow("duty") << Metric::Duty << "duty"
+                              << "";
+        QTest::newRow("rising") << Metric::Rising << "rising"
+                                << "";
+        QTest::newRow("falling") << Metric::Falling << "falling"
+                                 << "";
+        QTest::newRow("glitches") << Metric::Glitches << "glitches"
+                                  << "";
     }
 
     void names()

@@ -127,11 +127,11 @@ std::vector<WordHit> bruteForceHits(const std::vector<DecodedWord>& words, const
         std::optional<int> addressWord;
         std::vector<int> data;
         const auto close = [&](int last) {
-            const bool wanted = !address
-                                || (addressWord && !words[size_t(*addressWord)].errors.testFlag(WordError::Incomplete)
-                                    && words[size_t(*addressWord)].value == address->first
-                                    && (address->second < 0
-                                        || int(words[size_t(*addressWord)].read) == address->second));
+            const bool wanted
+                = !address
+                  || (addressWord && !words[size_t(*addressWord)].errors.testFlag(WordError::Incomplete)
+                      && words[size_t(*addressWord)].value == address->first
+                      && (address->second < 0 || int(words[size_t(*addressWord)].read) == address->second));
             if (wanted && addressWord)
                 transfers.push_back({*addressWord, last});
             if (wanted)
@@ -171,8 +171,8 @@ std::vector<WordHit> bruteForceHits(const std::vector<DecodedWord>& words, const
             for (size_t j = 0; j < pattern.size(); ++j) {
                 const DecodedWord& word = words[size_t(stretch[start + j])];
                 const int value = miso ? word.misoValue : word.value;
-                equal = equal && !word.errors.testFlag(WordError::Incomplete)
-                        && (pattern[j] < 0 || pattern[j] == value);
+                equal
+                    = equal && !word.errors.testFlag(WordError::Incomplete) && (pattern[j] < 0 || pattern[j] == value);
             }
             if (!equal) {
                 ++start;
@@ -333,9 +333,8 @@ void TestWordSearch::refusesWithAReason_data()
     QTest::addColumn<QString>("message");
 
     const DecodeProtocol uart = DecodeProtocol::Uart;
-    const QString empty
-        = "Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", /Ausdruck/, fehler: oder bei I²C "
-          "@Adresse.";
+    const QString empty = "Leere Suche: erwartet Bytes wie 47 09, Text wie \"OK\", /Ausdruck/, fehler: oder bei I²C "
+                          "@Adresse.";
     const QString hexExpected = "erwartet Bytes in Hex (z. B. 47, 0x47 oder $47), ?? oder \"Text\".";
     QTest::newRow("nothing") << uart << "" << empty;
     QTest::newRow("blanks") << uart << "  \t " << empty;
@@ -442,8 +441,8 @@ void TestWordSearch::repetitionGuard()
 {
     QFETCH(QString, expression);
     QFETCH(bool, accepted);
-    const Parsed<WordQuery> parsed = WordQuery::parse(QLatin1Char('/') + expression + QLatin1Char('/'),
-                                                      DecodeProtocol::Uart);
+    const Parsed<WordQuery> parsed
+        = WordQuery::parse(QLatin1Char('/') + expression + QLatin1Char('/'), DecodeProtocol::Uart);
     QCOMPARE(bool(parsed), accepted);
     if (!accepted)
         QVERIFY(parsed.error.contains(QStringLiteral("wiederholt eine Wiederholung")));

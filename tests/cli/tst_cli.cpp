@@ -1,17 +1,17 @@
 // quennix-cli against the virtual module over a pseudo-terminal, with no
 // display; its capture files compared with the window's.
-#include "WaitLimit.h"
 #include "RecordingDialogs.h"
-#include "WindowControls.h"
 #include "SigrokOracle.h"
 #include "TestFiles.h"
 #include "VirtualModuleProcess.h"
+#include "WaitLimit.h"
+#include "WindowControls.h"
 
 #include "acquisition/TimeBase.h"
 #include "cli/CommandTable.h"
+#include "core/Protocol.h"
 #include "decode/DecodeTable.h"
 #include "decode/SpiDecoder.h"
-#include "core/Protocol.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
 #include "view/TraceView.h"
@@ -27,8 +27,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -74,8 +74,8 @@ struct CliFixture {
     explicit CliFixture(const QStringList& moduleOptions)
         : module(folder.path())
     {
-        linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions)
-                      .isEmpty();
+        linked
+            = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions).isEmpty();
     }
 
     void startCli(QProcess& process, const QStringList& arguments) const
@@ -106,8 +106,8 @@ struct CliFixture {
 /// the module it identified, a capture file names none.
 QByteArray withoutModule(const QByteArray& bytes)
 {
-    static const QRegularExpression module(QStringLiteral(
-        "Kein AVR-Quennix-Modul erkannt|AVR-Quennix-Modul, Hardware Version .*?, Software Version .*?, Speicher \\d+ Sample"));
+    static const QRegularExpression module(QStringLiteral("Kein AVR-Quennix-Modul erkannt|AVR-Quennix-Modul, Hardware "
+                                                          "Version .*?, Software Version .*?, Speicher \\d+ Sample"));
     return QString::fromUtf8(withoutVcdDate(bytes)).replace(module, QStringLiteral("<Modul>")).toUtf8();
 }
 
@@ -146,11 +146,7 @@ struct WindowOnModule {
         window.reset();
         QDir::setCurrent(previous);
     }
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
+    template <typename T> T* child(const QString& name) const { return window->findChild<T*>(name); }
 
     /// Waits for the identification and loads the capture file at `path`.
     void load(const QString& path)
@@ -181,7 +177,8 @@ struct WindowOnModule {
                 QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
         }
         QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("B_Decode")), Qt::LeftButton);
-        return static_cast<const DecodeTableModel*>(list->findChild<QTableView*>(QStringLiteral("Tabelle"))->model())->csv();
+        return static_cast<const DecodeTableModel*>(list->findChild<QTableView*>(QStringLiteral("Tabelle"))->model())
+            ->csv();
     }
 
     const Capture& capture() const { return session.capture(); }
@@ -259,11 +256,13 @@ void TestCli::identifyPrintsTheModule()
 void TestCli::captureFileEqualsTheWindowsSave_data()
 {
     QTest::addColumn<QString>("memory");
-    QTest::addColumn<QString>("trigger");     // channel 7 first
+    QTest::addColumn<QString>("trigger");  // channel 7 first
     QTest::addColumn<int>("sampleTime");
-    QTest::addColumn<int>("pretrigger");      // code: 8 = 0 %, 1 = 87,5 %
-    QTest::newRow("4k, channel 5 high, 50 %") << "4k" << "XXHXXXXX" << 3 << 4;
-    QTest::newRow("32k in two halves, channel 4 low, 12,5 %") << "32k" << "XXXLXXXX" << 15 << 7;
+    QTest::addColumn<int>("pretrigger");  // code: 8 = 0 %, 1 = 87,5 %
+    QTest::newRow("4k, channel 5 high, 50 %") << "4k"
+                                              << "XXHXXXXX" << 3 << 4;
+    QTest::newRow("32k in two halves, channel 4 low, 12,5 %") << "32k"
+                                                              << "XXXLXXXX" << 15 << 7;
 }
 
 void TestCli::captureFileEqualsTheWindowsSave()
@@ -285,7 +284,8 @@ void TestCli::captureFileEqualsTheWindowsSave()
     QTRY_VERIFY_WITH_TIMEOUT(!w.dialogs.messages.isEmpty(), WaitLimitMs);
     w.dialogs.messages.clear();
     for (int i = 0; i < 8; ++i)
-        w.child<QComboBox>(QStringLiteral("T_Kanal(%1)").arg(7 - i))->setCurrentIndex(QStringLiteral("XHL").indexOf(trigger[i]));
+        w.child<QComboBox>(QStringLiteral("T_Kanal(%1)").arg(7 - i))
+            ->setCurrentIndex(QStringLiteral("XHL").indexOf(trigger[i]));
     w.child<QComboBox>(QStringLiteral("B_Sampletime"))->setCurrentIndex(sampleTime);
     w.child<QComboBox>(QStringLiteral("B_Pretrigger"))->setCurrentIndex(8 - pretrigger);
     auto* start = w.child<QPushButton>(QStringLiteral("B_Start"));
@@ -313,17 +313,18 @@ void TestCli::countRepeatsAsAutoMode()
     QVERIFY(!QFile::exists(f.path(QStringLiteral("run.qnd"))));
     // Reset and identify, then three capture frames, each followed by "*" for its second half.
     const QByteArray frame("\x0b\xff\xff\x00\x08\x00\x00*", 8);
-    QCOMPARE(f.module.receivedBytes().mid(Protocol::ResetByteCount + int(Protocol::FrameLength)), frame + frame + frame);
+    QCOMPARE(f.module.receivedBytes().mid(Protocol::ResetByteCount + int(Protocol::FrameLength)),
+             frame + frame + frame);
 }
 
 void TestCli::decodeSpiReadsTheFileAsTheWindowDoes()
 {
     CliFixture f({QStringLiteral("--memory"), QStringLiteral("16k")});
     QVERIFY2(f.linked, qPrintable(f.module.errorText()));
-    QCOMPARE(f.run({"capture", "--trigger", "XXXXXHXX", "--sampletime", "4", "--pretrigger", "6", "-o",
-                    f.path("spi.qnd")})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        f.run({"capture", "--trigger", "XXXXXHXX", "--sampletime", "4", "--pretrigger", "6", "-o", f.path("spi.qnd")})
+            .exitCode,
+        0);
 
     // The window, identified by the 16k module that made the file, loads it.
     WindowOnModule w(f.folder.path());
@@ -336,8 +337,8 @@ void TestCli::decodeSpiReadsTheFileAsTheWindowDoes()
     QVERIFY2(shown.startsWith(QStringLiteral("In: ")), qPrintable(shown));
 
     f.module.stop();  // decoding a file needs no port
-    const CliRun run = f.run({"decode", "spi", f.path("spi.qnd"), "--sck", "2", "--mosi", "1", "--miso", "0",
-                              "--from", "T"});
+    const CliRun run
+        = f.run({"decode", "spi", f.path("spi.qnd"), "--sck", "2", "--mosi", "1", "--miso", "0", "--from", "T"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, shown + QStringLiteral("\n"));
@@ -347,10 +348,14 @@ void TestCli::exportEqualsTheWindowsExport_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("entry");  // the window's menu entry
-    QTest::newRow("capture file") << ".qnd" << "LA_Save";
-    QTest::newRow("VCD") << ".vcd" << "LA_Export_VCD";
-    QTest::newRow("sigrok session") << ".sr" << "LA_Export_SR";
-    QTest::newRow("CSV") << ".csv" << "LA_Export_CSV";
+    QTest::newRow("capture file") << ".qnd"
+                                  << "LA_Save";
+    QTest::newRow("VCD") << ".vcd"
+                         << "LA_Export_VCD";
+    QTest::newRow("sigrok session") << ".sr"
+                                    << "LA_Export_SR";
+    QTest::newRow("CSV") << ".csv"
+                         << "LA_Export_CSV";
 }
 
 void TestCli::exportEqualsTheWindowsExport()
@@ -389,8 +394,8 @@ void TestCli::captureWritesByExtension()
 {
     CliFixture f({QStringLiteral("--memory"), QStringLiteral("8k")});
     QVERIFY2(f.linked, qPrintable(f.module.errorText()));
-    const QStringList capture{"capture", "--trigger", "XXXXXHXX", "--sampletime", "2", "--pretrigger", "6",
-                              "--channels", "5,0,3", "-o"};
+    const QStringList capture{"capture",      "--trigger", "XXXXXHXX",   "--sampletime", "2",
+                              "--pretrigger", "6",         "--channels", "5,0,3",        "-o"};
     for (const QString& name : {QStringLiteral("capture.qnd"), QStringLiteral("capture.sr")}) {
         const CliRun run = f.run(capture + QStringList{f.path(name)});
         QCOMPARE(run.err, QString());
@@ -410,18 +415,20 @@ void TestCli::decodeRowsEqualTheProtocolList_data()
     QTest::addColumn<QStringList>("moduleOptions");
     QTest::addColumn<QStringList>("arguments");  // after "decode"
     QTest::addColumn<QStringList>("choices");    // list, entry, … in the protocol list
-    QTest::newRow("SPI mode 0") << QStringList{} << QStringList{"spi", "--sck", "2", "--mosi", "1", "--miso", "0", "--mode", "0"}
-                                << QStringList{"B_Protokoll", "SPI", "B_SCK", "Kanal 2", "B_MOSI", "Kanal 1",
-                                               "B_MISO", "Kanal 0", "B_Mode", "0"};
+    QTest::newRow("SPI mode 0") << QStringList{}
+                                << QStringList{"spi", "--sck", "2", "--mosi", "1", "--miso", "0", "--mode", "0"}
+                                << QStringList{"B_Protokoll", "SPI",    "B_SCK",   "Kanal 2", "B_MOSI",
+                                               "Kanal 1",     "B_MISO", "Kanal 0", "B_Mode",  "0"};
     QTest::newRow("SPI mode 3, LSB first, CS on channel 4")
         << QStringList{} << QStringList{"spi", "--mode", "3", "--cs", "4", "--lsb-first"}
         << QStringList{"B_Protokoll", "SPI", "B_CS", "Kanal 4", "B_Mode", "3", "B_LSB_First", "x"};
     QTest::newRow("UART 8N1") << QStringList{} << QStringList{"uart", "--rx", "3", "--baud", "41667"}
                               << QStringList{"B_Protokoll", "UART", "B_RX", "Kanal 3", "B_Baud", "41667"};
     QTest::newRow("UART, even parity, 2 stop bits, inverted")
-        << QStringList{} << QStringList{"uart", "--baud", "41667", "--bits", "7", "--parity", "even", "--stop", "2", "--inverted"}
-        << QStringList{"B_Protokoll", "UART", "B_Baud", "41667", "B_Bits", "7", "B_Parity", "gerade", "B_Stop", "2",
-                       "B_Inverted", "x"};
+        << QStringList{}
+        << QStringList{"uart", "--baud", "41667", "--bits", "7", "--parity", "even", "--stop", "2", "--inverted"}
+        << QStringList{"B_Protokoll", "UART",   "B_Baud", "41667", "B_Bits",     "7",
+                       "B_Parity",    "gerade", "B_Stop", "2",     "B_Inverted", "x"};
     QTest::newRow("I²C") << QStringList{"--i2c"} << QStringList{"i2c", "--scl", "4", "--sda", "5"}
                          << QStringList{"B_Protokoll", "I²C", "B_SCL", "Kanal 4", "B_SDA", "Kanal 5"};
 }
@@ -441,7 +448,8 @@ void TestCli::decodeRowsEqualTheProtocolList()
     QVERIFY(listed.count(u'\n') > 1);
 
     f.module.stop();  // decoding a file needs no port
-    const CliRun run = f.run(QStringList{"decode"} + arguments.mid(0, 1) + QStringList{f.path("bus.qnd")} + arguments.mid(1));
+    const CliRun run
+        = f.run(QStringList{"decode"} + arguments.mid(0, 1) + QStringList{f.path("bus.qnd")} + arguments.mid(1));
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, listed);
@@ -476,13 +484,13 @@ void TestCli::uartFileAtAnySampleTimeDecodesAlike()
 
     WindowOnModule w(f.folder.path());
     w.load(file);
-    const QString listed = w.protocolListCsv(
-        {"B_Protokoll", "UART", "B_RX", "Kanal 3", "B_Baud", QString::number(baud)});
+    const QString listed
+        = w.protocolListCsv({"B_Protokoll", "UART", "B_RX", "Kanal 3", "B_Baud", QString::number(baud)});
 
     f.module.stop();
     const QStringList clockOption{QStringLiteral("--clock"), QString::number(clock)};
-    const CliRun decoded = f.run(QStringList{"decode", "uart", file, "--rx", "3", "--baud", QString::number(baud)}
-                                 + clockOption);
+    const CliRun decoded
+        = f.run(QStringList{"decode", "uart", file, "--rx", "3", "--baud", QString::number(baud)} + clockOption);
     QCOMPARE(decoded.err, QString());
     QCOMPARE(decoded.out, listed);
 
@@ -497,8 +505,8 @@ void TestCli::uartFileAtAnySampleTimeDecodesAlike()
     QVERIFY2(values.size() >= 3, qPrintable(listed));
     const QString session = f.path(QStringLiteral("uart.sr"));
     QCOMPARE(f.run(QStringList{"export", file, "-o", session} + clockOption).exitCode, 0);
-    const SigrokResult sigrok =
-        sigrokDecodeFile(session, QStringLiteral("uart:rx=Kanal 3:baudrate=%1").arg(baud), QStringLiteral("rx-data"));
+    const SigrokResult sigrok
+        = sigrokDecodeFile(session, QStringLiteral("uart:rx=Kanal 3:baudrate=%1").arg(baud), QStringLiteral("rx-data"));
     QVERIFY2(sigrok.error.isEmpty(), qPrintable(sigrok.error));
     QStringList sigrokValues;
     for (const SigrokAnnotation& annotation : sigrok.annotations)
@@ -515,38 +523,39 @@ void TestCli::failuresAreSaidClearly_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    const QStringList capture{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o",
-                              "x.qnd", "--timeout", "1"};
+    const QStringList capture{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger",
+                              "8",       "-o",        "x.qnd",    "--timeout",    "1"};
     QTest::newRow("a port that does not exist") << QStringList{} << QStringList{"identify", "--port", "nowhere"} << 1
                                                 << "Die Schnittstelle nowhere gibt es nicht";
-    QTest::newRow("a reply not from the module") << QStringList{"--garbage"} << QStringList{"identify"} << 1
-                                                 << "kommt nicht vom Modul";
-    QTest::newRow("no capture within the time-out") << QStringList{"--no-reply"} << capture << 1
-                                                    << "innerhalb von 1 s (Aufzeichnung 1)";
+    QTest::newRow("a reply not from the module")
+        << QStringList{"--garbage"} << QStringList{"identify"} << 1 << "kommt nicht vom Modul";
+    QTest::newRow("no capture within the time-out")
+        << QStringList{"--no-reply"} << capture << 1 << "innerhalb von 1 s (Aufzeichnung 1)";
     QTest::newRow("the module vanishes") << QStringList{"--vanish-after", "100"} << capture << 1
                                          << "ist nicht mehr erreichbar";
     QTest::newRow("a sample-time code the 50 MHz module lacks")
         << QStringList{"--clock", "50"}
         << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "15", "--pretrigger", "8", "-o", "x.qnd"}
         << 2 << "Abtastzeit-Codes 0 bis 14";
-    QTest::newRow("a trigger pattern of 7 characters") << QStringList{} << QStringList{"capture", "--trigger", "XXXXXXX"}
-                                                       << 2 << "8 Zeichen";
+    QTest::newRow("a trigger pattern of 7 characters")
+        << QStringList{} << QStringList{"capture", "--trigger", "XXXXXXX"} << 2 << "8 Zeichen";
     QTest::newRow("an unknown command") << QStringList{} << QStringList{"record"} << 2 << "Unbekannter Befehl";
     QTest::newRow("an output of another format")
         << QStringList{}
-        << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o", "x.txt"}
-        << 2 << ".qnd, .vcd, .sr oder .csv";
+        << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o", "x.txt"} << 2
+        << ".qnd, .vcd, .sr oder .csv";
     QTest::newRow("an option without its value shows the command's usage")
         << QStringList{} << QStringList{"capture", "--count"} << 2
         << "Der Option --count fehlt ihr Wert.\n\nAufruf: quennix-cli capture";
     QTest::newRow("an option of another command shows that command's usage")
         << QStringList{} << QStringList{"identify", "--count", "2"} << 2 << "\n\nAufruf: quennix-cli identify";
-    QTest::newRow("no command shows the overview") << QStringList{} << QStringList{} << 2
-                                                   << "Kein Befehl angegeben.\n\nAufruf: quennix-cli BEFEHL";
-    QTest::newRow("help for an unknown command") << QStringList{} << QStringList{"help", "record"} << 2
-                                                 << "Unbekannter Befehl \"record\"";
-    QTest::newRow("JSON where the command has none") << QStringList{} << QStringList{"export", "x.qnd", "-o", "y.csv", "--json"}
-                                                     << 2 << "Unbekannte Option für \"export\": --json";
+    QTest::newRow("no command shows the overview")
+        << QStringList{} << QStringList{} << 2 << "Kein Befehl angegeben.\n\nAufruf: quennix-cli BEFEHL";
+    QTest::newRow("help for an unknown command")
+        << QStringList{} << QStringList{"help", "record"} << 2 << "Unbekannter Befehl \"record\"";
+    QTest::newRow("JSON where the command has none")
+        << QStringList{} << QStringList{"export", "x.qnd", "-o", "y.csv", "--json"} << 2
+        << "Unbekannte Option für \"export\": --json";
     QTest::newRow("a sample time that is neither code nor time")
         << QStringList{}
         << QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "fast", "--pretrigger", "8", "-o", "x.qnd"}
@@ -598,7 +607,8 @@ void TestCli::terminationStopsTheCapture()
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), 1);
     QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("Abgebrochen")));
-    QTRY_COMPARE_WITH_TIMEOUT(f.module.receivedBytes().mid(frameEnd), QByteArray(1, char(Protocol::StopByte)), WaitLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.module.receivedBytes().mid(frameEnd), QByteArray(1, char(Protocol::StopByte)),
+                              WaitLimitMs);
     QVERIFY(!QFile::exists(f.path(QStringLiteral("x.qnd"))));
 }
 
@@ -636,7 +646,8 @@ void TestCli::helpOfEveryCommand()
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z0-9-]*)"));
     for (auto match = option.globalMatch(usage); match.hasNext();) {
         const QString name = match.next().captured(1);
-        const QRegularExpression listed(QStringLiteral("^  (\\S*[/, ])?") + QRegularExpression::escape(name) + QStringLiteral("[ /,\\n]"),
+        const QRegularExpression listed(QStringLiteral("^  (\\S*[/, ])?") + QRegularExpression::escape(name)
+                                            + QStringLiteral("[ /,\\n]"),
                                         QRegularExpression::MultilineOption);
         QVERIFY2(listed.match(explained + u'\n').hasMatch(), qPrintable(name));
     }
@@ -739,7 +750,9 @@ QString hexOf(const QJsonValue& value, int digits)
 /// The JSON's error list as the table names it.
 QString errorTextOf(const QJsonValue& errors)
 {
-    const QMap<QString, QString> names{{"framing", "Rahmenfehler"}, {"parity", "Paritätsfehler"}, {"incomplete", "unvollständig"}};
+    const QMap<QString, QString> names{{"framing", "Rahmenfehler"},
+                                       {"parity", "Paritätsfehler"},
+                                       {"incomplete", "unvollständig"}};
     QStringList texts;
     for (const QJsonValue& error : errors.toArray())
         texts << names.value(error.toString(), error.toString());
@@ -780,12 +793,13 @@ void TestCli::decodeJsonEqualsTheCsv_data()
     QTest::addColumn<QStringList>("arguments");  // after "decode"; "FILE" stands for the capture
     QTest::addColumn<QString>("keys");           // of each word
     QTest::newRow("SPI mode 0") << QStringList{} << QStringList{"spi", "FILE"} << "error,miso,sample,time_s,value";
-    QTest::newRow("SPI with CS, words cut short") << QStringList{} << QStringList{"spi", "FILE", "--cs", "4"}
-                                                  << "error,miso,sample,time_s,value";
-    QTest::newRow("UART at the line's rate") << QStringList{} << QStringList{"uart", "FILE", "--baud", "41667"}
-                                             << "error,sample,time_s,value";
+    QTest::newRow("SPI with CS, words cut short")
+        << QStringList{} << QStringList{"spi", "FILE", "--cs", "4"} << "error,miso,sample,time_s,value";
+    QTest::newRow("UART at the line's rate")
+        << QStringList{} << QStringList{"uart", "FILE", "--baud", "41667"} << "error,sample,time_s,value";
     QTest::newRow("UART at a wrong rate: framing and parity errors")
-        << QStringList{} << QStringList{"uart", "FILE", "--baud", "20000", "--parity", "even"} << "error,sample,time_s,value";
+        << QStringList{} << QStringList{"uart", "FILE", "--baud", "20000", "--parity", "even"}
+        << "error,sample,time_s,value";
     QTest::newRow("I²C") << QStringList{"--i2c"} << QStringList{"i2c", "FILE"} << "error,event,sample,time_s,value";
 }
 
@@ -855,8 +869,8 @@ void TestCli::sampleTimeByValue()
     const TimeTable table = timeTable(clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80);
     for (const SampleTimeEntry& entry : table.entries) {
         const QString value = entry.text.trimmed();
-        const CliRun run = f.run({"capture", "--trigger", "XXXXXXXX", "--sampletime", value, "--pretrigger", "8",
-                                  "-o", f.path("t.qnd")});
+        const CliRun run = f.run(
+            {"capture", "--trigger", "XXXXXXXX", "--sampletime", value, "--pretrigger", "8", "-o", f.path("t.qnd")});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         const QByteArray frame = f.module.receivedBytes().right(int(Protocol::FrameLength));
@@ -868,8 +882,8 @@ void TestCli::sampleTimeNotOfferedAsksNoCapture()
 {
     CliFixture f({"--clock", "50", "--memory", "4k"});
     QVERIFY2(f.linked, qPrintable(f.module.errorText()));
-    const CliRun run = f.run({"capture", "--trigger", "XXXXXXXX", "--sampletime", "12,5ns", "--pretrigger", "8", "-o",
-                              f.path("t.qnd")});
+    const CliRun run = f.run(
+        {"capture", "--trigger", "XXXXXXXX", "--sampletime", "12,5ns", "--pretrigger", "8", "-o", f.path("t.qnd")});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("quennix-cli: Das Modul (50 MHz) bietet die Abtastzeiten 20ns, 50ns, "
                                                "100ns, 200ns, 500ns, 1µs, 2µs, 5µs, 10µs, 20µs, 50µs, 100µs, 200µs, "
@@ -902,20 +916,21 @@ void TestCli::unwritableOutputAsksNothingOfTheModule_data()
     QTest::addColumn<QString>("output");  // "DIR" stands for the working folder
     QTest::addColumn<QStringList>("more");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a folder that does not exist") << "DIR/nowhere/x.qnd" << QStringList{}
-                                                  << "Den Ordner DIR/nowhere gibt es nicht.";
-    QTest::newRow("a folder as the name") << "DIR/folder.qnd" << QStringList{} << "DIR/folder.qnd ist ein Ordner, keine Datei.";
+    QTest::newRow("a folder that does not exist")
+        << "DIR/nowhere/x.qnd" << QStringList{} << "Den Ordner DIR/nowhere gibt es nicht.";
+    QTest::newRow("a folder as the name")
+        << "DIR/folder.qnd" << QStringList{} << "DIR/folder.qnd ist ein Ordner, keine Datei.";
     QTest::newRow("a file as the folder") << "DIR/plain.qnd/x.qnd" << QStringList{} << "DIR/plain.qnd ist kein Ordner.";
-    QTest::newRow("a folder that takes no file, even for root") << "/proc/self/x.qnd" << QStringList{}
-                                                                << "In den Ordner /proc/self kann nicht geschrieben werden.";
-    QTest::newRow("the first numbered file of a run is a folder") << "DIR/run.vcd" << QStringList{"--count", "2"}
-                                                                  << "DIR/run-1.vcd ist ein Ordner, keine Datei.";
+    QTest::newRow("a folder that takes no file, even for root")
+        << "/proc/self/x.qnd" << QStringList{} << "In den Ordner /proc/self kann nicht geschrieben werden.";
+    QTest::newRow("the first numbered file of a run is a folder")
+        << "DIR/run.vcd" << QStringList{"--count", "2"} << "DIR/run-1.vcd ist ein Ordner, keine Datei.";
     // Permissions bind everyone but root.
     if (::geteuid() != 0) {
-        QTest::newRow("a write-protected file") << "DIR/locked.qnd" << QStringList{}
-                                                << "Die Datei DIR/locked.qnd ist schreibgeschützt.";
-        QTest::newRow("a write-protected folder") << "DIR/closed/x.qnd" << QStringList{}
-                                                  << "In den Ordner DIR/closed kann nicht geschrieben werden.";
+        QTest::newRow("a write-protected file")
+            << "DIR/locked.qnd" << QStringList{} << "Die Datei DIR/locked.qnd ist schreibgeschützt.";
+        QTest::newRow("a write-protected folder")
+            << "DIR/closed/x.qnd" << QStringList{} << "In den Ordner DIR/closed kann nicht geschrieben werden.";
     }
 }
 
@@ -928,7 +943,8 @@ void TestCli::unwritableOutputAsksNothingOfTheModule()
     QVERIFY2(f.linked, qPrintable(f.module.errorText()));
     const QString folder = QFileInfo(f.folder.path()).absoluteFilePath();
     QDir dir(folder);
-    QVERIFY(dir.mkdir(QStringLiteral("folder.qnd")) && dir.mkdir(QStringLiteral("run-1.vcd")) && dir.mkdir(QStringLiteral("closed")));
+    QVERIFY(dir.mkdir(QStringLiteral("folder.qnd")) && dir.mkdir(QStringLiteral("run-1.vcd"))
+            && dir.mkdir(QStringLiteral("closed")));
     writeFile(f.path(QStringLiteral("plain.qnd")), "x");
     writeFile(f.path(QStringLiteral("locked.qnd")), "x");
     QVERIFY(QFile::setPermissions(f.path(QStringLiteral("locked.qnd")), QFile::ReadOwner));
@@ -936,8 +952,8 @@ void TestCli::unwritableOutputAsksNothingOfTheModule()
     output.replace(QStringLiteral("DIR"), folder);
     message.replace(QStringLiteral("DIR"), folder);
 
-    const CliRun run = f.run(QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8",
-                                         "-o", output} + more);
+    const CliRun run = f.run(
+        QStringList{"capture", "--trigger", "XXXXXXXX", "--sampletime", "0", "--pretrigger", "8", "-o", output} + more);
     QCOMPARE(run.err, QStringLiteral("quennix-cli: ") + message + u'\n');
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());

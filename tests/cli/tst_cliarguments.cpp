@@ -2,12 +2,12 @@
 // chooses; the checks of the export and decode options on a capture file.
 #include "TestFiles.h"
 
+#include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/LoadedCapture.h"
 #include "cli/PortChoice.h"
 #include "cli/SampleTimeChoice.h"
-#include "acquisition/TimeBase.h"
 #include "files/CaptureExport.h"
 
 #include <QDir>
@@ -62,8 +62,8 @@ private slots:
 
 void TestCliArguments::wordsAndOptions()
 {
-    const CliArguments a = CliArguments::parse(
-        {"decode", "spi", "a.qnd", "--sck", "2", "--lsb-first", "-o", "-"}, {QStringLiteral("--lsb-first")});
+    const CliArguments a = CliArguments::parse({"decode", "spi", "a.qnd", "--sck", "2", "--lsb-first", "-o", "-"},
+                                               {QStringLiteral("--lsb-first")});
     QCOMPARE(a.command(), QStringLiteral("decode"));
     QCOMPARE(a.positional(), (QStringList{"spi", "a.qnd"}));
     QCOMPARE(a.number(QStringLiteral("--sck"), 0, 7), 2);
@@ -107,12 +107,12 @@ void TestCliArguments::portChoice_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<int>("baud");
     QTest::newRow("no settings file: COM1 rule at 500000") << QByteArray() << QStringList{} << "/dev/ttyS0" << 500000;
-    QTest::newRow("the settings file's port and rate") << QByteArray("3\r\n115200\r\n") << QStringList{}
-                                                       << "/dev/ttyS2" << 115200;
-    QTest::newRow("--port and --baud win") << QByteArray("3\r\n115200\r\n")
-                                           << QStringList{"--port", "2", "--baud", "9600"} << "/dev/ttyS1" << 9600;
-    QTest::newRow("a path is opened as it is") << QByteArray() << QStringList{"--port", "/dev/ttyUSB0"}
-                                               << "/dev/ttyUSB0" << 500000;
+    QTest::newRow("the settings file's port and rate")
+        << QByteArray("3\r\n115200\r\n") << QStringList{} << "/dev/ttyS2" << 115200;
+    QTest::newRow("--port and --baud win")
+        << QByteArray("3\r\n115200\r\n") << QStringList{"--port", "2", "--baud", "9600"} << "/dev/ttyS1" << 9600;
+    QTest::newRow("a path is opened as it is")
+        << QByteArray() << QStringList{"--port", "/dev/ttyUSB0"} << "/dev/ttyUSB0" << 500000;
 }
 
 void TestCliArguments::portChoice()
@@ -163,8 +163,8 @@ void TestCliArguments::optionsOutOfRange_data()
     QTest::newRow("an SPI option for UART") << QStringList{"decode", "uart", "FILE", "--sck", "1"} << "--sck";
     QTest::newRow("an I²C line above 7") << QStringList{"decode", "i2c", "FILE", "--sda", "9"} << "--sda";
     QTest::newRow("an output of another format") << QStringList{"export", "FILE", "-o", "x.txt"} << ".csv";
-    QTest::newRow("a channel above 7 to export") << QStringList{"export", "FILE", "-o", "x.csv", "--channels", "1,8"}
-                                                 << "--channels";
+    QTest::newRow("a channel above 7 to export")
+        << QStringList{"export", "FILE", "-o", "x.csv", "--channels", "1,8"} << "--channels";
     QTest::newRow("no channel number") << QStringList{"export", "FILE", "-o", "x.csv", "--channels", "1,,2"}
                                        << "--channels";
 }
@@ -202,7 +202,8 @@ void TestCliArguments::exportPicksChannelsInAscendingOrder()
     LoadedCapture loaded = loadCaptureForCommand(smallCapture(), CliArguments::parse({"export"}));
     loaded.profile.kanalShown = {0, 1, 0, 1, 0, 0, 0, 0};
     const QString expected = folder.filePath(QStringLiteral("expected.csv"));
-    QCOMPARE(saveCaptureAs(expected, CaptureFileFormat::Csv, loaded.profile, loaded.capture, loaded.view), CaptureSaveResult::Saved);
+    QCOMPARE(saveCaptureAs(expected, CaptureFileFormat::Csv, loaded.profile, loaded.capture, loaded.view),
+             CaptureSaveResult::Saved);
     QCOMPARE(contentsOf(output), contentsOf(expected));
     QVERIFY(contentsOf(output).contains("Sample,Zeit_s,Kanal 1,Kanal 3\n"));
 }
@@ -215,13 +216,15 @@ void TestCliArguments::sampleTimeByValue_data()
     // Every sample time of both clocks, written as the window's list writes
     // it, with a dot, in microseconds and as its code.
     const QList<std::pair<int, QStringList>> clocks{
-        {50, {"20ns", "50ns", "100ns", "200ns", "500ns", "1µs", "2µs", "5µs", "10µs", "20µs", "50µs", "100µs",
-              "200µs", "500µs", "1ms"}},
-        {80, {"12,5ns", "25ns", "50ns", "125ns", "250ns", "500ns", "1,25µs", "2,5µs", "5µs", "12,5µs", "25µs",
-              "50µs", "125µs", "250µs", "500µs", "1,25ms"}},
+        {50,
+         {"20ns", "50ns", "100ns", "200ns", "500ns", "1µs", "2µs", "5µs", "10µs", "20µs", "50µs", "100µs", "200µs",
+          "500µs", "1ms"}},
+        {80,
+         {"12,5ns", "25ns", "50ns", "125ns", "250ns", "500ns", "1,25µs", "2,5µs", "5µs", "12,5µs", "25µs", "50µs",
+          "125µs", "250µs", "500µs", "1,25ms"}},
     };
-    const QStringList microseconds80{"0.0125us", "0.025us", "0.05us", "0.125us", "0.25us", "0.5us", "1.25us",
-                                     "2.5us", "5us", "12.5us", "25us", "50us", "125us", "250us", "500us", "1250us"};
+    const QStringList microseconds80{"0.0125us", "0.025us", "0.05us", "0.125us", "0.25us", "0.5us", "1.25us", "2.5us",
+                                     "5us",      "12.5us",  "25us",   "50us",    "125us",  "250us", "500us",  "1250us"};
     for (const auto& [clock, texts] : clocks) {
         for (int code = 0; code < texts.size(); ++code) {
             const QString text = texts[code];
@@ -252,8 +255,9 @@ void TestCliArguments::sampleTimeNotOffered_data()
     QTest::addColumn<int>("clock");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString offered50 = QStringLiteral("Das Modul (50 MHz) bietet die Abtastzeiten 20ns, 50ns, 100ns, 200ns, "
-                                             "500ns, 1µs, 2µs, 5µs, 10µs, 20µs, 50µs, 100µs, 200µs, 500µs, 1ms, nicht ");
+    const QString offered50
+        = QStringLiteral("Das Modul (50 MHz) bietet die Abtastzeiten 20ns, 50ns, 100ns, 200ns, "
+                         "500ns, 1µs, 2µs, 5µs, 10µs, 20µs, 50µs, 100µs, 200µs, 500µs, 1ms, nicht ");
     const QString offered80 = QStringLiteral("Das Modul (80 MHz) bietet die Abtastzeiten 12,5ns, 25ns, 50ns, 125ns, "
                                              "250ns, 500ns, 1,25µs, 2,5µs, 5µs, 12,5µs, 25µs, 50µs, 125µs, 250µs, "
                                              "500µs, 1,25ms, nicht ");
@@ -262,7 +266,8 @@ void TestCliArguments::sampleTimeNotOffered_data()
     QTest::newRow("1,25 ms at 50 MHz") << 50 << "1.25ms" << offered50 + "\"1.25ms\".";
     QTest::newRow("a fraction of a picosecond") << 80 << "12.5001ns" << offered80 + "\"12.5001ns\".";
     QTest::newRow("no time at all") << 80 << "0s" << offered80 + "\"0s\".";
-    QTest::newRow("code 15 at 50 MHz") << 50 << "15" << "Das Modul bietet die Abtastzeit-Codes 0 bis 14, nicht 15.";
+    QTest::newRow("code 15 at 50 MHz") << 50 << "15"
+                                       << "Das Modul bietet die Abtastzeit-Codes 0 bis 14, nicht 15.";
 }
 
 void TestCliArguments::sampleTimeNotOffered()
@@ -285,12 +290,18 @@ void TestCliArguments::comPortNames_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("device");  // "LINK/" stands for the folder holding the links
     QTest::addColumn<int>("comPort");
-    QTest::newRow("COM3 is the folder's link") << "COM3" << "LINK/COM3" << 3;
-    QTest::newRow("in any case") << "com3" << "LINK/COM3" << 3;
-    QTest::newRow("a link to an unplugged adapter is kept") << "COM5" << "LINK/COM5" << 5;
-    QTest::newRow("without a link, the serial port of that number") << "COM4" << "/dev/ttyS3" << 4;
-    QTest::newRow("a number is the same port") << "3" << "LINK/COM3" << 3;
-    QTest::newRow("a name of another kind is a path") << "COMX" << "COMX" << 1;
+    QTest::newRow("COM3 is the folder's link") << "COM3"
+                                               << "LINK/COM3" << 3;
+    QTest::newRow("in any case") << "com3"
+                                 << "LINK/COM3" << 3;
+    QTest::newRow("a link to an unplugged adapter is kept") << "COM5"
+                                                            << "LINK/COM5" << 5;
+    QTest::newRow("without a link, the serial port of that number") << "COM4"
+                                                                    << "/dev/ttyS3" << 4;
+    QTest::newRow("a number is the same port") << "3"
+                                               << "LINK/COM3" << 3;
+    QTest::newRow("a name of another kind is a path") << "COMX"
+                                                      << "COMX" << 1;
 }
 
 void TestCliArguments::comPortNames()

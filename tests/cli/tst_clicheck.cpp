@@ -4,8 +4,8 @@
 #include "VirtualModuleProcess.h"
 #include "WaitLimit.h"
 
-#include "cli/LoadedCapture.h"
 #include "cli/CliArguments.h"
+#include "cli/LoadedCapture.h"
 #include "history/HistoryStore.h"
 
 #include <QJsonArray>
@@ -97,8 +97,8 @@ void TestCliCheck::eachRuleHitsTheSpoiledCapturesOnly_data()
     QTest::newRow("pulse: no high pulse is shorter than one sample")
         << QByteArray(R"({"pulse": {"channel": 7, "level": "high", "shorter": "12.5ns"}})") << false << QList<int>{};
     QTest::newRow("stuck: channel 0") << QByteArray(R"({"stuck": {"channel": 0}})") << false << QList<int>{3, 6};
-    QTest::newRow("stuck: channel 1 never stays") << QByteArray(R"({"stuck": {"channel": 1}})") << false
-                                                 << QList<int>{};
+    QTest::newRow("stuck: channel 1 never stays")
+        << QByteArray(R"({"stuck": {"channel": 1}})") << false << QList<int>{};
     QTest::newRow("decoded: the changed byte")
         << QByteArray(R"({"decoded": {"decode": ")" + Spi.toUtf8() + R"(", "contains": "EE"}})") << false
         << QList<int>{4};
@@ -111,8 +111,8 @@ void TestCliCheck::eachRuleHitsTheSpoiledCapturesOnly_data()
     QTest::newRow("differs on MOSI") << QByteArray(R"({"differs": {"channels": [1]}})") << true << QList<int>{4};
     QTest::newRow("differs on channels 0 and 7")
         << QByteArray(R"({"differs": {"channels": [0, 7]}})") << true << QList<int>{3, 5, 6};
-    QTest::newRow("differs on SCK and the counter") << QByteArray(R"({"differs": {"channels": [2, 5, 6]}})") << true
-                                                    << QList<int>{};
+    QTest::newRow("differs on SCK and the counter")
+        << QByteArray(R"({"differs": {"channels": [2, 5, 6]}})") << true << QList<int>{};
 }
 
 void TestCliCheck::eachRuleHitsTheSpoiledCapturesOnly()
@@ -186,11 +186,15 @@ void TestCliCheck::whatCannotBeJudgedIsTwo_data()
     QTest::addColumn<QString>("error");
     const QByteArray stuck = R"({"name": "S", "when": {"stuck": {"channel": 0}}})";
     QTest::newRow("a rule file with a fault, by its line")
-        << QByteArray("{\"name\": \"S\",\n \"when\": {\"stuck\": {\"channel\": 9}}}") << "run-1.qnd" << "Zeile 2, Spalte 21";
-    QTest::newRow("a capture file that is not there") << stuck << "fehlt.qnd" << "fehlt.qnd";
-    QTest::newRow("a history that is not there") << stuck << "fehlt.sqlite#2" << "fehlt.sqlite";
+        << QByteArray("{\"name\": \"S\",\n \"when\": {\"stuck\": {\"channel\": 9}}}") << "run-1.qnd"
+        << "Zeile 2, Spalte 21";
+    QTest::newRow("a capture file that is not there") << stuck << "fehlt.qnd"
+                                                      << "fehlt.qnd";
+    QTest::newRow("a history that is not there") << stuck << "fehlt.sqlite#2"
+                                                 << "fehlt.sqlite";
     QTest::newRow("differs without any reference")
-        << QByteArray(R"({"name": "D", "when": {"differs": {}}})") << "run-1.qnd" << "»D«";
+        << QByteArray(R"({"name": "D", "when": {"differs": {}}})") << "run-1.qnd"
+        << "»D«";
 }
 
 void TestCliCheck::whatCannotBeJudgedIsTwo()

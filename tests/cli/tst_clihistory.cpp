@@ -90,7 +90,8 @@ void TestCliHistory::capturesGoIntoTheHistory()
 {
     QProcess shell;
     shell.setWorkingDirectory(f->folder.path());
-    shell.start("sqlite3", {"-readonly", "runs.sqlite", "SELECT number, sampletime_code FROM captures ORDER BY number"});
+    shell.start("sqlite3",
+                {"-readonly", "runs.sqlite", "SELECT number, sampletime_code FROM captures ORDER BY number"});
     QVERIFY(shell.waitForFinished(WaitLimitMs));
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), QStringLiteral("1|3\n2|3\n3|3\n4|5\n"));
 
@@ -113,9 +114,12 @@ void TestCliHistory::anExportIsTheCaptureFileOfItsCapture_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("written");
-    QTest::newRow("the first of a count") << "1" << "run-1.qnd";
-    QTest::newRow("a varied one") << "2" << "run-2.qnd";
-    QTest::newRow("one capture alone") << "4" << "other.qnd";
+    QTest::newRow("the first of a count") << "1"
+                                          << "run-1.qnd";
+    QTest::newRow("a varied one") << "2"
+                                  << "run-2.qnd";
+    QTest::newRow("one capture alone") << "4"
+                                       << "other.qnd";
 }
 
 void TestCliHistory::anExportIsTheCaptureFileOfItsCapture()

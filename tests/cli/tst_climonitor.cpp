@@ -43,8 +43,8 @@ struct MonitorFixture {
     {
         process.setWorkingDirectory(folder.path());
         process.start(qEnvironmentVariable("QUENNIX_CLI"),
-                      QStringList{"monitor", "--trigger", "XXXXXHXX", "--sampletime", "0", "--pretrigger", "8",
-                                  "--log", path("log.jsonl")}
+                      QStringList{"monitor", "--trigger", "XXXXXHXX", "--sampletime", "0", "--pretrigger", "8", "--log",
+                                  path("log.jsonl")}
                           + options);
     }
 
@@ -100,7 +100,8 @@ void verifyLines(const QList<QJsonObject>& lines)
         QVERIFY(!line.value("type").toString().isEmpty());
         const QString time = line.value("time").toString();
         QVERIFY2(QDateTime::fromString(time, Qt::ISODateWithMs).isValid(), qPrintable(time));
-        QVERIFY2(time.contains(QRegularExpression("T\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)$")), qPrintable(time));
+        QVERIFY2(time.contains(QRegularExpression("T\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)$")),
+                 qPrintable(time));
     }
 }
 
@@ -130,8 +131,8 @@ QList<int> oneTo(int last)
     return list;
 }
 
-const QByteArray GlitchRule =
-    R"({"name": "Glitch", "when": {"pulse": {"channel": 7, "shorter": "20ns"}}, "then": ["flag", "pin", "save", "sound", "fail"]})";
+const QByteArray GlitchRule
+    = R"({"name": "Glitch", "when": {"pulse": {"channel": 7, "shorter": "20ns"}}, "then": ["flag", "pin", "save", "sound", "fail"]})";
 
 }  // namespace
 
@@ -214,7 +215,8 @@ void TestCliMonitor::theStopActionEndsTheRun()
     MonitorFixture f({"--glitch-every", "3"});
     QVERIFY2(f.linked, qPrintable(f.module.errorText()));
     // No rule says "fail": every hit fails the check.
-    const QByteArray rule = R"({"name": "Halt", "when": {"pulse": {"channel": 7, "shorter": "20ns"}}, "then": ["stop"]})";
+    const QByteArray rule
+        = R"({"name": "Halt", "when": {"pulse": {"channel": 7, "shorter": "20ns"}}, "then": ["stop"]})";
     QCOMPARE(f.run({"--rules", f.rules(rule), "--captures", "20", "--port", f.module.linkPath()}), 1);
     const QList<QJsonObject> lines = f.log();
     verifyLines(lines);

@@ -111,7 +111,8 @@ bool near(const std::optional<double>& a, const std::optional<double>& b)
 
 QString describe(const Figures& f)
 {
-    const auto text = [](const std::optional<double>& v) { return v ? QString::number(*v, 'g', 17) : QStringLiteral("-"); };
+    const auto text
+        = [](const std::optional<double>& v) { return v ? QString::number(*v, 'g', 17) : QStringLiteral("-"); };
     return QStringLiteral("%1/%2 period %3 high %4 low %5 σ %6 duty %7")
         .arg(f.rising)
         .arg(f.falling)
@@ -205,8 +206,8 @@ void TestMeasureCommand::figuresEqualAPlainMeasurement_data()
     QTest::newRow("16000 samples, between the file's markers, channels 0 and 3")
         << 16000 << 1 << QStringList{"--from", "M2", "--to", "M1", "--channels", "3,0"} << 2100 << 13777
         << QList<int>{0, 3};
-    QTest::newRow("4000 samples, from the trigger to a sample") << 4000 << 4 << QStringList{"--from", "T", "--to", "3900"}
-                                                                << 2000 << 3900 << all;
+    QTest::newRow("4000 samples, from the trigger to a sample")
+        << 4000 << 4 << QStringList{"--from", "T", "--to", "3900"} << 2000 << 3900 << all;
 }
 
 void TestMeasureCommand::figuresEqualAPlainMeasurement()
@@ -235,8 +236,10 @@ void TestMeasureCommand::figuresEqualAPlainMeasurement()
     const QStringList lines = run(QStringList{"measure", path} + options).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), channels.size() + 1);
     const QStringList header = lines[0].split(u',');
-    const auto cell = [&](const QStringList& row, const char* column) { return row.value(header.indexOf(QLatin1String(column))); };
-    const QJsonArray json = QJsonDocument::fromJson(run(QStringList{"measure", path, "--json"} + options).toUtf8()).array();
+    const auto cell
+        = [&](const QStringList& row, const char* column) { return row.value(header.indexOf(QLatin1String(column))); };
+    const QJsonArray json
+        = QJsonDocument::fromJson(run(QStringList{"measure", path, "--json"} + options).toUtf8()).array();
     QCOMPARE(json.size(), channels.size());
 
     for (int row = 0; row < channels.size(); ++row) {
@@ -245,12 +248,14 @@ void TestMeasureCommand::figuresEqualAPlainMeasurement()
         const QStringList csv = lines[row + 1].split(u',');
         QCOMPARE(cell(csv, "channel").toInt(), channel);
         QCOMPARE(cell(csv, "name"), defaultKanalName(channel));
-        const Figures fromCsv{cell(csv, "rising").toInt(),           cell(csv, "falling").toInt(),
+        const Figures fromCsv{cell(csv, "rising").toInt(),          cell(csv, "falling").toInt(),
                               numberIn(cell(csv, "period_mean_s")), numberIn(cell(csv, "high_min_s")),
                               numberIn(cell(csv, "low_max_s")),     numberIn(cell(csv, "low_sd_s")),
                               numberIn(cell(csv, "duty"))};
         QVERIFY2(same(fromCsv, expected) || (expected.rising + expected.falling == 0 && cell(csv, "rising").isEmpty()),
-                 qPrintable(QStringLiteral("channel %1: CSV %2, plainly %3").arg(channel).arg(describe(fromCsv), describe(expected))));
+                 qPrintable(QStringLiteral("channel %1: CSV %2, plainly %3")
+                                .arg(channel)
+                                .arg(describe(fromCsv), describe(expected))));
 
         const QJsonObject object = json[row].toObject();
         QCOMPARE(object[QLatin1String("channel")].toInt(), channel);
@@ -261,8 +266,11 @@ void TestMeasureCommand::figuresEqualAPlainMeasurement()
                                numberIn(object[QLatin1String("low_s")].toObject()[QLatin1String("max")]),
                                numberIn(object[QLatin1String("low_s")].toObject()[QLatin1String("sd")]),
                                numberIn(object[QLatin1String("duty")])};
-        QVERIFY2(same(fromJson, expected) || (expected.rising + expected.falling == 0 && object[QLatin1String("rising")].isNull()),
-                 qPrintable(QStringLiteral("channel %1: JSON %2, plainly %3").arg(channel).arg(describe(fromJson), describe(expected))));
+        QVERIFY2(same(fromJson, expected)
+                     || (expected.rising + expected.falling == 0 && object[QLatin1String("rising")].isNull()),
+                 qPrintable(QStringLiteral("channel %1: JSON %2, plainly %3")
+                                .arg(channel)
+                                .arg(describe(fromJson), describe(expected))));
     }
 }
 
@@ -326,8 +334,10 @@ void TestMeasureCommand::trendFollowsEachCapture()
         const QStringList csv = lines[int(n) + 1].split(u',');
         QCOMPARE(csv.value(0), QString::number(n + 1));
         QCOMPARE(QDateTime::fromString(csv.value(1), Qt::ISODateWithMs), captures[n].arrivedAt);
-        QVERIFY2(near(numberIn(csv.value(2)), expected),
-                 qPrintable(QStringLiteral("capture %1: %2, plainly %3").arg(n + 1).arg(csv.value(2)).arg(expected.value_or(-1))));
+        QVERIFY2(
+            near(numberIn(csv.value(2)), expected),
+            qPrintable(
+                QStringLiteral("capture %1: %2, plainly %3").arg(n + 1).arg(csv.value(2)).arg(expected.value_or(-1))));
         const QJsonObject object = json[int(n)].toObject();
         QCOMPARE(object[QLatin1String("number")].toInteger(), qint64(n + 1));
         QVERIFY(near(numberIn(object[QLatin1String("value")]), expected));
@@ -341,8 +351,8 @@ void TestMeasureCommand::unusableTrendLines_data()
     QTest::newRow("no channel") << QStringList{"--metric", "duty"} << true;
     QTest::newRow("channel 8") << QStringList{"--channel", "8", "--metric", "duty"} << true;
     QTest::newRow("an unknown metric") << QStringList{"--channel", "1", "--metric", "Duty"} << true;
-    QTest::newRow("an option of another command") << QStringList{"--channel", "1", "--metric", "duty", "--range", "1:2"}
-                                                  << true;
+    QTest::newRow("an option of another command")
+        << QStringList{"--channel", "1", "--metric", "duty", "--range", "1:2"} << true;
     QTest::newRow("no history there") << QStringList{"--channel", "1", "--metric", "duty"} << false;
 }
 
@@ -352,7 +362,8 @@ void TestMeasureCommand::unusableTrendLines()
     QFETCH(bool, historyThere);
     QTemporaryDir folder;
     std::vector<Capture> captures;
-    const QString path = historyThere ? writeHistory(folder, captures) : folder.filePath(QStringLiteral("fehlt.sqlite"));
+    const QString path
+        = historyThere ? writeHistory(folder, captures) : folder.filePath(QStringLiteral("fehlt.sqlite"));
     QVERIFY(!path.isEmpty());
     if (historyThere)
         QVERIFY_THROWS_EXCEPTION(UsageError, run(QStringList{"trend", path} + options));

@@ -17,8 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -119,7 +119,8 @@ void TestSearchCommand::fileHitsAsCsv()
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), QStringLiteral("capture,sample,time_s,words"));
-    const QList<int> expected = scanForAT(decodeBus(loaded.capture, *parseDecodeSpec(spec(loaded.capture.Takt_Zeit)).value));
+    const QList<int> expected
+        = scanForAT(decodeBus(loaded.capture, *parseDecodeSpec(spec(loaded.capture.Takt_Zeit)).value));
     QCOMPARE(expected.size(), 3);
     QCOMPARE(lines.size(), 1 + expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -138,8 +139,8 @@ void TestSearchCommand::fileHitsAsJson()
 {
     const QString query = QStringLiteral("41 ?? 2B");
     const CliRun csv = runCli({"search", file, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", query});
-    const CliRun json =
-        runCli({"search", file, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", query, "--json"});
+    const CliRun json
+        = runCli({"search", file, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", query, "--json"});
     QCOMPARE(json.exitCode, 0);
     const QJsonArray hits = QJsonDocument::fromJson(json.out.toUtf8()).array();
     const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
@@ -165,8 +166,8 @@ void TestSearchCommand::historyHitsNameTheirCaptures()
         captures << line.section(QLatin1Char(','), 0, 0);
     // Two in the first capture, none in the second, one in the third.
     QCOMPARE(captures, (QStringList{"1", "1", "3"}));
-    const CliRun json =
-        runCli({"search", history, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", "\"AT\"", "--json"});
+    const CliRun json
+        = runCli({"search", history, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", "\"AT\"", "--json"});
     const QJsonArray hits = QJsonDocument::fromJson(json.out.toUtf8()).array();
     QCOMPARE(hits.size(), 3);
     QCOMPARE(hits[2].toObject().value(QStringLiteral("capture")).toInt(), 3);

@@ -75,8 +75,8 @@ struct UartFrame {
 
 /// The frames of `options` (its channel, bits, parity, stop bits and polarity)
 /// with `bitSamples` samples per bit and `idleBits` idle bits before each.
-inline std::vector<uint8_t> uartLine(const UartOptions& options, const std::vector<UartFrame>& frames,
-                                     int bitSamples, int idleBits = 2)
+inline std::vector<uint8_t> uartLine(const UartOptions& options, const std::vector<UartFrame>& frames, int bitSamples,
+                                     int idleBits = 2)
 {
     SampleWriter line;
     const auto bit = [&](bool level, int count = 1) {

@@ -19,9 +19,11 @@ SigrokResult runDecoder(const QStringList& input, const QString& decoder, const 
     }
     const QString decoderId = decoder.section(QLatin1Char(':'), 0, 0);
     QProcess sigrok;
-    sigrok.start(program, input + QStringList{QStringLiteral("-P"), decoder, QStringLiteral("-A"),
-                                              annotations.isEmpty() ? decoderId : decoderId + QLatin1Char('=') + annotations,
-                                              QStringLiteral("--protocol-decoder-samplenum")});
+    sigrok.start(program,
+                 input
+                     + QStringList{QStringLiteral("-P"), decoder, QStringLiteral("-A"),
+                                   annotations.isEmpty() ? decoderId : decoderId + QLatin1Char('=') + annotations,
+                                   QStringLiteral("--protocol-decoder-samplenum")});
     const bool finished = sigrok.waitForFinished(120'000);
     const QString errors = QString::fromUtf8(sigrok.readAllStandardError());
     if (!finished || sigrok.exitStatus() != QProcess::NormalExit || sigrok.exitCode() != 0 || !errors.isEmpty()) {
@@ -34,7 +36,8 @@ SigrokResult runDecoder(const QStringList& input, const QString& decoder, const 
     for (const QString& text : QString::fromUtf8(sigrok.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = line.match(text);
         if (match.hasMatch())
-            result.annotations.append({match.captured(1).toLongLong(), match.captured(2).toLongLong(), match.captured(3)});
+            result.annotations.append(
+                {match.captured(1).toLongLong(), match.captured(2).toLongLong(), match.captured(3)});
         else if (!text.isEmpty())
             result.error = QStringLiteral("unexpected line from sigrok-cli: ") + text;
     }

@@ -73,9 +73,8 @@ void TestDecodeTable::rowOfAWord_data()
     QTest::newRow("SPI after the trigger, 40 samples of 12,5 ns")
         << DecodeProtocol::Spi << word(1040, 0xA5, {}, 0x5A) << 12.5
         << QStringList{"1040", "500,000 ns", "$A5", "$5A", ""};
-    QTest::newRow("SPI cut short: no values")
-        << DecodeProtocol::Spi << word(1040, 0x05, WordError::Incomplete) << 12.5
-        << QStringList{"1040", "500,000 ns", "", "", "unvollständig"};
+    QTest::newRow("SPI cut short: no values") << DecodeProtocol::Spi << word(1040, 0x05, WordError::Incomplete) << 12.5
+                                              << QStringList{"1040", "500,000 ns", "", "", "unvollständig"};
     QTest::newRow("UART before the trigger: a negative time in µs")
         << DecodeProtocol::Uart << word(0, 'Q') << 20.0 << QStringList{"0", "-20,000 µs", "$51", "Q", ""};
     QTest::newRow("UART exactly 1000 ns stays in ns")
@@ -86,8 +85,8 @@ void TestDecodeTable::rowOfAWord_data()
         << DecodeProtocol::Uart << word(1002, 0x0D) << 1000.0 << QStringList{"1002", "2,000 µs", "$0D", "", ""};
     DecodedWord nineBits = word(1003, 0x1A5);
     nineBits.bits = 9;
-    QTest::newRow("UART nine bits: three digits") << DecodeProtocol::Uart << nineBits << 1000.0
-                                                  << QStringList{"1003", "3,000 µs", "$1A5", "", ""};
+    QTest::newRow("UART nine bits: three digits")
+        << DecodeProtocol::Uart << nineBits << 1000.0 << QStringList{"1003", "3,000 µs", "$1A5", "", ""};
     QTest::newRow("UART framing and parity errors")
         << DecodeProtocol::Uart << word(3000, 'x', WordError::Framing | WordError::Parity) << 1'250'000.0
         << QStringList{"3000", "2,500 s", "$78", "x", "Rahmenfehler, Paritätsfehler"};
@@ -97,12 +96,10 @@ void TestDecodeTable::rowOfAWord_data()
                                << QStringList{"1000", "0,000 ns", "Start", "", ""};
     QTest::newRow("I²C repeated start") << DecodeProtocol::I2c << i2cWord(1000, I2cEvent::RepeatedStart) << 20.0
                                         << QStringList{"1000", "0,000 ns", "Wiederholter Start", "", ""};
-    QTest::newRow("I²C address to read from")
-        << DecodeProtocol::I2c << i2cWord(1001, I2cEvent::Address, 0x50, true) << 20.0
-        << QStringList{"1001", "20,000 ns", "Adresse lesen", "$50", ""};
-    QTest::newRow("I²C address to write to")
-        << DecodeProtocol::I2c << i2cWord(1001, I2cEvent::Address, 0x23) << 20.0
-        << QStringList{"1001", "20,000 ns", "Adresse schreiben", "$23", ""};
+    QTest::newRow("I²C address to read from") << DecodeProtocol::I2c << i2cWord(1001, I2cEvent::Address, 0x50, true)
+                                              << 20.0 << QStringList{"1001", "20,000 ns", "Adresse lesen", "$50", ""};
+    QTest::newRow("I²C address to write to") << DecodeProtocol::I2c << i2cWord(1001, I2cEvent::Address, 0x23) << 20.0
+                                             << QStringList{"1001", "20,000 ns", "Adresse schreiben", "$23", ""};
     QTest::newRow("I²C data read") << DecodeProtocol::I2c << i2cWord(1001, I2cEvent::Data, 0x42, true) << 20.0
                                    << QStringList{"1001", "20,000 ns", "Daten lesen", "$42", ""};
     QTest::newRow("I²C data written") << DecodeProtocol::I2c << i2cWord(1001, I2cEvent::Data, 0xA5) << 20.0
@@ -115,9 +112,9 @@ void TestDecodeTable::rowOfAWord_data()
                               << QStringList{"1001", "20,000 ns", "Stopp", "", ""};
     DecodedWord cutByte = i2cWord(1001, I2cEvent::Data, 0x03);
     cutByte.errors = WordError::Incomplete;
-    QTest::newRow("I²C byte cut short: no value") << DecodeProtocol::I2c << cutByte << 20.0
-                                                  << QStringList{"1001", "20,000 ns", "Daten schreiben", "",
-                                                                 "unvollständig"};
+    QTest::newRow("I²C byte cut short: no value")
+        << DecodeProtocol::I2c << cutByte << 20.0
+        << QStringList{"1001", "20,000 ns", "Daten schreiben", "", "unvollständig"};
 }
 
 void TestDecodeTable::rowOfAWord()
@@ -159,10 +156,9 @@ void TestDecodeTable::csvRowHoldsSecondsForOtherPrograms()
 void TestDecodeTable::csvQuotesWhatHoldsASeparator()
 {
     const QList<QStringList> rows{{"0", "-20,000 µs", "$22", "\"", ""}, {"96", "-18,080 µs", "$2C", ",", ""}};
-    QCOMPARE(csvText(decodeTableHeader(DecodeProtocol::Uart), rows),
-             QStringLiteral("Sample,Zeit,Wert,Zeichen,Fehler\n"
-                            "0,\"-20,000 µs\",$22,\"\"\"\",\n"
-                            "96,\"-18,080 µs\",$2C,\",\",\n"));
+    QCOMPARE(csvText(decodeTableHeader(DecodeProtocol::Uart), rows), QStringLiteral("Sample,Zeit,Wert,Zeichen,Fehler\n"
+                                                                                    "0,\"-20,000 µs\",$22,\"\"\"\",\n"
+                                                                                    "96,\"-18,080 µs\",$2C,\",\",\n"));
 }
 
 void TestDecodeTable::modelHoldsTheRowsAndTheirSamples()

@@ -58,12 +58,35 @@ QStringList eventTexts(const std::vector<DecodedWord>& words)
 }
 
 /// The transfers the virtual module's bus carries in one round.
-const QStringList moduleTransfers{
-    "Start",         "Address write: 50", "ACK", "Data write: 00", "ACK", "Data write: 10", "ACK",
-    "Start repeat",  "Address read: 50",  "ACK", "Data read: 42",  "ACK", "Data read: 43",  "NACK", "Stop",
-    "Start",         "Address write: 23", "NACK", "Stop",
-    "Start",         "Address write: 50", "ACK", "Data write: 20", "ACK", "Data write: A5", "ACK",
-    "Data write: 5A", "ACK",              "Stop"};
+const QStringList moduleTransfers{"Start",
+                                  "Address write: 50",
+                                  "ACK",
+                                  "Data write: 00",
+                                  "ACK",
+                                  "Data write: 10",
+                                  "ACK",
+                                  "Start repeat",
+                                  "Address read: 50",
+                                  "ACK",
+                                  "Data read: 42",
+                                  "ACK",
+                                  "Data read: 43",
+                                  "NACK",
+                                  "Stop",
+                                  "Start",
+                                  "Address write: 23",
+                                  "NACK",
+                                  "Stop",
+                                  "Start",
+                                  "Address write: 50",
+                                  "ACK",
+                                  "Data write: 20",
+                                  "ACK",
+                                  "Data write: A5",
+                                  "ACK",
+                                  "Data write: 5A",
+                                  "ACK",
+                                  "Stop"};
 
 }  // namespace
 
@@ -91,7 +114,10 @@ void TestI2cDecoder::decodesTheBusEvents_data()
     QTest::newRow("a one-sample SDA glitch while SCL is low changes nothing")
         << withSdaFlipped(moduleSignals(0, round, true), 74) << moduleTransfers;
     QStringList cut = moduleTransfers.mid(0, 5);
-    cut << "Data write: unvollständig" << "Start repeat" << "Stop" << "Start" << moduleTransfers.mid(8);
+    cut << "Data write: unvollständig"
+        << "Start repeat"
+        << "Stop"
+        << "Start" << moduleTransfers.mid(8);
     QTest::newRow("a one-sample SDA glitch while SCL is high is a start and a stop")
         << withSdaFlipped(moduleSignals(0, round, true), 418) << cut;
     // From sample number 100 on: the first transfer's bits, then its repeated start at 516.
@@ -143,9 +169,9 @@ void TestI2cDecoder::agreesWithSigrok()
     }
     QVERIFY(!events.isEmpty());
 
-    const SigrokResult sigrok =
-        sigrokDecode(samples, 1'000'000, QStringLiteral("i2c:scl=%1:sda=%2").arg(moduleBus.scl).arg(moduleBus.sda),
-                     QStringLiteral("start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write"));
+    const SigrokResult sigrok = sigrokDecode(
+        samples, 1'000'000, QStringLiteral("i2c:scl=%1:sda=%2").arg(moduleBus.scl).arg(moduleBus.sda),
+        QStringLiteral("start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write"));
     QVERIFY2(sigrok.error.isEmpty(), qPrintable(sigrok.error));
     QStringList sigrokEvents;
     for (const SigrokAnnotation& annotation : sigrok.annotations) {

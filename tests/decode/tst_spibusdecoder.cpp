@@ -37,7 +37,11 @@ QStringList wordsText(const std::vector<DecodedWord>& words)
         if (word.errors.testFlag(WordError::Incomplete))
             texts << span + wordErrorText(word.errors) + QStringLiteral(" nach %1 Bits").arg(word.bits);
         else
-            texts << span + QStringLiteral("%1/%2").arg(word.value, 2, 16, QLatin1Char('0')).arg(word.misoValue, 2, 16, QLatin1Char('0')).toUpper();
+            texts << span
+                         + QStringLiteral("%1/%2")
+                               .arg(word.value, 2, 16, QLatin1Char('0'))
+                               .arg(word.misoValue, 2, 16, QLatin1Char('0'))
+                               .toUpper();
     }
     return texts;
 }
@@ -108,9 +112,8 @@ void TestSpiBusDecoder::decodesTheWordsSent_data()
         QTest::addRow("mode %d with CS, LSB first", mode)
             << spiTransfer(selectedBus(mode, true), twoBytes) << selectedBus(mode, true) << sent;
     }
-    QTest::newRow("CS rising cuts a word short")
-        << spiTransfer(selectedBus(0), twoBytes, 3) << selectedBus(0)
-        << QStringList{"14-70 A5/3C", "82-105 unvollständig nach 3 Bits"};
+    QTest::newRow("CS rising cuts a word short") << spiTransfer(selectedBus(0), twoBytes, 3) << selectedBus(0)
+                                                 << QStringList{"14-70 A5/3C", "82-105 unvollständig nach 3 Bits"};
     QTest::newRow("edges while CS is high do not count")
         << withSampleFlipped(withSampleFlipped(spiTransfer(selectedBus(0), twoBytes), 2, 2), 3, 2) << selectedBus(0)
         << sent;
@@ -168,10 +171,12 @@ void TestSpiBusDecoder::agreesWithSigrok()
     }
     QVERIFY(!mosi.isEmpty());
 
-    const SigrokResult sigrokMosi = sigrokDecode(samples, 1'000'000, sigrokDecoder(options), QStringLiteral("mosi-data"));
+    const SigrokResult sigrokMosi
+        = sigrokDecode(samples, 1'000'000, sigrokDecoder(options), QStringLiteral("mosi-data"));
     QVERIFY2(sigrokMosi.error.isEmpty(), qPrintable(sigrokMosi.error));
     QCOMPARE(mosi, sigrokWords(sigrokMosi.annotations));
-    const SigrokResult sigrokMiso = sigrokDecode(samples, 1'000'000, sigrokDecoder(options), QStringLiteral("miso-data"));
+    const SigrokResult sigrokMiso
+        = sigrokDecode(samples, 1'000'000, sigrokDecoder(options), QStringLiteral("miso-data"));
     QVERIFY2(sigrokMiso.error.isEmpty(), qPrintable(sigrokMiso.error));
     QCOMPARE(miso, sigrokWords(sigrokMiso.annotations));
 }

@@ -49,20 +49,18 @@ void TestSpiDecoder::decodesOneByte_data()
     const QString expected = QStringLiteral("In: 10110010 Out: 00011011");
 
     QTest::newRow("MISO as read, MOSI inverted, first bit leftmost") << spiCapture(byte) << 0 << allLines << expected;
-    QTest::newRow("MISO not chosen reads eight 0")
-        << spiCapture(byte) << 0 << SpiMasks{allLines.sck, allLines.mosi, 0}
-        << QStringLiteral("In: 00000000 Out: 00011011");
-    QTest::newRow("MOSI not chosen reads eight 1")
-        << spiCapture(byte) << 0 << SpiMasks{allLines.sck, 0, allLines.miso}
-        << QStringLiteral("In: 10110010 Out: 11111111");
+    QTest::newRow("MISO not chosen reads eight 0") << spiCapture(byte) << 0 << SpiMasks{allLines.sck, allLines.mosi, 0}
+                                                   << QStringLiteral("In: 00000000 Out: 00011011");
+    QTest::newRow("MOSI not chosen reads eight 1") << spiCapture(byte) << 0 << SpiMasks{allLines.sck, 0, allLines.miso}
+                                                   << QStringLiteral("In: 10110010 Out: 11111111");
     QTest::newRow("MOSI high in all low clock phases gives 00000000")
         << spiCapture(mosiHigh) << 0 << allLines << QStringLiteral("In: 00000000 Out: 00000000");
-    QTest::newRow("clock high at the start mark: first bit from that sample") << spiCapture(byte) << 2 << allLines
-                                                                               << expected;
+    QTest::newRow("clock high at the start mark: first bit from that sample")
+        << spiCapture(byte) << 2 << allLines << expected;
     QTest::newRow("clock high at the last sample of its phase") << spiCapture(byte) << 3 << allLines << expected;
 
-    QTest::newRow("no clock channel chosen") << spiCapture(byte) << 0 << SpiMasks{0, allLines.mosi, allLines.miso}
-                                             << noClock;
+    QTest::newRow("no clock channel chosen")
+        << spiCapture(byte) << 0 << SpiMasks{0, allLines.mosi, allLines.miso} << noClock;
     QTest::newRow("seven clock periods before the end")
         << spiCapture(firstPeriods(byte, 7)) << 0 << allLines << endReached;
     QTest::newRow("clock edges beyond the last sample are not used")
@@ -109,7 +107,9 @@ void TestSpiDecoder::messagesOfOneClick()
     QFETCH(QStringList, messages);
 
     const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
-    QCOMPARE(decodeSpi(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos}, SpiRequest{SpiStartMark::Trigger, mode, masks}), messages);
+    QCOMPARE(decodeSpi(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos},
+                       SpiRequest{SpiStartMark::Trigger, mode, masks}),
+             messages);
 }
 
 void TestSpiDecoder::startPositionOfEachMark_data()
@@ -153,7 +153,8 @@ void TestSpiDecoder::byteInEachForm()
     const ViewedCapture state = spiCapture(spiByte(QStringLiteral("10110010"), QStringLiteral("11100100")));
     SpiRequest request{SpiStartMark::Trigger, 0, allLines};
     request.format = format;
-    QCOMPARE(decodeSpi(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos}, request), (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
+    QCOMPARE(decodeSpi(state.capture, {state.view.Marker1_Pos, state.view.Marker2_Pos}, request),
+             (QStringList{QStringLiteral("SCK: 4 MOSI: 2 Miso: 1"), result}));
 }
 
 QTEST_APPLESS_MAIN(TestSpiDecoder)

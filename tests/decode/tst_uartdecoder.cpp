@@ -129,13 +129,11 @@ void TestUartDecoder::decodesTheFramesSent_data()
     QTest::newRow("8N1") << uartLine(eightN1, twoCharacters, bitSamples) << eightN1
                          << QStringList{"20-115 $51", "140-235 $75"};
     const UartOptions sevenE1 = framing(7, UartParity::Even, 1);
-    QTest::newRow("7E1 with a parity error")
-        << uartLine(sevenE1, {{'Q'}, {'u', true}}, bitSamples) << sevenE1
-        << QStringList{"20-115 $51", "140-235 $75 Paritätsfehler"};
+    QTest::newRow("7E1 with a parity error") << uartLine(sevenE1, {{'Q'}, {'u', true}}, bitSamples) << sevenE1
+                                             << QStringList{"20-115 $51", "140-235 $75 Paritätsfehler"};
     const UartOptions eightO2 = framing(8, UartParity::Odd, 2);
-    QTest::newRow("8O2 with a parity error")
-        << uartLine(eightO2, {{0x00, true}, {0xFF}}, bitSamples) << eightO2
-        << QStringList{"20-135 $00 Paritätsfehler", "160-275 $FF"};
+    QTest::newRow("8O2 with a parity error") << uartLine(eightO2, {{0x00, true}, {0xFF}}, bitSamples) << eightO2
+                                             << QStringList{"20-135 $00 Paritätsfehler", "160-275 $FF"};
     QTest::newRow("a stop bit read low is a framing error")
         << uartLine(eightN1, {{'Q', false, true}, {'u'}}, bitSamples) << eightN1
         << QStringList{"20-115 $51 Rahmenfehler", "140-235 $75"};
@@ -180,8 +178,8 @@ void TestUartDecoder::decodesTheFramesSent()
 
     QStringList texts;
     for (const DecodedWord& word : decodeUart({samples, samplePeriodNs, 0}, options)) {
-        const QString value = word.errors.testFlag(WordError::Incomplete) ? QString()
-                                                                           : hexText(word.value, word.bits > 8 ? 3 : 2);
+        const QString value
+            = word.errors.testFlag(WordError::Incomplete) ? QString() : hexText(word.value, word.bits > 8 ? 3 : 2);
         texts << QStringLiteral("%1-%2 ").arg(word.first).arg(word.last) + frameText(value, word.errors);
     }
     QCOMPARE(texts, words);
@@ -196,8 +194,7 @@ void TestUartDecoder::agreesWithSigrok_data()
     QTest::newRow("virtual module, 8N1") << module << moduleLine();
     // sigrok reads only the first stop bit: this capture ends within a character's data bits, not its stop bits.
     QTest::newRow("virtual module, 8N2") << firstSamples(module, 14900) << moduleLine(8, UartParity::None, 2);
-    QTest::newRow("virtual module read as 7E1: parity and framing errors")
-        << module << moduleLine(7, UartParity::Even);
+    QTest::newRow("virtual module read as 7E1: parity and framing errors") << module << moduleLine(7, UartParity::Even);
     QTest::newRow("virtual module read as 6O1") << module << moduleLine(6, UartParity::Odd);
     QTest::newRow("virtual module cut off within a frame") << firstSamples(module, 5000) << moduleLine();
 
@@ -209,7 +206,8 @@ void TestUartDecoder::agreesWithSigrok_data()
                                    << sevenO1;
     const UartOptions inverted = framing(9, UartParity::Even, 1, true);
     QTest::newRow("inverted, nine bits") << uartLine(inverted, {{0x1A5}, {0x05A, true}}, bitSamples) << inverted;
-    QTest::newRow("one-sample glitches") << withSampleFlipped(withSampleFlipped(uartLine(eightN1, withErrors, bitSamples), 5), 33)
+    QTest::newRow("one-sample glitches") << withSampleFlipped(
+        withSampleFlipped(uartLine(eightN1, withErrors, bitSamples), 5), 33)
                                          << eightN1;
 }
 
@@ -228,8 +226,7 @@ void TestUartDecoder::agreesWithSigrok()
     }
     QVERIFY(!texts.isEmpty());
 
-    const SigrokResult sigrok = sigrokDecode(samples, 1'000'000, sigrokDecoder(options),
-                                             QString());
+    const SigrokResult sigrok = sigrokDecode(samples, 1'000'000, sigrokDecoder(options), QString());
     QVERIFY2(sigrok.error.isEmpty(), qPrintable(sigrok.error));
     const SigrokFrames frames = sigrokFrames(sigrok.annotations);
     QCOMPARE(texts, frames.texts);

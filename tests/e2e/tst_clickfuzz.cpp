@@ -146,9 +146,9 @@ private:
 
     void clickSomeButton()
     {
-        QStringList buttons{"B_Start", "B_Stop", "B_Zoom0",         "B_Zoom1",      "B_ZoomX",
-                            "B_For",   "B_Rev",  "B_Clear_Trigger", "B_Kanal_alle", "B_Auto",
-                            "B_HW(1)", "B_HW(2)", "B_HE_Abbruch",   "B_Info_Close"};
+        QStringList buttons{"B_Start", "B_Stop",  "B_Zoom0",         "B_Zoom1",      "B_ZoomX",
+                            "B_For",   "B_Rev",   "B_Clear_Trigger", "B_Kanal_alle", "B_Auto",
+                            "B_HW(1)", "B_HW(2)", "B_HE_Abbruch",    "B_Info_Close"};
         for (int n = 0; n < 8; ++n)
             buttons << QStringLiteral("Kanal(%1)").arg(n);
         const QString name = buttons[pick(int(buttons.size()))];
@@ -253,10 +253,7 @@ private:
     }
 
     /// The position of marker 1 or 2 for a press with that button code; 0 for the middle button.
-    int16_t markerOf(int code) const
-    {
-        return code == 1 ? f.view().Marker1_Pos : code == 2 ? f.view().Marker2_Pos : 0;
-    }
+    int16_t markerOf(int code) const { return code == 1 ? f.view().Marker1_Pos : code == 2 ? f.view().Marker2_Pos : 0; }
 
     /// The sample index at the left edge of the trace area, worked out from
     /// the centre and the zoom.
@@ -288,9 +285,16 @@ private:
 
     void chooseSomeMenuEntry()
     {
-        const QStringList entries{"Demo_Mode",   "LA_Pattern", "Projekt_Laden", "LA_Info",
-                                  "LA_Hardware", "LA_Reset",   "LA_Load",       "LA_Save",
-                                  QStringLiteral("Com(%1)").arg(1 + pick(9)), "Debug_Einstellungen",
+        const QStringList entries{"Demo_Mode",
+                                  "LA_Pattern",
+                                  "Projekt_Laden",
+                                  "LA_Info",
+                                  "LA_Hardware",
+                                  "LA_Reset",
+                                  "LA_Load",
+                                  "LA_Save",
+                                  QStringLiteral("Com(%1)").arg(1 + pick(9)),
+                                  "Debug_Einstellungen",
                                   "Laden_Einstellungen"};
         QAction* entry = ui.action(entries[pick(int(entries.size()))]);
         if (!entry->isEnabled())
@@ -392,7 +396,8 @@ private:
         QVERIFY2(st.view.Zoom >= 1, qPrintable(historyText()));
         QVERIFY2(st.view.Trigger_Anzahl >= 0, qPrintable(historyText()));
         QVERIFY2(st.view.Decode_Anzahl >= 1 && st.view.Decode_Anzahl <= 32768, qPrintable(historyText()));
-        QVERIFY2(QList<int>({0, 4000, 8000, 16000, 32000}).contains(st.capture.Sample_Anzahl), qPrintable(historyText()));
+        QVERIFY2(QList<int>({0, 4000, 8000, 16000, 32000}).contains(st.capture.Sample_Anzahl),
+                 qPrintable(historyText()));
         for (const char* mark : {"T_", "C_1_", "C_2_"})
             checkValueBoxes(QLatin1String(mark));
     }
@@ -411,7 +416,8 @@ private:
         QVERIFY2(ok && value >= 0 && value <= 255, qPrintable(shown + historyText()));
         QVERIFY2(hex->text() == QStringLiteral("$%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(),
                  qPrintable(shown + historyText()));
-        QVERIFY2(bin->text() == QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0')), qPrintable(shown + historyText()));
+        QVERIFY2(bin->text() == QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0')),
+                 qPrintable(shown + historyText()));
     }
 
     /// After an action that refreshes the readouts of a shown capture: each
@@ -444,9 +450,9 @@ private:
         }
         QCOMPARE(posBox->text(), QString::number(position));
         const auto value = f.capture().sampleAt(position);
-        QVERIFY2(dezBox->text() == (value ? QString::number(*value) : QString()),
-                 qPrintable(QStringLiteral("mark at %1 shows \"%2\" ").arg(position).arg(dezBox->text())
-                            + historyText()));
+        QVERIFY2(
+            dezBox->text() == (value ? QString::number(*value) : QString()),
+            qPrintable(QStringLiteral("mark at %1 shows \"%2\" ").arg(position).arg(dezBox->text()) + historyText()));
     }
 
     WindowFixture& f;

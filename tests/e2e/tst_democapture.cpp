@@ -97,9 +97,9 @@ void TestDemoCapture::traceColoursAtDeepZoom()
     // Sample 0..11 are 254 (byte 20..31), sample 12 begins 253.
     QCOMPARE(colourAt(samplebox, 5.5 - W, 23), 0xFFFFFFu);  // channel 0 low: white at y 23
     QCOMPARE(colourAt(samplebox, 5.5 - W, 22), 0x000000u);
-    QCOMPARE(colourAt(samplebox, 5.5 - W, 1), 0xFFFF00u);   // channel 7 high: yellow at y 1
-    QCOMPARE(colourAt(samplebox, 12.5 - W, 22), 0xFFFF00u); // 253: channel 0 high from sample 12
-    QCOMPARE(colourAt(samplebox, 12.5 - W, 20), 0xFFFFFFu); // and channel 1 low
+    QCOMPARE(colourAt(samplebox, 5.5 - W, 1), 0xFFFF00u);    // channel 7 high: yellow at y 1
+    QCOMPARE(colourAt(samplebox, 12.5 - W, 22), 0xFFFF00u);  // 253: channel 0 high from sample 12
+    QCOMPARE(colourAt(samplebox, 12.5 - W, 20), 0xFFFFFFu);  // and channel 1 low
     // A hidden channel's row stays black after the redraw.
     ui.click("Kanal(7)");
     QCOMPARE(colourAt(samplebox, 5.5 - W, 1), 0x000000u);

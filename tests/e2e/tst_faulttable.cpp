@@ -5,8 +5,8 @@
 #include "ModuleWindow.h"
 #include "WaitLimit.h"
 
-#include "link/LinkMessages.h"
 #include "core/Protocol.h"
+#include "link/LinkMessages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -108,8 +108,9 @@ struct FaultyModule : ModuleWindow {
     bool restartedWithoutFault()
     {
         return QTest::qWaitFor([this] { return !module.isRunning(); }, WaitLimitMs)
-            && !module.start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"), memory})
-                    .isEmpty();
+               && !module
+                       .start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"), memory})
+                       .isEmpty();
     }
 
     /// How many "*" the module has received since start-up.

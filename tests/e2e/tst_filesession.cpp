@@ -11,14 +11,14 @@
 
 #include "files/ProfileFile.h"
 #include "files/TextItemWriter.h"
-#include "window/Start.h"
-#include "window/DecodeSpi.h"
-#include "window/KanalNamen.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
-#include "window/DrawSurface.h"
 #include "view/TraceMapping.h"
 #include "view/TraceView.h"
+#include "window/DecodeSpi.h"
+#include "window/DrawSurface.h"
+#include "window/KanalNamen.h"
+#include "window/Start.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,8 +113,8 @@ void TestFileSession::channelNamesThroughTheDialog()
     QCOMPARE(names.box("Kanalnamen(3)")->text(), QStringLiteral("Kanal 3"));
     QCOMPARE(ui.label("Kanaltext(3)")->text(), QStringLiteral("Takt"));  // not before OK
     names.click("K_Namen_OK");
-    QCOMPARE(labels(ui), (QStringList{"Kanal 0", "Kanal 1", "Kanal 2", "Kanal 3", "Kanal 4", "Kanal 5", "Kanal 6",
-                                      "Kanal 7"}));
+    QCOMPARE(labels(ui),
+             (QStringList{"Kanal 0", "Kanal 1", "Kanal 2", "Kanal 3", "Kanal 4", "Kanal 5", "Kanal 6", "Kanal 7"}));
 }
 
 void TestFileSession::profileRoundTripThroughTheMenus()
@@ -184,7 +184,8 @@ void TestFileSession::cancelledProfileLoadEmptiesTheView()
     QCOMPARE(f.view().Marker1_Pos, int16_t(0));
     QCOMPARE(f.capture().Trigger_Pos, int16_t(0));
     QCOMPARE(f.view().Anzeige_Pos, int16_t(2000));
-    QVERIFY(std::all_of(f.capture().Sample_Daten.begin(), f.capture().Sample_Daten.end(), [](uint8_t b) { return b == 0; }));
+    QVERIFY(std::all_of(f.capture().Sample_Daten.begin(), f.capture().Sample_Daten.end(),
+                        [](uint8_t b) { return b == 0; }));
     QCOMPARE(ui.label("Kanaltext(1)")->text(), QString());
     QVERIFY(!ui.checkBox("Kanal(1)")->isChecked());
     QVERIFY(ui.box("C_1_Pos")->text().isEmpty());
@@ -208,8 +209,9 @@ void TestFileSession::captureSurvivesARestart()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     VirtualModuleProcess module(folder.path());
-    QVERIFY(!module.start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"),
-                           QStringLiteral("8k")})
+    QVERIFY(!module
+                 .start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"),
+                         QStringLiteral("8k")})
                  .isEmpty());
     const QString file = folder.filePath(QStringLiteral("capture.qnd"));
     QImage picture;
@@ -258,8 +260,9 @@ void TestFileSession::spiDecoderReadsTheModulesByte()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     VirtualModuleProcess module(folder.path());
-    QVERIFY(!module.start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"),
-                           QStringLiteral("4k")})
+    QVERIFY(!module
+                 .start({QStringLiteral("--baud"), QStringLiteral("4000000"), QStringLiteral("--memory"),
+                         QStringLiteral("4k")})
                  .isEmpty());
     CaptureSession session(std::make_unique<QtSerialComm>());
     RecordingDialogs dialogs;
@@ -426,12 +429,30 @@ void TestFileSession::aLoadedFileReadsOutInItsOwnSampleTime_data()
     QTest::addColumn<QString>("frequenzUnit");
 
     // The markers lie 40 samples apart.
-    QTest::newRow("80 MHz, 12,5 ns") << QByteArray("80") << 0 << "500,000" << "ns" << "2,000" << "MHz";
-    QTest::newRow("80 MHz, 125 ns") << QByteArray("80") << 3 << "5,000" << "\u00B5s" << "200,000" << "kHz";
-    QTest::newRow("80 MHz, 12,5 \u00B5s") << QByteArray("80") << 9 << "500,000" << "\u00B5s" << "2,000" << "kHz";
-    QTest::newRow("80 MHz, 1,25 ms") << QByteArray("80") << 15 << "50,000" << "ms" << "20,000" << "Hz";
-    QTest::newRow("50 MHz, 1 \u00B5s") << QByteArray("50") << 5 << "40,000" << "\u00B5s" << "25,000" << "kHz";
-    QTest::newRow("50 MHz, 1 ms") << QByteArray("50") << 14 << "40,000" << "ms" << "25,000" << "Hz";
+    QTest::newRow("80 MHz, 12,5 ns") << QByteArray("80") << 0 << "500,000"
+                                     << "ns"
+                                     << "2,000"
+                                     << "MHz";
+    QTest::newRow("80 MHz, 125 ns") << QByteArray("80") << 3 << "5,000"
+                                    << "\u00B5s"
+                                    << "200,000"
+                                    << "kHz";
+    QTest::newRow("80 MHz, 12,5 \u00B5s") << QByteArray("80") << 9 << "500,000"
+                                          << "\u00B5s"
+                                          << "2,000"
+                                          << "kHz";
+    QTest::newRow("80 MHz, 1,25 ms") << QByteArray("80") << 15 << "50,000"
+                                     << "ms"
+                                     << "20,000"
+                                     << "Hz";
+    QTest::newRow("50 MHz, 1 \u00B5s") << QByteArray("50") << 5 << "40,000"
+                                       << "\u00B5s"
+                                       << "25,000"
+                                       << "kHz";
+    QTest::newRow("50 MHz, 1 ms") << QByteArray("50") << 14 << "40,000"
+                                  << "ms"
+                                  << "25,000"
+                                  << "Hz";
 }
 
 void TestFileSession::aLoadedFileReadsOutInItsOwnSampleTime()

@@ -5,8 +5,8 @@
 // without a history it cannot have.
 #include "ModuleTestValues.h"
 #include "ModuleWindow.h"
-#include "WindowFixture.h"
 #include "WaitLimit.h"
+#include "WindowFixture.h"
 
 #include "core/Protocol.h"
 #include "history/HistoryMessages.h"
@@ -32,8 +32,13 @@ constexpr QRgb Magenta = 0xFFFF00FF;
 /// The capture frame that made `capture`.
 vmodule::CommandFrame frameOf(const Capture& capture)
 {
-    return {Protocol::Capture, capture.triggerPattern, capture.triggerMask, capture.sampleTimeCode,
-            capture.pretriggerCode, 0, 0};
+    return {Protocol::Capture,
+            capture.triggerPattern,
+            capture.triggerMask,
+            capture.sampleTimeCode,
+            capture.pretriggerCode,
+            0,
+            0};
 }
 
 /// The capture numbers as the sqlite3 shell reads them from the file.
@@ -215,8 +220,8 @@ void TestHistoryWindow::autoCapturesAreKeptShownAndCompared()
         if (k > 1)
             QTest::keyClick(s.window.get(), Qt::Key_PageDown);
         const Capture& capture = captures[k - 1];
-        const std::vector<vmodule::SampleRange> named =
-            vmodule::variedRanges(options, uint64_t(k), frameOf(capture), capture.Daten_Offset);
+        const std::vector<vmodule::SampleRange> named
+            = vmodule::variedRanges(options, uint64_t(k), frameOf(capture), capture.Daten_Offset);
         const QImage& picture = samplebox->picture();
         QVERIFY2(markedColumns(picture, scale) == expectedColumns(named, picture, scale),
                  qPrintable(QStringLiteral("capture %1: %2").arg(k).arg(rangesText(named))));
@@ -253,8 +258,9 @@ void TestHistoryWindow::steppedBackTheViewWaitsForTheUser()
     auto* historyWindow = WindowControls::topLevel<QWidget>(QStringLiteral("Verlauf"));
     auto* waiting = historyWindow->findChild<QLabel*>(QStringLiteral("Verlauf_Wartend"));
     auto* list = historyWindow->findChild<QTableView*>(QStringLiteral("Verlauf_Liste"));
-    for (const char* name : {"Verlauf_Datei", "Verlauf_Liste", "Verlauf_Wartend", "Verlauf_Vergleich",
-                             "Verlauf_Anheften", "Verlauf_Markieren", "Verlauf_Bezeichnung", "Verlauf_Referenz", "Verlauf_Grenze"})
+    for (const char* name :
+         {"Verlauf_Datei", "Verlauf_Liste", "Verlauf_Wartend", "Verlauf_Vergleich", "Verlauf_Anheften",
+          "Verlauf_Markieren", "Verlauf_Bezeichnung", "Verlauf_Referenz", "Verlauf_Grenze"})
         QVERIFY2(!historyWindow->findChild<QWidget*>(QLatin1String(name))->toolTip().isEmpty(), name);
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
@@ -363,7 +369,8 @@ void TestHistoryWindow::theSizeLimitIsASettingOfTheFile()
     auto* historyWindow = WindowControls::topLevel<QWidget>(QStringLiteral("Verlauf"));
     auto* limit = historyWindow->findChild<QSpinBox*>(QStringLiteral("Verlauf_Grenze"));
     QCOMPARE(limit->value(), 1000);  // a new history keeps 1 GB
-    for (const auto& [typed, bytes] : {std::pair{QStringLiteral("5"), qint64(5'000'000)}, {QStringLiteral("0"), qint64(0)}}) {
+    for (const auto& [typed, bytes] :
+         {std::pair{QStringLiteral("5"), qint64(5'000'000)}, {QStringLiteral("0"), qint64(0)}}) {
         limit->selectAll();
         QTest::keyClicks(limit, typed);
         QTest::keyClick(limit, Qt::Key_Return);

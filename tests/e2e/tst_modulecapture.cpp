@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class TestModuleCapture : public QObject {
     Q_OBJECT
 private slots:
@@ -177,8 +176,7 @@ void TestModuleCapture::inputTests_data()
     QTest::newRow("grounded inputs read low: OK")
         << QStringList{} << 2 << QStringLiteral("Soll: 00000000  Ist: 00000000    OK  ") << green;
     QTest::newRow("a grounded input 2 reading high: FEHLER")
-        << QStringList{"--fail-input-test", "2"} << 2 << QStringLiteral("Soll: 00000000  Ist: 00000100  FEHLER")
-        << red;
+        << QStringList{"--fail-input-test", "2"} << 2 << QStringLiteral("Soll: 00000000  Ist: 00000100  FEHLER") << red;
 }
 
 void TestModuleCapture::inputTests()

@@ -35,16 +35,20 @@ QStringList quennixWindows(const QProcessEnvironment& env)
 QRect geometryOf(const QString& window, const QProcessEnvironment& env)
 {
     QRect r;
-    const QStringList lines = run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env)
-                                  .split(u'\n');
+    const QStringList lines
+        = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, env)
+              .split(u'\n');
     for (const QString& line : lines) {
         const QString key = line.section(u'=', 0, 0);
         const int value = line.section(u'=', 1).toInt();
-        if (key == QLatin1String("X")) r.moveLeft(value);
-        if (key == QLatin1String("Y")) r.moveTop(value);
-        if (key == QLatin1String("WIDTH")) r.setWidth(value);
-        if (key == QLatin1String("HEIGHT")) r.setHeight(value);
+        if (key == QLatin1String("X"))
+            r.moveLeft(value);
+        if (key == QLatin1String("Y"))
+            r.moveTop(value);
+        if (key == QLatin1String("WIDTH"))
+            r.setWidth(value);
+        if (key == QLatin1String("HEIGHT"))
+            r.setHeight(value);
     }
     return r;
 }
@@ -72,9 +76,9 @@ void TestScreenshot::windowAsLaidOut()
     QVERIFY(module.readLine().startsWith("ready"));
 
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(xvfb.waitForReadyRead(WaitLimitMs));
     const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
 
@@ -121,11 +125,11 @@ void TestScreenshot::windowAsLaidOut()
     };
     const auto colourAt = [&](QPoint p) { return image.pixelColor(p).rgb() & 0xFFFFFF; };
     // The lower panel's background frame lies 120 twips above the client area.
-    QCOMPARE(colourAt(centre(12960, 7200 - 120, 240, 360, 495, 135)), 0x00FF00u);  // status lamp, green
-    QCOMPARE(colourAt(centre(6240, 7200 - 120, 120, 240, 1215, 375)), 0x008000u);  // C_1_Pos, dark green
-    QCOMPARE(colourAt(centre(6240, 7200 - 120, 1440, 240, 1215, 375)), 0x800000u); // T_Pos, dark red
-    QCOMPARE(colourAt(centre(6240, 7200 - 120, 2760, 240, 1095, 315)), 0x008080u); // C_2_Pos, teal
-    QCOMPARE(colourAt(centre(4320, 9480 - 120, 3960, 240, 1095, 315)), 0xFFFF00u); // Delta, yellow
+    QCOMPARE(colourAt(centre(12960, 7200 - 120, 240, 360, 495, 135)), 0x00FF00u);                // status lamp, green
+    QCOMPARE(colourAt(centre(6240, 7200 - 120, 120, 240, 1215, 375)), 0x008000u);                // C_1_Pos, dark green
+    QCOMPARE(colourAt(centre(6240, 7200 - 120, 1440, 240, 1215, 375)), 0x800000u);               // T_Pos, dark red
+    QCOMPARE(colourAt(centre(6240, 7200 - 120, 2760, 240, 1095, 315)), 0x008080u);               // C_2_Pos, teal
+    QCOMPARE(colourAt(centre(4320, 9480 - 120, 3960, 240, 1095, 315)), 0xFFFF00u);               // Delta, yellow
     QCOMPARE(colourAt(client + QPoint(px(2160 + 120 + 6000), px(120 + 360 + 300))), 0x000000u);  // trace area
 
     quennix.terminate();

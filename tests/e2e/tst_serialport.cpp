@@ -3,12 +3,12 @@
 // device; then the main window's start-up identification end to end.
 #include "RecordingDialogs.h"
 #include "VirtualModuleProcess.h"
-#include "WindowControls.h"
 #include "WaitLimit.h"
+#include "WindowControls.h"
 
-#include "window/Start.h"
 #include "session/CaptureSession.h"
 #include "session/QtSerialComm.h"
+#include "window/Start.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "ExportCases.h"
-#include "core/Rounding.h"
 #include "acquisition/TimeBase.h"
 #include "core/CaptureState.h"
+#include "core/Rounding.h"
 
 #include "acquisition/CaptureStart.h"
+#include "acquisition/EdgeSearch.h"
 #include "link/AwaitedReply.h"
 #include "link/CaptureTransfer.h"
 #include "link/Identification.h"
-#include "acquisition/EdgeSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,9 +38,11 @@ ModuleCapture moduleCapture(int clockMHz, const char* memory, uint8_t sampleTime
 
     const int index = vmodule::triggerIndex(state.capture.Sample_Anzahl, pretriggerCode);
     const std::optional<uint64_t> trigger = vmodule::findTrigger(state.Befehl[1], state.Befehl[2], index);
-    const std::vector<uint8_t> samples = vmodule::captureSamples(trigger.value_or(0), index, state.capture.Sample_Anzahl);
+    const std::vector<uint8_t> samples
+        = vmodule::captureSamples(trigger.value_or(0), index, state.capture.Sample_Anzahl);
     for (const std::vector<uint8_t>& transfer : vmodule::captureTransfers(samples, *options.memory))
-        takeCaptureTransfer(state, awaited, QByteArray(reinterpret_cast<const char*>(transfer.data()), qsizetype(transfer.size())));
+        takeCaptureTransfer(state, awaited,
+                            QByteArray(reinterpret_cast<const char*>(transfer.data()), qsizetype(transfer.size())));
     state.capture.Trigger_Pos = Find_Edge(state.capture, clampToInt16(state.capture.Trigger_Pos), 200, 0);
 
     ModuleCapture capture;
@@ -70,10 +72,10 @@ ModuleCapture withChannels(ModuleCapture capture, std::initializer_list<int> hid
 
 QList<ExportCase> exportCases()
 {
-    const std::array<QString, 8> named{
-        QStringLiteral("MISO Daten"), QStringLiteral("MOSI Daten"), QStringLiteral("SCK Takt"),
-        QStringLiteral("Seriell ä ö ü"), QStringLiteral("Takt µC"), QStringLiteral("Zähler Bit 0"),
-        QStringLiteral("Zähler Bit 1"), QStringLiteral("Zähler Bit 2")};
+    const std::array<QString, 8> named{QStringLiteral("MISO Daten"),   QStringLiteral("MOSI Daten"),
+                                       QStringLiteral("SCK Takt"),     QStringLiteral("Seriell ä ö ü"),
+                                       QStringLiteral("Takt µC"),      QStringLiteral("Zähler Bit 0"),
+                                       QStringLiteral("Zähler Bit 1"), QStringLiteral("Zähler Bit 2")};
     return {
         {"4k, 80 MHz, 12,5 ns, all channels", moduleCapture(80, "4k", 0, 1), 80'000'000},
         {"4k, 50 MHz, 20 ns, SPI hidden", withChannels(moduleCapture(50, "4k", 0, 4), {0, 1, 2}), 50'000'000},
@@ -81,8 +83,8 @@ QList<ExportCase> exportCases()
          800'000},
         {"8k, 50 MHz, 1 µs, only channels 3 and 7", withChannels(moduleCapture(50, "8k", 5, 7), {0, 1, 2, 4, 5, 6}),
          1'000'000},
-        {"32k, 80 MHz, 1,25 ms, counter hidden, named",
-         withChannels(moduleCapture(80, "32k", 15, 2), {5, 6, 7}, named), 800},
+        {"32k, 80 MHz, 1,25 ms, counter hidden, named", withChannels(moduleCapture(80, "32k", 15, 2), {5, 6, 7}, named),
+         800},
         {"32k, 50 MHz, 1 ms, channel 0 hidden", withChannels(moduleCapture(50, "32k", 14, 3), {0}), 1'000},
         {"32k, 80 MHz, 12,5 ns, all channels named", withChannels(moduleCapture(80, "32k", 0, 5), {}, named),
          80'000'000},
@@ -129,7 +131,8 @@ ExportCapture smallExport()
     capture.samplePeriodPs = 12'500;
     capture.triggerSample = 2;
     capture.pretrigger = QStringLiteral("12,5%");
-    capture.module = QStringLiteral("AVR-Quennix-Modul, Hardware Version 1.2, Software Version 2.0, Speicher 4000 Sample");
+    capture.module
+        = QStringLiteral("AVR-Quennix-Modul, Hardware Version 1.2, Software Version 2.0, Speicher 4000 Sample");
     capture.program = QStringLiteral("Quennix 1.2");
     return capture;
 }

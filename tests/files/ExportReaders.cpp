@@ -41,7 +41,8 @@ SigrokRead readWithSigrok(const QString& path, const QString& inputFormat)
 
     SigrokRead read;
     read.show = runTool(QStringLiteral("sigrok-cli"), input + QStringList{QStringLiteral("--show")});
-    read.bits = runTool(QStringLiteral("sigrok-cli"), input + QStringList{QStringLiteral("-O"), QStringLiteral("bits")});
+    read.bits
+        = runTool(QStringLiteral("sigrok-cli"), input + QStringList{QStringLiteral("-O"), QStringLiteral("bits")});
     read.sampleRate = shownNumber(read.show.out, "Samplerate");
     read.sampleCount = shownNumber(read.show.out, "Logic sample count");
     const QRegularExpression channelLine(QStringLiteral("^- (.*): logic$"), QRegularExpression::MultilineOption);
@@ -51,8 +52,7 @@ SigrokRead readWithSigrok(const QString& path, const QString& inputFormat)
     // After the line "Acquisition with …" the bits output gives one line
     // "<name>:<digits in groups of 8>" per channel in turn, 64 samples a line.
     QList<QByteArray> lines = read.bits.out.split('\n');
-    while (!lines.isEmpty() && !lines.takeFirst().startsWith("Acquisition with")) {
-    }
+    while (!lines.isEmpty() && !lines.takeFirst().startsWith("Acquisition with")) { }
     read.levels.resize(read.channels.size());
     int channel = 0;
     for (const QByteArray& line : lines) {

@@ -22,7 +22,7 @@ struct SigrokRead {
     ToolRun bits;  ///< the run with -O bits
     long long sampleRate = 0;
     long long sampleCount = 0;
-    QStringList channels;     ///< the logic channels' names, in order
+    QStringList channels;      ///< the logic channels' names, in order
     QList<QByteArray> levels;  ///< per channel one digit 0 or 1 per sample
 };
 

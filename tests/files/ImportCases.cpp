@@ -46,7 +46,8 @@ ModuleCapture roundTripCapture(int clockMHz, const QByteArray& memory, int sampl
 QString exportedFile(const ModuleCapture& capture, CaptureFileFormat format, const QString& folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("capture") + fileExtension(format));
-    if (saveCaptureAs(path, format, capture.profile, capture.state.capture, capture.state.view) != CaptureSaveResult::Saved)
+    if (saveCaptureAs(path, format, capture.profile, capture.state.capture, capture.state.view)
+        != CaptureSaveResult::Saved)
         qFatal("cannot export %s", qPrintable(path));
     return path;
 }

@@ -1,6 +1,6 @@
 #include "ViewedCapture.h"
-#include "files/CaptureFile.h"
 #include "core/Protocol.h"
+#include "files/CaptureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +31,14 @@ QByteArray bytesOf(std::initializer_list<int> values)
 
 QByteArray bufferOf(const ViewedCapture& state)
 {
-    return QByteArray(reinterpret_cast<const char*>(state.capture.Sample_Daten.data()), qsizetype(state.capture.Sample_Daten.size()));
+    return QByteArray(reinterpret_cast<const char*>(state.capture.Sample_Daten.data()),
+                      qsizetype(state.capture.Sample_Daten.size()));
 }
 
 QList<int> viewNumbersOf(const ViewedCapture& state)
 {
-    return {state.capture.Trigger_Pos, state.view.Marker1_Pos, state.view.Marker2_Pos, state.view.Zoom, state.capture.Daten_Offset, state.view.Anzeige_Pos};
+    return {state.capture.Trigger_Pos, state.view.Marker1_Pos,     state.view.Marker2_Pos,
+            state.view.Zoom,           state.capture.Daten_Offset, state.view.Anzeige_Pos};
 }
 
 const QList<QByteArray> goldenViewLines{"-5", "12", "0", "2", "3", "-1"};
@@ -109,7 +111,8 @@ void TestCaptureFile::loadAndSaveAgainGiveTheSameFile()
     ViewedCapture state = stateBeforeLoading(6);
     ProfileData current = ProfileData::atStartup();
     current.Projekt_Name = QStringLiteral("anders");
-    const ProfileRead read = loadCaptureFile(QFINDTESTDATA("data/small.qnd"), sizes80MHz, current, state.capture, state.view);
+    const ProfileRead read
+        = loadCaptureFile(QFINDTESTDATA("data/small.qnd"), sizes80MHz, current, state.capture, state.view);
 
     QVERIFY(read.complete());
     QCOMPARE(read.data, ProfileData::atStartup());
@@ -138,8 +141,8 @@ void TestCaptureFile::loadingReadsWhatItCanUse_data()
     QTest::newRow("fewer sample lines than the buffer leave zeros")
         << header + crlfLines({"9", "8", "7"}) << 6 << 16 << 27 << goldenViewNumbers << bytesOf({9, 8, 7, 0, 0, 0, 0});
     QTest::newRow("a file from a larger memory fills only the buffer")
-        << header + crlfLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) << 6 << 16 << 27
-        << goldenViewNumbers << bytesOf({1, 2, 3, 4, 5, 6, 0});
+        << header + crlfLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) << 6 << 16 << 27 << goldenViewNumbers
+        << bytesOf({1, 2, 3, 4, 5, 6, 0});
     QTest::newRow("no module identified: no sample is read")
         << golden(QStringLiteral("small.qnd")) << 0 << 16 << 27 << goldenViewNumbers << bytesOf({0});
     QTest::newRow("a profile file as capture file: view kept, buffer zero")
@@ -156,11 +159,11 @@ void TestCaptureFile::loadingReadsWhatItCanUse_data()
     QTest::newRow("a profile name of megabytes")
         << '"' + megabytes + '"' + golden(QStringLiteral("small.qnd")).mid(8) << 6 << 16 << 27 << goldenViewNumbers
         << bytesOf({0, 1, 255, 128, 7, 64, 0});
-    QTest::newRow("a sample line of megabytes") << header + crlfLines({megabytes, "7"}) << 3 << 16 << 27
-                                                << goldenViewNumbers << bytesOf({0, 7, 0, 0});
+    QTest::newRow("a sample line of megabytes")
+        << header + crlfLines({megabytes, "7"}) << 3 << 16 << 27 << goldenViewNumbers << bytesOf({0, 7, 0, 0});
     QTest::newRow("lone LF line ends and no final line end")
-        << golden(QStringLiteral("small.qnd")).replace("\r\n", "\n").chopped(1) << 6 << 16 << 27
-        << goldenViewNumbers << bytesOf({0, 1, 255, 128, 7, 64, 0});
+        << golden(QStringLiteral("small.qnd")).replace("\r\n", "\n").chopped(1) << 6 << 16 << 27 << goldenViewNumbers
+        << bytesOf({0, 1, 255, 128, 7, 64, 0});
 }
 
 void TestCaptureFile::loadingReadsWhatItCanUse()
@@ -175,8 +178,8 @@ void TestCaptureFile::loadingReadsWhatItCanUse()
     const QString path = m_dir.filePath(QStringLiteral("case.qnd"));
     writeFile(path, file);
     ViewedCapture state = stateBeforeLoading(pufferGroesse);
-    const ProfileRead read =
-        loadCaptureFile(path, ProfileListSizes{sampleTimes, 8, 3}, ProfileData::atStartup(), state.capture, state.view);
+    const ProfileRead read = loadCaptureFile(path, ProfileListSizes{sampleTimes, 8, 3}, ProfileData::atStartup(),
+                                             state.capture, state.view);
 
     QCOMPARE(read.itemsRead, itemsRead);
     QCOMPARE(viewNumbersOf(state), viewNumbers);
@@ -213,7 +216,8 @@ void TestCaptureFile::aFileThatCannotBeOpenedReadsAsEmpty()
 {
     ViewedCapture state = stateBeforeLoading(4);
     const ProfileData current = ProfileData::atStartup();
-    const ProfileRead read = loadCaptureFile(m_dir.filePath(QStringLiteral("missing.qnd")), sizes80MHz, current, state.capture, state.view);
+    const ProfileRead read = loadCaptureFile(m_dir.filePath(QStringLiteral("missing.qnd")), sizes80MHz, current,
+                                             state.capture, state.view);
 
     QCOMPARE(read.itemsRead, 0);
     QCOMPARE(read.data, current);
@@ -271,8 +275,9 @@ void TestCaptureFile::aFailedSaveKeepsTheOldFile()
     {
         // The profile block alone is about 230 bytes: cut every file before that.
         FileSizeLimit limit(100);
-        saved = profileFile ? saveProfileFile(path, ProfileData::atStartup())
-                            : saveCaptureFile(path, ProfileData::atStartup(), smallCapture().capture, smallCapture().view);
+        saved = profileFile
+                    ? saveProfileFile(path, ProfileData::atStartup())
+                    : saveCaptureFile(path, ProfileData::atStartup(), smallCapture().capture, smallCapture().view);
     }
     QVERIFY(!saved);
     QCOMPARE(QFile::exists(path), !folderMissing);

@@ -53,15 +53,13 @@ void TestCsvImport::readsFiles_data()
 
     const std::vector<int> firstEight;
     QTest::newRow("a time series of changes from 0 on, the last line the last sample")
-        << QByteArray(
-               "Time [s],Channel 0,Channel 1\n0.000000000000000,1,0\n0.000002000000000,0,0\n"
-               "0.000003000000000,0,1\n0.000005000000000,1,1\n")
+        << QByteArray("Time [s],Channel 0,Channel 1\n0.000000000000000,1,0\n0.000002000000000,0,0\n"
+                      "0.000003000000000,0,1\n0.000005000000000,1,1\n")
         << firstEight << QStringList{"Channel 0", "Channel 1"} << QList<QByteArray>{"110001", "000111"}
         << qint64(1'000'000) << 0 << QStringList();
     QTest::newRow("negative times before the trigger at 0")
-        << QByteArray(
-               "Time [s],CLK,DATA\n-0.000000040000000,0,1\n-0.000000020000000,1,1\n0.000000000000000,0,0\n"
-               "0.000000060000000,1,0\n")
+        << QByteArray("Time [s],CLK,DATA\n-0.000000040000000,0,1\n-0.000000020000000,1,1\n0.000000000000000,0,0\n"
+                      "0.000000060000000,1,0\n")
         << firstEight << QStringList{"CLK", "DATA"} << QList<QByteArray>{"010001", "110000"} << qint64(20'000) << 2
         << QStringList();
     QTest::newRow("the trigger between two lines lies on the grid too")
@@ -85,9 +83,8 @@ void TestCsvImport::readsFiles_data()
         << QStringList{"SPI, MOSI", "say \"hi\""} << QList<QByteArray>{"10", "01"} << qint64(1'000'000) << 0
         << QStringList();
     QTest::newRow("only the chosen channels' changes make the grid")
-        << QByteArray(
-               "Time [s],slow,fast\n0,0,0\n1e-6,0,1\n2e-6,0,0\n3e-6,0,1\n4e-6,1,0\n5e-6,1,1\n6e-6,1,0\n"
-               "7e-6,1,1\n8e-6,0,0\n")
+        << QByteArray("Time [s],slow,fast\n0,0,0\n1e-6,0,1\n2e-6,0,0\n3e-6,0,1\n4e-6,1,0\n5e-6,1,1\n6e-6,1,0\n"
+                      "7e-6,1,1\n8e-6,0,0\n")
         << std::vector<int>{0} << QStringList{"slow", "fast"} << QList<QByteArray>{"010"} << qint64(4'000'000) << 0
         << QStringList();
     QTest::newRow("two lines of one time: the later holds")
@@ -134,9 +131,8 @@ void TestCsvImport::readsFiles_data()
         << QByteArray("Sample,Zeit_s,A,B\n0,0,1,0\n1,0.0000000125,0,0\n2,0.000000025,1,1\n") << firstEight
         << QStringList{"A", "B"} << QList<QByteArray>{"101", "001"} << qint64(12'500) << 0 << QStringList();
     QTest::newRow("ours with its comments: period and trigger")
-        << QByteArray(
-               "; Quennix 1.2\n; Samplezeit: 1250000000 ps\n; Triggersample: 1\n; Pretrigger: 12,5%\n"
-               "Sample,Zeit_s,A\n0,0,1\n1,0.00125,0\n2,0.0025,1\n")
+        << QByteArray("; Quennix 1.2\n; Samplezeit: 1250000000 ps\n; Triggersample: 1\n; Pretrigger: 12,5%\n"
+                      "Sample,Zeit_s,A\n0,0,1\n1,0.00125,0\n2,0.0025,1\n")
         << firstEight << QStringList{"A"} << QList<QByteArray>{"101"} << qint64(1'250'000'000) << 1 << QStringList();
     QTest::newRow("ours with one time for all samples: no period")
         << QByteArray("Sample,Zeit_s,A\n0,0,1\n1,0,0\n") << firstEight << QStringList{"A"} << QList<QByteArray>{"10"}

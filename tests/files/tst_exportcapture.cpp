@@ -1,5 +1,5 @@
-#include "acquisition/TimeBase.h"
 #include "ViewedCapture.h"
+#include "acquisition/TimeBase.h"
 #include "files/CaptureExport.h"
 #include "files/CaptureFile.h"
 #include "files/CsvFile.h"
@@ -82,7 +82,8 @@ void TestExportCapture::samplesAreTheCaptureAsShown_data()
     QTest::addColumn<ViewedCapture>("state");
     QTest::addColumn<std::vector<uint8_t>>("samples");
 
-    QTest::newRow("sample i is buffer index Daten_Offset + i") << smallCapture() << bytes({0x01, 0x82, 0xFF, 0x00, 0x7E});
+    QTest::newRow("sample i is buffer index Daten_Offset + i")
+        << smallCapture() << bytes({0x01, 0x82, 0xFF, 0x00, 0x7E});
     ViewedCapture shortBuffer = smallCapture();
     shortBuffer.capture.Sample_Daten.resize(6);
     QTest::newRow("samples the buffer does not hold read 0") << shortBuffer << bytes({0x01, 0x82, 0xFF, 0, 0});
@@ -116,9 +117,10 @@ void TestExportCapture::channelsAreTheShownOnesInOrder_data()
 
     ProfileData some = allShown();
     some.kanalShown = {0, 1, 0, 0, 1, 0, 0, 1};
-    QTest::newRow("hidden channels are left out")
-        << some << std::vector<ExportChannel>{{1, QStringLiteral("Kanal 1")}, {4, QStringLiteral("Kanal 4")},
-                                              {7, QStringLiteral("Kanal 7")}};
+    QTest::newRow("hidden channels are left out") << some
+                                                  << std::vector<ExportChannel>{{1, QStringLiteral("Kanal 1")},
+                                                                                {4, QStringLiteral("Kanal 4")},
+                                                                                {7, QStringLiteral("Kanal 7")}};
 
     ProfileData blank = allShown();
     blank.kanalShown = {1, 1, 0, 0, 0, 0, 0, 0};
@@ -239,7 +241,8 @@ void TestExportCapture::nothingToExport()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.csv"));
     writeFile(path, "old");
-    QCOMPARE(saveCaptureAs(path, CaptureFileFormat::Csv, profile, state.capture, state.view), CaptureSaveResult::NothingToExport);
+    QCOMPARE(saveCaptureAs(path, CaptureFileFormat::Csv, profile, state.capture, state.view),
+             CaptureSaveResult::NothingToExport);
     QCOMPARE(contentsOf(path), QByteArray("old"));
 }
 
@@ -312,7 +315,8 @@ void TestExportCapture::eachFormatIsSaved()
     const QString path = dir.filePath(name);
     const std::optional<CaptureFileFormat> format = formatForPath(path);
     QVERIFY(format);
-    QCOMPARE(saveCaptureAs(path, *format, allShown(), smallCapture().capture, smallCapture().view), CaptureSaveResult::Saved);
+    QCOMPARE(saveCaptureAs(path, *format, allShown(), smallCapture().capture, smallCapture().view),
+             CaptureSaveResult::Saved);
     QVERIFY2(contentsOf(path).startsWith(start), contentsOf(path).left(40).constData());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }

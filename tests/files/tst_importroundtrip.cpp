@@ -66,8 +66,8 @@ void TestImportRoundTrip::exportImportsBack()
     QFETCH(QByteArray, memory);
     QFETCH(int, sampleTimeCode);
 
-    const QString difference =
-        roundTripDifference(format, roundTripCapture(clock, memory, sampleTimeCode), dir.path(), source);
+    const QString difference
+        = roundTripDifference(format, roundTripCapture(clock, memory, sampleTimeCode), dir.path(), source);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -21,10 +21,14 @@ ProfileData namesProfile(QChar quote)
     p.sampleTimeIndex = 14;
     p.pretriggerIndex = 7;
     p.kanalShown = {1, 0, 1, 1, 0, 1, 1, 1};
-    p.Kanalnamen = {QStringLiteral("Takt, SCK"),       QStringLiteral("Daten ein"),
-                    QStringLiteral("Grün"),            QStringLiteral("Chip %1Select%1").arg(quote),
-                    QString(),                         QStringLiteral("€uro"),
-                    QStringLiteral("Kanal 6"),         QStringLiteral("  Kanal 7")};
+    p.Kanalnamen = {QStringLiteral("Takt, SCK"),
+                    QStringLiteral("Daten ein"),
+                    QStringLiteral("Grün"),
+                    QStringLiteral("Chip %1Select%1").arg(quote),
+                    QString(),
+                    QStringLiteral("€uro"),
+                    QStringLiteral("Kanal 6"),
+                    QStringLiteral("  Kanal 7")};
     p.triggerIndex = {0, 1, 2, 0, 1, 2, 0, 1};
     return p;
 }
@@ -36,12 +40,24 @@ ProfileData firstItemsOf(const ProfileData& read, const ProfileData& current, in
     for (int i = 0; i < items; ++i) {
         const int n = (i - 3) / 3;
         switch (i < 3 ? i : 3 + (i - 3) % 3) {
-        case 0: p.Projekt_Name = read.Projekt_Name; break;
-        case 1: p.sampleTimeIndex = read.sampleTimeIndex; break;
-        case 2: p.pretriggerIndex = read.pretriggerIndex; break;
-        case 3: p.kanalShown[n] = read.kanalShown[n]; break;
-        case 4: p.Kanalnamen[n] = read.Kanalnamen[n]; break;
-        default: p.triggerIndex[n] = read.triggerIndex[n]; break;
+        case 0:
+            p.Projekt_Name = read.Projekt_Name;
+            break;
+        case 1:
+            p.sampleTimeIndex = read.sampleTimeIndex;
+            break;
+        case 2:
+            p.pretriggerIndex = read.pretriggerIndex;
+            break;
+        case 3:
+            p.kanalShown[n] = read.kanalShown[n];
+            break;
+        case 4:
+            p.Kanalnamen[n] = read.Kanalnamen[n];
+            break;
+        default:
+            p.triggerIndex[n] = read.triggerIndex[n];
+            break;
         }
     }
     return p;
@@ -105,8 +121,7 @@ void TestProfileFile::loadAndSaveAgainGiveTheSameFile_data()
     QTest::addColumn<QString>("goldenFile");
     QTest::addColumn<ProfileData>("profile");
     QTest::newRow("the profile right after start-up") << "startup.qnp" << ProfileData::atStartup();
-    QTest::newRow("names: double quotes come back as apostrophes")
-        << "names.qnp" << namesProfile(QLatin1Char('\''));
+    QTest::newRow("names: double quotes come back as apostrophes") << "names.qnp" << namesProfile(QLatin1Char('\''));
 }
 
 void TestProfileFile::loadAndSaveAgainGiveTheSameFile()
@@ -134,8 +149,7 @@ void TestProfileFile::readingStopsAtTheFirstUnusableItem_data()
     const QString names = QStringLiteral("names.qnp");
     QTest::newRow("a whole block is read") << golden(names) << 16 << 27;
     QTest::newRow("sample-time index 15 of a 16-entry list is read") << withLine(names, 2, "15") << 16 << 27;
-    QTest::newRow("sample-time index 15 with a 15-entry list stops at line 2")
-        << withLine(names, 2, "15") << 15 << 1;
+    QTest::newRow("sample-time index 15 with a 15-entry list stops at line 2") << withLine(names, 2, "15") << 15 << 1;
     QTest::newRow("an empty sample-time list stops at line 2") << golden(names) << 0 << 1;
     QTest::newRow("a text where the sample-time index belongs stops at line 2")
         << withLine(names, 2, "\"schnell\"") << 16 << 1;

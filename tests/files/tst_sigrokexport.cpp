@@ -115,8 +115,8 @@ void TestSigrokExport::sigrokGetsTheNames()
     const QString path = fileWith(dir.path(), QStringLiteral("names.sr"), sigrokSessionFile(capture));
 
     const SigrokRead read = readWithSigrok(path, QString());
-    const QString difference = sigrokDifference(read, 80'000'000, {QStringLiteral("MISO"), name, QStringLiteral("Zähler")},
-                                                {"10100", "01101", "01100"});
+    const QString difference = sigrokDifference(
+        read, 80'000'000, {QStringLiteral("MISO"), name, QStringLiteral("Zähler")}, {"10100", "01101", "01100"});
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -163,17 +163,15 @@ void TestSigrokImport::choiceAndWindow()
     QFETCH(QByteArray, samples);
     QFETCH(int, trigger);
 
-    QByteArray device =
-        "capturefile=logic-1\ntotal probes=10\nsamplerate=80 MHz\nunitsize=2\n"
-        "comment=Triggersample 2, Pretrigger 0,0%\n";
+    QByteArray device = "capturefile=logic-1\ntotal probes=10\nsamplerate=80 MHz\nunitsize=2\n"
+                        "comment=Triggersample 2, Pretrigger 0,0%\n";
     for (const int probe : {1, 2, 3, 4, 6, 7, 8, 9, 10})
         device += "probe" + QByteArray::number(probe) + "=P" + QByteArray::number(probe) + '\n';
     // Sample 0: probe 1 and 10; sample 1: probe 9 (channel 7); sample 2: all.
-    const QByteArray logic(
-        "\x01\x02"
-        "\x00\x01"
-        "\xFF\x03",
-        6);
+    const QByteArray logic("\x01\x02"
+                           "\x00\x01"
+                           "\xFF\x03",
+                           6);
     ImportOptions options;
     options.channels = channels;
     options.firstSample = firstSample;
@@ -255,7 +253,7 @@ void TestSigrokImport::brokenSessionsAreNamed_data()
     QTest::newRow("samplerate 0") << session("capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=0 Hz\n")
                                   << "Eintrag „metadata“: samplerate=0 Hz: Eine Samplerate von 0 Hz gibt es nicht.";
     QTest::newRow("negative samplerate") << session(
-                                                "capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=-5 MHz\n")
+        "capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=-5 MHz\n")
                                          << "Eintrag „metadata“: samplerate=-5 MHz: keine Samplerate wie „1 MHz“";
     QTest::newRow("samplerate beyond 10 GHz")
         << session("capturefile=logic-1\ntotal probes=1\nprobe1=A\nsamplerate=20 GHz\n")
@@ -273,8 +271,8 @@ void TestSigrokImport::brokenSessionsAreNamed_data()
         << session("capturefile=logic-1\ntotal probes=9\nprobe1=A\nunitsize=2\n", "\x01\x02\x03")
         << "Eintrag „logic-1-1“: 3 Bytes sind keine ganzen Samples zu 2 Bytes (unitsize).";
 
-    QByteArray damaged =
-        archiveOf({{"version", "2"}, {"metadata", metadata(twoProbes)}, {"logic-1-1", "SAMPLESAMPLESAMPLE", true}});
+    QByteArray damaged
+        = archiveOf({{"version", "2"}, {"metadata", metadata(twoProbes)}, {"logic-1-1", "SAMPLESAMPLESAMPLE", true}});
     damaged.replace("SAMPLESAMPLE", "SAMPLESAMPLX");
     QTest::newRow("a chunk whose bytes were changed")
         << damaged << "Eintrag „logic-1-1“: Der Inhalt ist beschädigt (CRC error).";
@@ -292,8 +290,8 @@ void TestSigrokImport::brokenSessionsAreNamed()
 
 void TestSigrokImport::channelsComeFromTheMetadata()
 {
-    const QString path =
-        fileWith(dir.path(), QStringLiteral("names.sr"), session(twoProbes, QByteArray("\x01\x02", 2)));
+    const QString path
+        = fileWith(dir.path(), QStringLiteral("names.sr"), session(twoProbes, QByteArray("\x01\x02", 2)));
     const ImportChannels channels = importChannels(path);
     QCOMPARE(channels.error, QString());
     QCOMPARE(channels.names, (QStringList{"A", "B"}));

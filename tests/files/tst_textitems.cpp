@@ -10,7 +10,8 @@ namespace {
 
 /// A reader on `bytes` that takes the first `skip` items.
 struct ReaderOn {
-    explicit ReaderOn(const QByteArray& bytes, int skip = 0) : reader(buffer)
+    explicit ReaderOn(const QByteArray& bytes, int skip = 0)
+        : reader(buffer)
     {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -120,14 +121,12 @@ void TestTextItems::readerRules_data()
         << QByteArray("\"a\" x , \"b\" y\r\n7\r\n") << QStringList{"a", "b", "7"};
     QTest::newRow("an unquoted item ends at a comma, the next one follows on its line")
         << QByteArray("1,2, 3\r\n4\r\n") << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("a comma at the end of the file announces an empty item")
-        << QByteArray("1,") << QStringList{"1", ""};
+    QTest::newRow("a comma at the end of the file announces an empty item") << QByteArray("1,") << QStringList{"1", ""};
     QTest::newRow("an empty line is an empty item") << QByteArray("1\r\n\r\n2\r\n") << QStringList{"1", "", "2"};
     QTest::newRow("a lone LF ends a line") << QByteArray("1\n\"x\"\n2\n") << QStringList{"1", "x", "2"};
     QTest::newRow("a lone CR ends a line") << QByteArray("1\r\"x\"\r2\r") << QStringList{"1", "x", "2"};
     QTest::newRow("the last line needs no line end") << QByteArray("\"a\"\r\n7") << QStringList{"a", "7"};
-    QTest::newRow("an unclosed quote ends at the line end")
-        << QByteArray("\"abc\r\n5\r\n") << QStringList{"abc", "5"};
+    QTest::newRow("an unclosed quote ends at the line end") << QByteArray("\"abc\r\n5\r\n") << QStringList{"abc", "5"};
     QTest::newRow("NUL bytes are characters")
         << QByteArray("\"a\0b\"\r\n\0\r\n", 10)
         << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0))};
@@ -152,8 +151,7 @@ void TestTextItems::skipToLine_data()
     QTest::newRow("an early stop moves on to the line")
         << QByteArray("a\r\n\"b\"\r\nc\r\nd\r\n") << 1 << 3 << QStringList{"d"};
     QTest::newRow("a reader at the line stays") << QByteArray("a\r\nb\r\nc\r\n") << 2 << 2 << QStringList{"c"};
-    QTest::newRow("a reader beyond the line stays")
-        << QByteArray("a\r\nb\r\nc\r\nd\r\n") << 3 << 1 << QStringList{"d"};
+    QTest::newRow("a reader beyond the line stays") << QByteArray("a\r\nb\r\nc\r\nd\r\n") << 3 << 1 << QStringList{"d"};
     QTest::newRow("items after a comma on a skipped line are dropped")
         << QByteArray("1,2,3\r\n4\r\n") << 1 << 1 << QStringList{"4"};
     QTest::newRow("a file that ends before the line has no further item")

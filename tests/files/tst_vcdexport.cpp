@@ -88,8 +88,9 @@ void TestVcdExport::namesHaveNoBlanksAndDiffer_data()
 
     QTest::newRow("blanks and tabs become _")
         << QStringList{"MISO Daten", "a\tb  c"} << QList<QByteArray>{"MISO_Daten", "a_b__c"};
-    QTest::newRow("umlauts and µ stay, in UTF-8")
-        << QStringList{"Zähler ö ü", "µC"} << QList<QByteArray>{"Z\xC3\xA4hler_\xC3\xB6_\xC3\xBC", "\xC2\xB5" "C"};
+    QTest::newRow("umlauts and µ stay, in UTF-8") << QStringList{"Zähler ö ü", "µC"}
+                                                  << QList<QByteArray>{"Z\xC3\xA4hler_\xC3\xB6_\xC3\xBC", "\xC2\xB5"
+                                                                                                          "C"};
     QTest::newRow("names made equal by _ get numbers")
         << QStringList{"a b", "a_b", "a b"} << QList<QByteArray>{"a_b", "a_b_2", "a_b_3"};
     QTest::newRow("a number never repeats a name")
@@ -122,8 +123,8 @@ void TestVcdExport::readersGetTheCapture()
     const std::optional<ExportCapture> exported = makeExportCapture(capture.state.capture, capture.profile);
     QVERIFY(exported);
     QTemporaryDir dir;
-    const QString path = fileWith(dir.path(), QStringLiteral("capture.vcd"),
-                                  vcdFile(*exported, QDateTime::currentDateTime()));
+    const QString path
+        = fileWith(dir.path(), QStringLiteral("capture.vcd"), vcdFile(*exported, QDateTime::currentDateTime()));
 
     const ToolRun fst = runTool(QStringLiteral("vcd2fst"), {path, dir.filePath(QStringLiteral("capture.fst"))});
     QVERIFY2(fst.exitCode == 0 && fst.err.isEmpty(), fst.err.constData());

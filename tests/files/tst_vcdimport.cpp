@@ -46,8 +46,8 @@ ImportResult importText(const QByteArray& text, const ImportOptions& options = {
 /// declarations take lines 1 to 5, `body` starts on line 6.
 QByteArray oneWire(const QByteArray& body)
 {
-    return "$timescale 1 ns $end\n$scope module m $end\n$var wire 1 ! a $end\n$upscope $end\n$enddefinitions $end\n" +
-           body;
+    return "$timescale 1 ns $end\n$scope module m $end\n$var wire 1 ! a $end\n$upscope $end\n$enddefinitions $end\n"
+           + body;
 }
 
 /// `count` levels starting at `initial`, each index of `toggles` flipping the level from there on.
@@ -92,25 +92,24 @@ void TestVcdImport::icarusDumpsGiveTheDrivenEdges_data()
     // Clock edges every 1,5 ns from 3,5 ns on, a counter on each rising edge,
     // a divider in a second scope; all x until 2 ns. On the 500 ps grid the
     // rising edges are samples 7, 13, 19 …, the falling ones 10, 16, 22 ….
-    const QByteArray counter =
-        "`timescale 1ns/1ps\n"
-        "module top;\n"
-        "  reg clk;\n"
-        "  reg [3:0] count;\n"
-        "  wire slow;\n"
-        "  divider half(.clk(clk), .q(slow));\n"
-        "  initial begin\n"
-        "    $dumpfile(\"DUMP\");\n"
-        "    $dumpvars(0, top);\n"
-        "    #2 clk = 0; count = 0;\n"
-        "    repeat (6) begin #1.5 clk = 1; count = count + 1; #1.5 clk = 0; end\n"
-        "    #1 $finish;\n"
-        "  end\n"
-        "endmodule\n"
-        "module divider(input clk, output reg q);\n"
-        "  initial q = 0;\n"
-        "  always @(posedge clk) q <= ~q;\n"
-        "endmodule\n";
+    const QByteArray counter = "`timescale 1ns/1ps\n"
+                               "module top;\n"
+                               "  reg clk;\n"
+                               "  reg [3:0] count;\n"
+                               "  wire slow;\n"
+                               "  divider half(.clk(clk), .q(slow));\n"
+                               "  initial begin\n"
+                               "    $dumpfile(\"DUMP\");\n"
+                               "    $dumpvars(0, top);\n"
+                               "    #2 clk = 0; count = 0;\n"
+                               "    repeat (6) begin #1.5 clk = 1; count = count + 1; #1.5 clk = 0; end\n"
+                               "    #1 $finish;\n"
+                               "  end\n"
+                               "endmodule\n"
+                               "module divider(input clk, output reg q);\n"
+                               "  initial q = 0;\n"
+                               "  always @(posedge clk) q <= ~q;\n"
+                               "endmodule\n";
     QList<int> clockToggles;
     QList<int> counts;
     for (int k = 0; k < 6; ++k)
@@ -132,21 +131,20 @@ void TestVcdImport::icarusDumpsGiveTheDrivenEdges_data()
 
     // A byte bus in 1 ps steps: x, A5 from 7 ps, 3C from 21 ps, z from 28 ps
     // to the end at 49 ps; the grid is 7 ps.
-    const QByteArray bus =
-        "`timescale 1ps/1ps\n"
-        "module bench;\n"
-        "  reg reset;\n"
-        "  reg [7:0] bus;\n"
-        "  initial begin\n"
-        "    $dumpfile(\"DUMP\");\n"
-        "    $dumpvars(0, bench);\n"
-        "    reset = 1; bus = 8'hxx;\n"
-        "    #7 reset = 0; bus = 8'hA5;\n"
-        "    #14 bus = 8'h3C;\n"
-        "    #7 bus = 8'hzz;\n"
-        "    #21 $finish;\n"
-        "  end\n"
-        "endmodule\n";
+    const QByteArray bus = "`timescale 1ps/1ps\n"
+                           "module bench;\n"
+                           "  reg reset;\n"
+                           "  reg [7:0] bus;\n"
+                           "  initial begin\n"
+                           "    $dumpfile(\"DUMP\");\n"
+                           "    $dumpvars(0, bench);\n"
+                           "    reset = 1; bus = 8'hxx;\n"
+                           "    #7 reset = 0; bus = 8'hA5;\n"
+                           "    #14 bus = 8'h3C;\n"
+                           "    #7 bus = 8'hzz;\n"
+                           "    #21 $finish;\n"
+                           "  end\n"
+                           "endmodule\n";
     const QList<int> busValues{0x00, 0xA5, 0xA5, 0x3C, 0x00, 0x00, 0x00};
     QList<QByteArray> busLevels;
     QStringList busNames;
@@ -160,17 +158,16 @@ void TestVcdImport::icarusDumpsGiveTheDrivenEdges_data()
         << QList<QByteArray>{bitLevels(busValues, 7), "1000000", bitLevels(busValues, 0)} << qint64(7);
 
     // A clock of 2 µs period in 1 µs steps.
-    const QByteArray slowClock =
-        "`timescale 1us/1us\n"
-        "module slow;\n"
-        "  reg tick = 1;\n"
-        "  initial begin\n"
-        "    $dumpfile(\"DUMP\");\n"
-        "    $dumpvars(0, slow);\n"
-        "    repeat (4) #1 tick = ~tick;\n"
-        "    #1 $finish;\n"
-        "  end\n"
-        "endmodule\n";
+    const QByteArray slowClock = "`timescale 1us/1us\n"
+                                 "module slow;\n"
+                                 "  reg tick = 1;\n"
+                                 "  initial begin\n"
+                                 "    $dumpfile(\"DUMP\");\n"
+                                 "    $dumpvars(0, slow);\n"
+                                 "    repeat (4) #1 tick = ~tick;\n"
+                                 "    #1 $finish;\n"
+                                 "  end\n"
+                                 "endmodule\n";
     QTest::newRow("1us: a slow clock") << slowClock << QStringList{"tick"} << QList<QByteArray>{"10101"}
                                        << qint64(1'000'000);
 }
@@ -268,13 +265,12 @@ void TestVcdImport::writersFeatures_data()
         << QByteArray("$timescale\n\t100 fs\n$end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0 0!\n#20 1!\n#40\n")
         << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{"01"} << qint64(2) << 0 << QStringList();
     QTest::newRow("1 s") << QByteArray(
-                                "$timescale 1s $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0 1!\n#1 0!\n#2\n")
+        "$timescale 1s $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0 1!\n#1 0!\n#2\n")
                          << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{"10"}
                          << qint64(1'000'000'000'000) << 0 << QStringList();
     QTest::newRow("vector bits lowest first, short values extended with 0")
-        << QByteArray(
-               "$timescale 1ns $end\n$var reg 4 # d [3:0] $end\n$enddefinitions $end\n"
-               "#0\nb1 #\n#1\nb1010 #\n#2\nb0 #\n#3\n")
+        << QByteArray("$timescale 1ns $end\n$var reg 4 # d [3:0] $end\n$enddefinitions $end\n"
+                      "#0\nb1 #\n#1\nb1010 #\n#2\nb0 #\n#3\n")
         << firstEight << qint64(0) << qint64(0) << QStringList{"d[0]", "d[1]", "d[2]", "d[3]"}
         << QList<QByteArray>{"100", "010", "000", "010"} << qint64(1000) << 0 << QStringList();
     QTest::newRow("range in the name, counting up")
@@ -282,17 +278,15 @@ void TestVcdImport::writersFeatures_data()
         << firstEight << qint64(0) << qint64(0) << QStringList{"d[2]", "d[1]", "d[0]"}
         << QList<QByteArray>{"0", "1", "1"} << qint64(1000) << 0 << QStringList();
     QTest::newRow("nested scopes joined with dots below the shared outer scope")
-        << QByteArray(
-               "$timescale 1ns $end\n$scope module top $end\n$scope module a $end\n$scope begin b $end\n"
-               "$var wire 1 ! x $end\n$upscope $end\n$upscope $end\n$scope module c $end\n"
-               "$var wire 1 \" y $end\n$upscope $end\n$upscope $end\n$enddefinitions $end\n#0 1! 0\"\n#1\n")
+        << QByteArray("$timescale 1ns $end\n$scope module top $end\n$scope module a $end\n$scope begin b $end\n"
+                      "$var wire 1 ! x $end\n$upscope $end\n$upscope $end\n$scope module c $end\n"
+                      "$var wire 1 \" y $end\n$upscope $end\n$upscope $end\n$enddefinitions $end\n#0 1! 0\"\n#1\n")
         << firstEight << qint64(0) << qint64(0) << QStringList{"a.b.x", "c.y"} << QList<QByteArray>{"1", "0"}
         << qint64(1000) << 0 << QStringList();
     QTest::newRow("two outer scopes keep their names")
-        << QByteArray(
-               "$timescale 1ns $end\n$scope module m1 $end\n$var wire 1 ! a $end\n$upscope $end\n"
-               "$scope module m2 $end\n$var wire 1 \" b $end\n$upscope $end\n$enddefinitions $end\n"
-               "#0 1! 1\"\n#1\n")
+        << QByteArray("$timescale 1ns $end\n$scope module m1 $end\n$var wire 1 ! a $end\n$upscope $end\n"
+                      "$scope module m2 $end\n$var wire 1 \" b $end\n$upscope $end\n$enddefinitions $end\n"
+                      "#0 1! 1\"\n#1\n")
         << firstEight << qint64(0) << qint64(0) << QStringList{"m1.a", "m2.b"} << QList<QByteArray>{"1", "1"}
         << qint64(1000) << 0 << QStringList();
     QTest::newRow("x and z read as 0, with a note")
@@ -306,45 +300,39 @@ void TestVcdImport::writersFeatures_data()
         << QByteArray("$comment\n\tTriggersample 2, Pretrigger 12,5%, Modul\n$end\n") + oneWire("#0 1!\n#1 0!\n#4\n")
         << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{"1000"} << qint64(1000) << 2 << QStringList();
     QTest::newRow("our comment names the sample period: slow changes keep it")
-        << QByteArray(
-               "$comment\n\tSamplezeit: 12500 ps\n$end\n$timescale 100 ps $end\n$var wire 1 ! a $end\n"
-               "$enddefinitions $end\n#0\n1!\n#2500\n0!\n#5000\n")
+        << QByteArray("$comment\n\tSamplezeit: 12500 ps\n$end\n$timescale 100 ps $end\n$var wire 1 ! a $end\n"
+                      "$enddefinitions $end\n#0\n1!\n#2500\n0!\n#5000\n")
         << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{QByteArray(20, '1') + QByteArray(20, '0')}
         << qint64(12'500) << 0 << QStringList();
     QTest::newRow("sigrok's comment names the rate")
-        << QByteArray(
-               "$comment\n  Acquisition with 1/8 channels at 1 MHz\n$end\n$timescale 1 us $end\n"
-               "$var wire 1 ! a $end\n$enddefinitions $end\n#0 1!\n#4 0!\n#8\n")
+        << QByteArray("$comment\n  Acquisition with 1/8 channels at 1 MHz\n$end\n$timescale 1 us $end\n"
+                      "$var wire 1 ! a $end\n$enddefinitions $end\n#0 1!\n#4 0!\n#8\n")
         << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{"11110000"} << qint64(1'000'000) << 0
         << QStringList();
     QTest::newRow("a named period the changes do not lie on gives way to their grid")
         << QByteArray("$comment Samplezeit: 2000 ps $end\n") + oneWire("#0 1!\n#3 0!\n#6\n") << firstEight << qint64(0)
         << qint64(0) << a << QList<QByteArray>{"10"} << qint64(3000) << 0
-        << QStringList{
-               "Die Wertänderungen liegen nicht auf der Samplezeit 2 ns, die die Datei nennt; verwendet ist "
-               "ihr eigenes Raster."};
+        << QStringList{"Die Wertänderungen liegen nicht auf der Samplezeit 2 ns, die die Datei nennt; verwendet ist "
+                       "ihr eigenes Raster."};
     QTest::newRow("other writers' sections and a comment among the changes are passed over")
-        << QByteArray("$date today $end\n$version GTKWave $end\n$attrbegin misc 07 /tmp/x 1 $end\n") +
-               oneWire("#0\n1!\n$comment\n  changes follow\n$end\n#1\n0!\n$dumpoff\nx!\n$end\n#2\n")
+        << QByteArray("$date today $end\n$version GTKWave $end\n$attrbegin misc 07 /tmp/x 1 $end\n")
+               + oneWire("#0\n1!\n$comment\n  changes follow\n$end\n#1\n0!\n$dumpoff\nx!\n$end\n#2\n")
         << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{"10"} << qint64(1000) << 0
         << QStringList{"Pegel x und z als 0 gelesen: a"};
     QTest::newRow("changes on the timestamp's line, as sigrok writes them")
-        << QByteArray(
-               "$timescale 1 ns $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n$enddefinitions $end\n"
-               "#0 1! 0\"\n#1 0! 1\"\n#2\n")
+        << QByteArray("$timescale 1 ns $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n$enddefinitions $end\n"
+                      "#0 1! 0\"\n#1 0! 1\"\n#2\n")
         << firstEight << qint64(0) << qint64(0) << QStringList{"a", "b"} << QList<QByteArray>{"10", "01"}
         << qint64(1000) << 0 << QStringList();
     QTest::newRow("real variables are left out, their changes make no samples")
-        << QByteArray(
-               "$timescale 1 ns $end\n$var real 64 % temperature $end\n$var wire 1 ! a $end\n"
-               "$enddefinitions $end\n#0\nr21.5 %\n1!\n#1\nr22 %\n#2\n")
+        << QByteArray("$timescale 1 ns $end\n$var real 64 % temperature $end\n$var wire 1 ! a $end\n"
+                      "$enddefinitions $end\n#0\nr21.5 %\n1!\n#1\nr22 %\n#2\n")
         << firstEight << qint64(0) << qint64(0) << a << QList<QByteArray>{"1"} << qint64(2000) << 0
         << QStringList{"Ohne Pegel und nicht importiert: temperature"};
     QTest::newRow("two names for one identifier")
-        << QByteArray(
-               "$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
-               "$scope module sub $end\n$var wire 1 ! c $end\n$upscope $end\n$upscope $end\n"
-               "$enddefinitions $end\n#0 1!\n#1 0!\n#2\n")
+        << QByteArray("$timescale 1 ns $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                      "$scope module sub $end\n$var wire 1 ! c $end\n$upscope $end\n$upscope $end\n"
+                      "$enddefinitions $end\n#0 1!\n#1 0!\n#2\n")
         << firstEight << qint64(0) << qint64(0) << QStringList{"clk", "sub.c"} << QList<QByteArray>{"10", "10"}
         << qint64(1000) << 0 << QStringList();
 
@@ -527,9 +515,8 @@ void TestVcdImport::channelsComeFromTheDeclarations()
 {
     // The changes are broken; the declarations alone name the channels.
     QBuffer buffer;
-    buffer.setData(
-        "$scope module top $end\n$var wire 1 ! clk $end\n$var reg 2 \" state [1:0] $end\n"
-        "$upscope $end\n$enddefinitions $end\ngarbage\n");
+    buffer.setData("$scope module top $end\n$var wire 1 ! clk $end\n$var reg 2 \" state [1:0] $end\n"
+                   "$upscope $end\n$enddefinitions $end\ngarbage\n");
     buffer.open(QIODevice::ReadOnly);
     const ImportChannels channels = vcdChannels(buffer);
     QCOMPARE(channels.error, QString());

@@ -61,8 +61,8 @@ Capture moduleCapture(int samples, ModuleClock clock, uint8_t sampleTimeCode, ui
     const size_t transfer = static_cast<size_t>(row.transferLength) * (row.twoHalves ? 2 : 1);
     capture.Sample_Daten.assign(std::max(transfer, signal.size() + HeaderBytes), 0);
     std::copy(signal.begin(), signal.end(), capture.Sample_Daten.begin() + HeaderBytes);
-    std::fill(capture.Sample_Daten.begin() + HeaderBytes + static_cast<long>(signal.size()),
-              capture.Sample_Daten.end(), signal.back());
+    std::fill(capture.Sample_Daten.begin() + HeaderBytes + static_cast<long>(signal.size()), capture.Sample_Daten.end(),
+              signal.back());
 
     // A lab clock an hour east of UTC (or west, for odd seeds), to the millisecond.
     const int offset = (seed % 2 == 0 ? 1 : -5) * 3600;

@@ -43,8 +43,7 @@ int write(const QString& path, long long count)
         std::printf("%lld\n", static_cast<long long>(result.number));
         std::fflush(stdout);
     }
-    for (std::string line; std::getline(std::cin, line);) {
-    }
+    for (std::string line; std::getline(std::cin, line);) { }
     return 0;
 }
 

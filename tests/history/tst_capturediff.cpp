@@ -24,8 +24,8 @@ std::vector<DiffRange> bruteForceRanges(const Capture& shown, const Capture& ref
         for (long long i = 0; i < shown.Sample_Anzahl; ++i) {
             const long long j = i - shown.Trigger_Pos + reference.Trigger_Pos;
             const bool both = j >= 0 && j < reference.Sample_Anzahl;
-            const bool differs =
-                both && ((shown.shownSample(i) >> channel & 1) != (reference.shownSample(j) >> channel & 1));
+            const bool differs
+                = both && ((shown.shownSample(i) >> channel & 1) != (reference.shownSample(j) >> channel & 1));
             if (differs && !open)
                 open = DiffRange{channel, static_cast<int32_t>(i), static_cast<int32_t>(i)};
             else if (differs)
@@ -100,12 +100,11 @@ private slots:
         flip(shown, 300, 0b1000'0000);
         flip(shown, 301, 0b1000'0000);
         QTest::newRow("a run on channels 1 and 5, two samples on 7, all channels")
-            << shown << reference << 0xFF
-            << std::vector<DiffRange>{{1, 100, 199}, {5, 100, 199}, {7, 300, 301}};
-        QTest::newRow("the same, channel 5 chosen") << shown << reference << 0b0010'0000
-                                                    << std::vector<DiffRange>{{5, 100, 199}};
-        QTest::newRow("the same, channels 0 and 7 chosen") << shown << reference << 0b1000'0001
-                                                           << std::vector<DiffRange>{{7, 300, 301}};
+            << shown << reference << 0xFF << std::vector<DiffRange>{{1, 100, 199}, {5, 100, 199}, {7, 300, 301}};
+        QTest::newRow("the same, channel 5 chosen")
+            << shown << reference << 0b0010'0000 << std::vector<DiffRange>{{5, 100, 199}};
+        QTest::newRow("the same, channels 0 and 7 chosen")
+            << shown << reference << 0b1000'0001 << std::vector<DiffRange>{{7, 300, 301}};
         QTest::newRow("the same, no channel chosen") << shown << reference << 0 << std::vector<DiffRange>{};
 
         // The same signal with its trigger elsewhere is aligned away.

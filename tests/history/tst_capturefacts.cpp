@@ -127,7 +127,8 @@ private slots:
         // Channel 5 differs at sample 300, channel 2 at sample 100.
         QTest::newRow("80 MHz, all channels: the earlier") << 12.5 << uint8_t(0xFF) << std::optional<int64_t>(100);
         QTest::newRow("50 MHz, channel 5 only") << 20.0 << uint8_t(1u << 5) << std::optional<int64_t>(300);
-        QTest::newRow("80 MHz 1,25 ms, channels 0 and 7: none") << 1'250'000.0 << uint8_t(0x81) << std::optional<int64_t>();
+        QTest::newRow("80 MHz 1,25 ms, channels 0 and 7: none")
+            << 1'250'000.0 << uint8_t(0x81) << std::optional<int64_t>();
         QTest::newRow("50 MHz 1 ms, channels 2 and 5") << 1'000'000.0 << uint8_t(0x24) << std::optional<int64_t>(100);
     }
 

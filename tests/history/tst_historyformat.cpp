@@ -123,9 +123,9 @@ private slots:
         const QJsonArray rows = document.array();
         QCOMPARE(rows.size(), 2);
         const QJsonObject first = rows[0].toObject();
-        QCOMPARE(first.keys(), (QStringList{"flagged", "label", "number", "pinned", "pretrigger_code", "reason",
-                                            "reference", "sample_period_s", "samples", "sampletime_code", "time",
-                                            "trigger"}));
+        QCOMPARE(first.keys(),
+                 (QStringList{"flagged", "label", "number", "pinned", "pretrigger_code", "reason", "reference",
+                              "sample_period_s", "samples", "sampletime_code", "time", "trigger"}));
         QCOMPARE(first["number"].toInteger(), 1);
         QCOMPARE(first["time"].toString(), QStringLiteral("2027-01-02T23:41:07.123+00:00"));
         QCOMPARE(first["samples"].toInteger(), 32000);

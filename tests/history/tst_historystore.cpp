@@ -395,14 +395,14 @@ private slots:
         HistoryStore store;
         QVERIFY(store.create(m_path).contains(QStringLiteral("gibt es schon")));
         QCOMPARE(contentsOf(m_path), QByteArray("meine Notizen"));
-        QVERIFY(store.create(m_dir->filePath(QStringLiteral("fehlt/verlauf.sqlite"))).contains(
-            QStringLiteral("kann nicht angelegt werden")));
+        QVERIFY(store.create(m_dir->filePath(QStringLiteral("fehlt/verlauf.sqlite")))
+                    .contains(QStringLiteral("kann nicht angelegt werden")));
     }
 
     void badFiles_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("whenRead");   ///< part of the message when opened for reading; empty: it opens
+        QTest::addColumn<QString>("whenRead");  ///< part of the message when opened for reading; empty: it opens
         QTest::addColumn<QString>("whenWritten");
         const QString notHistory = QStringLiteral("ist kein Quennix-Verlauf");
         const QString newer = QStringLiteral("neueren Quennix-Version (Schema 2)");
@@ -492,8 +492,8 @@ private slots:
         QString error;
         CaptureNumber stored = 1;
         {
-            const FileSizeLimit full(static_cast<rlim_t>(QFileInfo(m_path).size()
-                                                         + QFileInfo(m_path + QStringLiteral("-wal")).size() + 100'000));
+            const FileSizeLimit full(static_cast<rlim_t>(
+                QFileInfo(m_path).size() + QFileInfo(m_path + QStringLiteral("-wal")).size() + 100'000));
             for (uint64_t seed = 2; seed < 200 && error.isEmpty(); ++seed) {
                 const HistoryAppend result = store.append(moduleCapture(32000, ModuleClock::MHz80, 0, seed));
                 error = result.error;

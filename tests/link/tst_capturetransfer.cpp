@@ -18,8 +18,8 @@ QByteArray transferOf(int length, char value)
 /// Counts the bytes from `first` on (exclusive `end`) that do not hold `value`.
 int bytesOtherThan(const std::vector<uint8_t>& bytes, size_t first, size_t end, uint8_t value)
 {
-    return static_cast<int>(std::count_if(bytes.begin() + first, bytes.begin() + end,
-                                          [value](uint8_t byte) { return byte != value; }));
+    return static_cast<int>(
+        std::count_if(bytes.begin() + first, bytes.begin() + end, [value](uint8_t byte) { return byte != value; }));
 }
 
 }  // namespace

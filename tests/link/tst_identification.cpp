@@ -1,6 +1,6 @@
+#include "acquisition/TimeBase.h"
 #include "core/CaptureState.h"
 #include "link/AwaitedReply.h"
-#include "acquisition/TimeBase.h"
 #include "link/Identification.h"
 
 #include <QTest>
@@ -46,36 +46,34 @@ void TestIdentification::parse_data()
     QTest::addColumn<ModuleClock>("clock");
     QTest::addColumn<std::optional<int>>("samples");
 
-    QTest::newRow("80 MHz, 4k") << moduleReply("80", "  4kB") << true << "1.2" << "2.0" << ModuleClock::MHz80
-                                << std::optional<int>(4000);
-    QTest::newRow("50 MHz, 8k") << moduleReply("50", " 8kB ") << true << "1.2" << "2.0" << ModuleClock::MHz50
-                                << std::optional<int>(8000);
-    QTest::newRow("80 MHz, 16k") << moduleReply("80", " 16kB") << true << "1.2" << "2.0"
-                                 << ModuleClock::MHz80 << std::optional<int>(16000);
-    QTest::newRow("50 MHz, 32k") << moduleReply("50", " 32kB") << true << "1.2" << "2.0"
-                                 << ModuleClock::MHz50 << std::optional<int>(32000);
+    QTest::newRow("80 MHz, 4k") << moduleReply("80", "  4kB") << true << "1.2"
+                                << "2.0" << ModuleClock::MHz80 << std::optional<int>(4000);
+    QTest::newRow("50 MHz, 8k") << moduleReply("50", " 8kB ") << true << "1.2"
+                                << "2.0" << ModuleClock::MHz50 << std::optional<int>(8000);
+    QTest::newRow("80 MHz, 16k") << moduleReply("80", " 16kB") << true << "1.2"
+                                 << "2.0" << ModuleClock::MHz80 << std::optional<int>(16000);
+    QTest::newRow("50 MHz, 32k") << moduleReply("50", " 32kB") << true << "1.2"
+                                 << "2.0" << ModuleClock::MHz50 << std::optional<int>(32000);
     QTest::newRow("the first 30 characters (debug) hold no firmware version and no memory")
-        << moduleReply("80", "  4kB").left(30) << true << "1.2" << "" << ModuleClock::MHz80
-        << std::optional<int>();
+        << moduleReply("80", "  4kB").left(30) << true << "1.2"
+        << "" << ModuleClock::MHz80 << std::optional<int>();
     QTest::newRow("a reply of 26 characters gives a shorter hardware version")
-        << moduleReply("80", "  4kB").left(26) << true << "1." << "" << ModuleClock::MHz80
-        << std::optional<int>();
-    QTest::newRow("\"  8kB\" matches \" 8kB\"") << moduleReply("80", "  8kB") << true << "1.2" << "2.0"
-                                                  << ModuleClock::MHz80 << std::optional<int>(8000);
-    QTest::newRow("\" 4kB\" with a single blank matches no row")
-        << moduleReply("80", " 4kB ") << true << "1.2" << "2.0" << ModuleClock::MHz80 << std::optional<int>();
-    QTest::newRow("a 4k text found before a 32k text wins")
-        << QByteArray("Quennix  32kB  4kB") << true << "" << "" << ModuleClock::Unknown
-        << std::optional<int>(4000);
+        << moduleReply("80", "  4kB").left(26) << true << "1."
+        << "" << ModuleClock::MHz80 << std::optional<int>();
+    QTest::newRow("\"  8kB\" matches \" 8kB\"") << moduleReply("80", "  8kB") << true << "1.2"
+                                                << "2.0" << ModuleClock::MHz80 << std::optional<int>(8000);
+    QTest::newRow("\" 4kB\" with a single blank matches no row") << moduleReply("80", " 4kB ") << true << "1.2"
+                                                                 << "2.0" << ModuleClock::MHz80 << std::optional<int>();
+    QTest::newRow("a 4k text found before a 32k text wins") << QByteArray("Quennix  32kB  4kB") << true << ""
+                                                            << "" << ModuleClock::Unknown << std::optional<int>(4000);
     QTest::newRow("a clock in other words is unknown")
-        << QByteArray("Quennix 80MHz hardware V1.2  4kB") << true << "1.2" << "" << ModuleClock::Unknown
-        << std::optional<int>(4000);
+        << QByteArray("Quennix 80MHz hardware V1.2  4kB") << true << "1.2"
+        << "" << ModuleClock::Unknown << std::optional<int>(4000);
     QTest::newRow("the 80 MHz text is looked for first")
-        << moduleReply("50", "  4kB") + " 80MHz Hardware" << true << "1.2" << "2.0" << ModuleClock::MHz80
-        << std::optional<int>(4000);
-    QTest::newRow("\"Quennix\" needs its blank")
-        << QByteArray("Quennix_80MHz Hardware V1.2  4kB") << false << "1.2" << "" << ModuleClock::Unknown
-        << std::optional<int>(4000);
+        << moduleReply("50", "  4kB") + " 80MHz Hardware" << true << "1.2"
+        << "2.0" << ModuleClock::MHz80 << std::optional<int>(4000);
+    QTest::newRow("\"Quennix\" needs its blank") << QByteArray("Quennix_80MHz Hardware V1.2  4kB") << false << "1.2"
+                                                 << "" << ModuleClock::Unknown << std::optional<int>(4000);
 }
 
 void TestIdentification::parse()
@@ -113,8 +111,8 @@ void TestIdentification::apply_data()
                                << QStringList{QString::fromLatin1(reply("80", "  4kB"))};
     QTest::newRow("8k module") << reply("50", " 8kB ") << 8000 << 8400 << 8192 << "8000 Sample" << false << 15
                                << QStringList{QString::fromLatin1(reply("50", " 8kB "))};
-    QTest::newRow("16k module") << reply("80", " 16kB") << 16000 << 16600 << 16384 << "16000 Sample" << false
-                                << 16 << QStringList{QString::fromLatin1(reply("80", " 16kB"))};
+    QTest::newRow("16k module") << reply("80", " 16kB") << 16000 << 16600 << 16384 << "16000 Sample" << false << 16
+                                << QStringList{QString::fromLatin1(reply("80", " 16kB"))};
     QTest::newRow("32k module: one half sized as for 16k")
         << reply("80", " 32kB") << 32000 << 16600 << 16384 << "32000 Sample" << true << 16
         << QStringList{QString::fromLatin1(reply("80", " 32kB"))};

@@ -19,13 +19,18 @@ void TestInfoPanel::lines_data()
 
     // Lines 12, 13 (usage notice) and 15 (maker) are checked for presence only.
     QTest::newRow("no module identified")
-        << QString() << QStringList{"", "", "Quennix PC-Version V 1.2", "", "Kein AVR-Quennix-Modul erkannt"}
-        << false;
-    QTest::newRow("a module identified")
-        << "1.2"
-        << QStringList{"", "", "Quennix PC-Version V 1.2", "", "", "AVR-Quennix-Modul erkannt",
-                       "Hardware Version: 1.2", "Software Version: 2.0", "Speicher: 32000 Sample"}
-        << true;
+        << QString() << QStringList{"", "", "Quennix PC-Version V 1.2", "", "Kein AVR-Quennix-Modul erkannt"} << false;
+    QTest::newRow("a module identified") << "1.2"
+                                         << QStringList{"",
+                                                        "",
+                                                        "Quennix PC-Version V 1.2",
+                                                        "",
+                                                        "",
+                                                        "AVR-Quennix-Modul erkannt",
+                                                        "Hardware Version: 1.2",
+                                                        "Software Version: 2.0",
+                                                        "Speicher: 32000 Sample"}
+                                         << true;
 }
 
 void TestInfoPanel::lines()

@@ -43,8 +43,7 @@ void TestPortOpening::modeAndThreshold_data()
     QTest::newRow("capture data wait for one 4k transfer") << Awaited::Data << true << 4096 << 1 << 4096;
     QTest::newRow("capture data wait for one 16k transfer") << Awaited::Data << false << 16384 << 1 << 16384;
     QTest::newRow("before the identification no receive event comes") << Awaited::Data << false << 0 << 1 << 0;
-    QTest::newRow("a transfer length beyond 16 bits is held at 32767")
-        << Awaited::Data << false << 40000 << 1 << 32767;
+    QTest::newRow("a transfer length beyond 16 bits is held at 32767") << Awaited::Data << false << 40000 << 1 << 32767;
 }
 
 void TestPortOpening::modeAndThreshold()

@@ -44,8 +44,7 @@ void TestSettingsFile::read_data()
     QTest::newRow("a truncated file keeps the rate") << QByteArray("6\r\n") << 1 << 250000 << 6 << 250000;
     QTest::newRow("text for the port at start-up gives port 1") << QByteArray("x\r\n9600\r\n") << 0 << 0 << 1 << 9600;
     QTest::newRow("port 0 has no menu entry: the port is kept") << QByteArray("0\r\n9600\r\n") << 2 << 0 << 2 << 9600;
-    QTest::newRow("port 10 has no menu entry: the port is kept")
-        << QByteArray("10\r\n9600\r\n") << 2 << 0 << 2 << 9600;
+    QTest::newRow("port 10 has no menu entry: the port is kept") << QByteArray("10\r\n9600\r\n") << 2 << 0 << 2 << 9600;
     QTest::newRow("port 300 does not fit a byte: port 1 at start-up")
         << QByteArray("300\r\n9600\r\n") << 0 << 0 << 1 << 9600;
     QTest::newRow("a negative port is not taken") << QByteArray("-3\r\n9600\r\n") << 5 << 0 << 5 << 9600;
@@ -55,8 +54,7 @@ void TestSettingsFile::read_data()
         << QByteArray("1\r\n2147483648\r\n") << 0 << 0 << 1 << 500000;
     QTest::newRow("a rate far beyond 64 bits gives the default at start-up")
         << QByteArray("1\r\n99999999999999999999999\r\n") << 0 << 0 << 1 << 500000;
-    QTest::newRow("the largest 32-bit rate is taken")
-        << QByteArray("1\r\n2147483647\r\n") << 0 << 0 << 1 << 2147483647;
+    QTest::newRow("the largest 32-bit rate is taken") << QByteArray("1\r\n2147483647\r\n") << 0 << 0 << 1 << 2147483647;
     QTest::newRow("binary garbage gives the defaults at start-up")
         << QByteArray("\x00\xFF\x01\r\n\x7F\x80", 7) << 0 << 0 << 1 << 500000;
 }

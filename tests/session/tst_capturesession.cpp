@@ -61,8 +61,8 @@ struct ModuleSession {
         , previousDirectory(QDir::currentPath())
     {
         QDir::setCurrent(folder.path());
-        linked = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions)
-                      .isEmpty();
+        linked
+            = !module.start(QStringList{QStringLiteral("--baud"), QStringLiteral("4000000")} + moduleOptions).isEmpty();
         session.setPort({1, 500000});
         QObject::connect(&session, &CaptureSession::message, &session,
                          [this](const QString& text) { messages << text; });
@@ -76,7 +76,7 @@ struct ModuleSession {
         QSignalSpy done(&session, &CaptureSession::identificationDone);
         session.reset(CaptureSetup{});
         const bool named = done.wait(WaitLimitMs) && done.first().first().toBool() && messages.size() == 1
-                        && messages.first().startsWith(QLatin1String(Protocol::ModuleName));
+                           && messages.first().startsWith(QLatin1String(Protocol::ModuleName));
         messages.clear();
         return named;
     }
@@ -191,8 +191,8 @@ void TestCaptureSession::captureOfEachSizeWithoutWindow()
 
 void TestCaptureSession::moduleTestsWithoutWindow()
 {
-    ModuleSession m({QStringLiteral("--memory"), QStringLiteral("4k"), QStringLiteral("--fail-input-test"),
-                     QStringLiteral("3")});
+    ModuleSession m(
+        {QStringLiteral("--memory"), QStringLiteral("4k"), QStringLiteral("--fail-input-test"), QStringLiteral("3")});
     QVERIFY2(m.linked, qPrintable(m.module.errorText()));
     QVERIFY(m.identify());
 

@@ -76,14 +76,16 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QUENNIX_VMODULE", QUENNIX_VMODULE_PATH);
     QApplication app(argc, argv);
-    const int wanted = qEnvironmentVariableIsSet("SOAK_CAPTURES") ? qEnvironmentVariableIntValue("SOAK_CAPTURES") : 2000;
+    const int wanted
+        = qEnvironmentVariableIsSet("SOAK_CAPTURES") ? qEnvironmentVariableIntValue("SOAK_CAPTURES") : 2000;
     const int baseline = std::min(100, wanted / 2);
 
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     VirtualModuleProcess module(folder.path());
-    if (module.start({QStringLiteral("--memory"), QStringLiteral("32k"), QStringLiteral("--baud"),
-                      QStringLiteral("500000")})
+    if (module
+            .start(
+                {QStringLiteral("--memory"), QStringLiteral("32k"), QStringLiteral("--baud"), QStringLiteral("500000")})
             .isEmpty()) {
         std::fprintf(stderr, "soak: %s\n", qPrintable(module.errorText()));
         return 1;
@@ -132,8 +134,8 @@ int main(int argc, char* argv[])
 
     // The frame in flight when Stop came is answered but not read.
     const bool ok = finished && dialogs.messages.isEmpty() && counted == captures
-                 && (frames == captures || frames == captures + 1)
-                 && rssAtEnd - rssAtBaseline <= 1024 && historyHoldsEach(captures);
+                    && (frames == captures || frames == captures + 1) && rssAtEnd - rssAtBaseline <= 1024
+                    && historyHoldsEach(captures);
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
     return ok ? 0 : 1;
 }

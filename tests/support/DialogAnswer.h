@@ -15,10 +15,10 @@
 /// dialog open (or a dialog it raised on top of it), both are rejected after
 /// the wait limit and leftOpen() says so: a wrong answer fails the test
 /// instead of blocking it in exec() until the test runner kills it.
-template <typename T>
-class DialogAnswer {
+template <typename T> class DialogAnswer {
 public:
-    explicit DialogAnswer(std::function<void(T&)> answer) : m_answer(std::move(answer))
+    explicit DialogAnswer(std::function<void(T&)> answer)
+        : m_answer(std::move(answer))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
         m_poll.start(10);

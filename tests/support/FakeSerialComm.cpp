@@ -154,8 +154,8 @@ void FakeSerialComm::deliver(const QByteArray& bytes)
 {
     qsizetype begin = 0;
     for (qsizetype chunk = 0; begin < bytes.size(); ++chunk) {
-        const qsizetype size = m_chunkSizes.isEmpty() ? bytes.size()
-                                                      : qMax(1, m_chunkSizes.value(chunk, m_chunkSizes.last()));
+        const qsizetype size
+            = m_chunkSizes.isEmpty() ? bytes.size() : qMax(1, m_chunkSizes.value(chunk, m_chunkSizes.last()));
         enqueue({bytes.mid(begin, size)});
         begin += size;
     }

@@ -12,11 +12,16 @@
 QString nameOf(TestSignal signal)
 {
     switch (signal) {
-    case TestSignal::RandomBytes: return QStringLiteral("random");
-    case TestSignal::SlowCounter: return QStringLiteral("counter");
-    case TestSignal::Toggling: return QStringLiteral("toggling");
-    case TestSignal::DemoPattern: return QStringLiteral("demo");
-    case TestSignal::ModuleSignals: return QStringLiteral("vmodule");
+    case TestSignal::RandomBytes:
+        return QStringLiteral("random");
+    case TestSignal::SlowCounter:
+        return QStringLiteral("counter");
+    case TestSignal::Toggling:
+        return QStringLiteral("toggling");
+    case TestSignal::DemoPattern:
+        return QStringLiteral("demo");
+    case TestSignal::ModuleSignals:
+        return QStringLiteral("vmodule");
     }
     return {};
 }
@@ -143,7 +148,8 @@ size_t signalByteCount(const ModuleMemory& memory)
 
 QList<QByteArray> transfersOf(TestSignal signal, int samples)
 {
-    const std::vector<uint8_t> bytes = signalBytes(signal, signalByteCount(*findModuleMemory(identificationFor(samples))));
+    const std::vector<uint8_t> bytes
+        = signalBytes(signal, signalByteCount(*findModuleMemory(identificationFor(samples))));
     return transfersOf([&bytes](size_t n) { return bytes[n]; }, samples);
 }
 

@@ -22,8 +22,8 @@ enum class TestSignal {
 };
 
 inline constexpr std::array<TestSignal, 5> AllTestSignals{TestSignal::RandomBytes, TestSignal::SlowCounter,
-                                                         TestSignal::Toggling, TestSignal::DemoPattern,
-                                                         TestSignal::ModuleSignals};
+                                                          TestSignal::Toggling, TestSignal::DemoPattern,
+                                                          TestSignal::ModuleSignals};
 
 /// A short name for test rows and benchmark names: "random", "counter",
 /// "toggling", "demo", "vmodule".

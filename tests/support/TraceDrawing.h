@@ -1,9 +1,9 @@
 #pragma once
 
-#include "window/DrawSurface.h"
 #include "view/TraceColumns.h"
 #include "view/TracePixels.h"
 #include "view/TraceSegments.h"
+#include "window/DrawSurface.h"
 
 /// The traces of a range of samples as the window draws them: the column
 /// summary written into the surface's rows.
@@ -11,8 +11,9 @@ inline void drawFromColumns(DrawSurface& surface, const ViewedCapture& state, co
                             DrawRange range, const EdgeSummary* summary = nullptr)
 {
     const SurfaceScale scale = surface.pixelScale();
-    surface.writePixels(tracePixels(traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale, summary),
-                                    shown, scale, surface.blankPixel()));
+    surface.writePixels(
+        tracePixels(traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale, summary), shown, scale,
+                    surface.blankPixel()));
 }
 
 /// The traces of a range of samples as `Draw_Daten` describes them: a line

@@ -31,8 +31,8 @@ QString VirtualModuleProcess::start(const QStringList& arguments, const QString&
     const QString linkPath = QDir(m_folder).filePath(linkName);
     m_process.setWorkingDirectory(m_folder);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program, QStringList{QStringLiteral("--link"), linkPath, QStringLiteral("--log"), logPath()}
-                                 + arguments);
+    m_process.start(program,
+                    QStringList{QStringLiteral("--link"), linkPath, QStringLiteral("--log"), logPath()} + arguments);
 
     if (!readReadyLine()) {
         stop();

@@ -30,11 +30,7 @@ public:
     QWidget& window() const { return m_window; }
 
     /// A child by its objectName, or nullptr, e.g. child<QCheckBox>("Kanal(3)").
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        return m_window.findChild<T*>(name);
-    }
+    template <typename T> T* child(const QString& name) const { return m_window.findChild<T*>(name); }
 
     QPushButton* button(const QString& name) const { return need<QPushButton>(name); }
     QCheckBox* checkBox(const QString& name) const { return need<QCheckBox>(name); }
@@ -93,8 +89,7 @@ public:
 
     /// A window the program opened beside this one (a dialog without a
     /// parent), by its objectName.
-    template <typename T = QWidget>
-    static T* topLevel(const QString& name)
+    template <typename T = QWidget> static T* topLevel(const QString& name)
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->objectName() == name) {
@@ -106,8 +101,7 @@ public:
     }
 
 private:
-    template <typename T>
-    T* need(const QString& name) const
+    template <typename T> T* need(const QString& name) const
     {
         T* found = child<T>(name);
         if (!found)

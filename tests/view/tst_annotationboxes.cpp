@@ -112,8 +112,8 @@ void TestAnnotationBoxes::labelOfAWord_data()
     QTest::newRow("I²C ACK") << i2c(I2cEvent::Ack) << false << WordRadix::Hex << "A";
     QTest::newRow("I²C NACK") << i2c(I2cEvent::Nack) << false << WordRadix::Decimal << "N";
     QTest::newRow("I²C address read") << i2c(I2cEvent::Address, 0x50, true) << false << WordRadix::Hex << "$50 R";
-    QTest::newRow("I²C address write, decimal") << i2c(I2cEvent::Address, 0x50) << false << WordRadix::Decimal
-                                                << "80 W";
+    QTest::newRow("I²C address write, decimal")
+        << i2c(I2cEvent::Address, 0x50) << false << WordRadix::Decimal << "80 W";
     QTest::newRow("I²C data") << i2c(I2cEvent::Data, 0x42, true) << false << WordRadix::Hex << "$42";
 }
 
@@ -158,7 +158,9 @@ void TestAnnotationBoxes::boxLiesInTheColumnsOfItsSamples()
     QCOMPARE(boxes[0].left, column(first));
     QVERIFY2(boxes[0].right >= column(last) && boxes[0].right <= column(last + 1),
              qPrintable(QStringLiteral("right %1, last sample %2 to %3")
-                            .arg(boxes[0].right).arg(column(last)).arg(column(last + 1))));
+                            .arg(boxes[0].right)
+                            .arg(column(last))
+                            .arg(column(last + 1))));
     QVERIFY(boxes[0].left <= boxes[0].right);
 }
 
@@ -190,7 +192,11 @@ void TestAnnotationBoxes::boxLiesBetweenTheTracesOfItsChannel()
         const int nextHighRow = k > 0 ? int(s.scale.rowOf(TraceMapping::highY(k - 1))) : s.scale.pixelHeight;
         QVERIFY2(boxes[i].top > lowRow && boxes[i].bottom < nextHighRow && boxes[i].top < boxes[i].bottom,
                  qPrintable(QStringLiteral("channel %1: rows %2 to %3 between %4 and %5")
-                                .arg(k).arg(boxes[i].top).arg(boxes[i].bottom).arg(lowRow).arg(nextHighRow)));
+                                .arg(k)
+                                .arg(boxes[i].top)
+                                .arg(boxes[i].bottom)
+                                .arg(lowRow)
+                                .arg(nextHighRow)));
     }
 }
 
@@ -255,8 +261,8 @@ void TestAnnotationBoxes::onlyTheColumnsOfTheRangeDrawnAreTouched()
     // A marker's repaint draws a few samples: the boxes stay within their columns.
     const Shown s = shown(4, 2000);
     const auto column = [&](int sample) { return int(s.scale.columnOf(s.mapping.xOf(sample))); };
-    const auto boxes = boxesOf(s, {word(1800, 1900, 1), word(1950, 2100, 2), word(2200, 2300, 3)}, uartOn3, {},
-                               2000, 2010);
+    const auto boxes
+        = boxesOf(s, {word(1800, 1900, 1), word(1950, 2100, 2), word(2200, 2300, 3)}, uartOn3, {}, 2000, 2010);
     QCOMPARE(boxes.size(), size_t(1));
     QCOMPARE(boxes[0].wordIndex, 1);
     QCOMPARE(boxes[0].left, column(2000));

@@ -50,29 +50,24 @@ private slots:
         const std::optional<DrawRange> noRepaint;
         constexpr auto Black = ViewColour::Black;
         QTest::newRow("a click on an empty place draws marker 1 there")
-            << 1 << 0 << 1800 << 2000 << 0 << 0 << none << noRepaint << line(1800, ViewColour::Green) << 1800
-            << 0;
+            << 1 << 0 << 1800 << 2000 << 0 << 0 << none << noRepaint << line(1800, ViewColour::Green) << 1800 << 0;
         QTest::newRow("a second click on the same sample removes marker 1")
-            << 1 << 1800 << 1800 << 2000 << 1800 << 0 << line(1800, Black) << strip(1780, 1820) << none << 0
-            << 0;
+            << 1 << 1800 << 1800 << 2000 << 1800 << 0 << line(1800, Black) << strip(1780, 1820) << none << 0 << 0;
         QTest::newRow("a click elsewhere moves marker 2")
             << 2 << 1800 << 1900 << 2000 << 0 << 1800 << line(1800, Black) << strip(1780, 1820)
             << line(1900, ViewColour::Cyan) << 0 << 1900;
         QTest::newRow("marker 2 on the trigger is removed")
             << 2 << 1900 << 2000 << 2000 << 0 << 1900 << line(1900, Black) << strip(1880, 1920) << none << 0 << 0;
         QTest::newRow("marker 2 on marker 1 is removed")
-            << 2 << 1900 << 1850 << 2000 << 1850 << 1900 << line(1900, Black) << strip(1880, 1920) << none
-            << 1850 << 0;
+            << 2 << 1900 << 1850 << 2000 << 1850 << 1900 << line(1900, Black) << strip(1880, 1920) << none << 1850 << 0;
         QTest::newRow("marker 1 on marker 2 is not placed")
             << 1 << 0 << 1850 << 2000 << 0 << 1850 << none << noRepaint << none << 0 << 1850;
         QTest::newRow("marker 1 on the trigger is not placed")
             << 1 << 0 << 2000 << 2000 << 0 << 0 << none << noRepaint << none << 0 << 0;
         QTest::newRow("a click on sample 0 erases the line but keeps the position")
-            << 1 << 1800 << 0 << 2000 << 1800 << 0 << line(1800, Black) << strip(1780, 1820) << none << 1800
-            << 0;
+            << 1 << 1800 << 0 << 2000 << 1800 << 0 << line(1800, Black) << strip(1780, 1820) << none << 1800 << 0;
         QTest::newRow("a redraw draws the stored marker")
-            << 2 << 0 << 1900 << 2000 << 0 << 1900 << none << noRepaint << line(1900, ViewColour::Cyan) << 0
-            << 1900;
+            << 2 << 0 << 1900 << 2000 << 0 << 1900 << none << noRepaint << line(1900, ViewColour::Cyan) << 0 << 1900;
         QTest::newRow("a redraw removes a marker the trigger has moved onto")
             << 1 << 0 << 1800 << 1800 << 1800 << 0 << none << noRepaint << none << 0 << 0;
     }

@@ -46,24 +46,60 @@ private slots:
         QTest::addColumn<QString>("frequenzUnit");
 
         // The trigger is at 2000.
-        QTest::newRow("80 MHz, 40 samples from M1 to M2")
-            << 12.5 << 1000 << 1040 << "M1 - M2" << "40" << "500,000" << "ns" << "2,000" << "MHz";
-        QTest::newRow("50 MHz, M1 alone 1000 samples before the trigger")
-            << 20.0 << 1000 << 0 << "T - M1" << "1000" << "20,000" << "\u00B5s" << "50,000" << "kHz";
-        QTest::newRow("M2 alone measures from the trigger")
-            << 20.0 << 0 << 2040 << "T - M2" << "40" << "800,000" << "ns" << "1,250" << "MHz";
-        QTest::newRow("a decimal half rounds up: 87 samples of 12,5 ns")
-            << 12.5 << 1000 << 1087 << "M1 - M2" << "87" << "1,088" << "\u00B5s" << "919,540" << "kHz";
-        QTest::newRow("exactly 1000000 ns stay in \u00B5s, 1000 Hz in Hz")
-            << 1000.0 << 3000 << 0 << "T - M1" << "1000" << "1000,000" << "\u00B5s" << "1000,000" << "Hz";
-        QTest::newRow("1000001 ns are shown in ms")
-            << 1000001.0 << 2001 << 0 << "T - M1" << "1" << "1,000" << "ms" << "999,999" << "Hz";
-        QTest::newRow("more than a second is shown in s")
-            << 1250000.0 << 3000 << 0 << "T - M1" << "1000" << "1,250" << "s" << "0,800" << "Hz";
-        QTest::newRow("no marker: the distance is empty and the units stay")
-            << 12.5 << 0 << 0 << "" << "" << "" << "" << "" << "";
-        QTest::newRow("an unknown sample period leaves the distance empty")
-            << 0.0 << 1000 << 1040 << "M1 - M2" << "" << "" << "" << "" << "";
+        QTest::newRow("80 MHz, 40 samples from M1 to M2") << 12.5 << 1000 << 1040 << "M1 - M2"
+                                                          << "40"
+                                                          << "500,000"
+                                                          << "ns"
+                                                          << "2,000"
+                                                          << "MHz";
+        QTest::newRow("50 MHz, M1 alone 1000 samples before the trigger") << 20.0 << 1000 << 0 << "T - M1"
+                                                                          << "1000"
+                                                                          << "20,000"
+                                                                          << "\u00B5s"
+                                                                          << "50,000"
+                                                                          << "kHz";
+        QTest::newRow("M2 alone measures from the trigger") << 20.0 << 0 << 2040 << "T - M2"
+                                                            << "40"
+                                                            << "800,000"
+                                                            << "ns"
+                                                            << "1,250"
+                                                            << "MHz";
+        QTest::newRow("a decimal half rounds up: 87 samples of 12,5 ns") << 12.5 << 1000 << 1087 << "M1 - M2"
+                                                                         << "87"
+                                                                         << "1,088"
+                                                                         << "\u00B5s"
+                                                                         << "919,540"
+                                                                         << "kHz";
+        QTest::newRow("exactly 1000000 ns stay in \u00B5s, 1000 Hz in Hz") << 1000.0 << 3000 << 0 << "T - M1"
+                                                                           << "1000"
+                                                                           << "1000,000"
+                                                                           << "\u00B5s"
+                                                                           << "1000,000"
+                                                                           << "Hz";
+        QTest::newRow("1000001 ns are shown in ms") << 1000001.0 << 2001 << 0 << "T - M1"
+                                                    << "1"
+                                                    << "1,000"
+                                                    << "ms"
+                                                    << "999,999"
+                                                    << "Hz";
+        QTest::newRow("more than a second is shown in s") << 1250000.0 << 3000 << 0 << "T - M1"
+                                                          << "1000"
+                                                          << "1,250"
+                                                          << "s"
+                                                          << "0,800"
+                                                          << "Hz";
+        QTest::newRow("no marker: the distance is empty and the units stay") << 12.5 << 0 << 0 << ""
+                                                                             << ""
+                                                                             << ""
+                                                                             << ""
+                                                                             << ""
+                                                                             << "";
+        QTest::newRow("an unknown sample period leaves the distance empty") << 0.0 << 1000 << 1040 << "M1 - M2"
+                                                                            << ""
+                                                                            << ""
+                                                                            << ""
+                                                                            << ""
+                                                                            << "";
     }
     void distanceReadouts()
     {

@@ -70,7 +70,8 @@ private slots:
         QFETCH(QString, expected);
         std::array<bool, 8> shown;
         shown.fill(channelShown);
-        QCOMPARE(sampleToolTip(capture().capture, capture().view, X, Y, shown, names(), QLocale(QLocale::German)), expected);
+        QCOMPARE(sampleToolTip(capture().capture, capture().view, X, Y, shown, names(), QLocale(QLocale::German)),
+                 expected);
     }
 
     void sampleTheModuleDidNotDeliverHasNoValue()
@@ -79,7 +80,8 @@ private slots:
         state.capture.Sample_Daten.resize(150);
         std::array<bool, 8> shown;
         shown.fill(true);
-        QCOMPARE(sampleToolTip(state.capture, state.view, 200.5, TraceMapping::highY(1), shown, names(), QLocale(QLocale::German)),
+        QCOMPARE(sampleToolTip(state.capture, state.view, 200.5, TraceMapping::highY(1), shown, names(),
+                               QLocale(QLocale::German)),
                  QStringLiteral("Sample 200\nZeit zum Trigger: +1,250 µs\nKanal 1 (CLK): Pegel -"));
     }
 

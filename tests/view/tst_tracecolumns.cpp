@@ -49,8 +49,8 @@ struct Picture {
         for (const PixelRun& run : runs.runs)
             for (int r = std::max(run.top, 0); r <= std::min(run.bottom, scale.pixelHeight - 1); ++r)
                 for (int c = std::max(run.left, 0); c < std::min(run.left + run.length, scale.pixelWidth); ++c)
-                    pixels[size_t(r) * size_t(scale.pixelWidth) + size_t(c)] =
-                        runs.pixels[run.offset + size_t(c - run.left)];
+                    pixels[size_t(r) * size_t(scale.pixelWidth) + size_t(c)]
+                        = runs.pixels[run.offset + size_t(c - run.left)];
     }
 
     /// "row r column c" of the first pixel where two pictures differ.
@@ -67,10 +67,7 @@ struct Picture {
             .arg(*theirs, 8, 16);
     }
 
-    int clampedColumn(int x) const
-    {
-        return int(std::clamp(scale.columnOf(x), -1.0, double(scale.pixelWidth)));
-    }
+    int clampedColumn(int x) const { return int(std::clamp(scale.columnOf(x), -1.0, double(scale.pixelWidth))); }
 
     SurfaceScale scale;
     std::vector<uint32_t> pixels;
@@ -138,7 +135,8 @@ private slots:
         QFETCH(Bytes, edges);
         const ViewedCapture state = smallCapture(bytes, b);
 
-        const TraceColumns summary = traceColumns(state.capture, state.view, first, last, SurfaceScale{double(b + 1), 25, columns, 25});
+        const TraceColumns summary
+            = traceColumns(state.capture, state.view, first, last, SurfaceScale{double(b + 1), 25, columns, 25});
 
         QCOMPARE(summary.lastSample, lastSample);
         QCOMPARE(summary.edges, edges);
@@ -195,12 +193,14 @@ private slots:
         const int width = TraceMapping::of(state.capture, state.view).width();
 
         const auto literal = traceSegments(state.capture, state.view, shown, range.X_Anfang, range.X_Ende);
-        for (const SurfaceScale scale : {SurfaceScale{double(width), 25, 769, 401}, SurfaceScale{double(width), 25, 200, 25},
-                                         SurfaceScale{double(width), 25, 4001, 60}}) {
+        for (const SurfaceScale scale :
+             {SurfaceScale{double(width), 25, 769, 401}, SurfaceScale{double(width), 25, 200, 25},
+              SurfaceScale{double(width), 25, 4001, 60}}) {
             const TraceColumns summary = traceColumns(state.capture, state.view, range.X_Anfang, range.X_Ende, scale);
             // On a cleared surface, and over a picture whose every pixel the
             // drawing must either paint as the lines do or leave alone.
-            for (const auto& [background, blank] : {std::pair{Black, std::optional(Black)}, std::pair{Grey, std::optional<uint32_t>()}}) {
+            for (const auto& [background, blank] :
+                 {std::pair{Black, std::optional(Black)}, std::pair{Grey, std::optional<uint32_t>()}}) {
                 Picture expected(scale, background);
                 expected.drawLines(literal);
                 Picture actual(scale, background);

@@ -5,11 +5,11 @@
 #include "TestCaptures.h"
 #include "TraceDrawing.h"
 
-#include "window/DrawSurface.h"
 #include "view/MarkerPlan.h"
-#include "view/TraceView.h"
 #include "view/TraceMapping.h"
+#include "view/TraceView.h"
 #include "view/ViewWindow.h"
+#include "window/DrawSurface.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -172,7 +172,10 @@ private slots:
         const struct {
             int column;
             Qt::MouseButton button;
-        } clicks[] = {{300, Qt::LeftButton}, {500, Qt::LeftButton}, {503, Qt::RightButton}, {120, Qt::RightButton},
+        } clicks[] = {{300, Qt::LeftButton},
+                      {500, Qt::LeftButton},
+                      {503, Qt::RightButton},
+                      {120, Qt::RightButton},
                       {501, Qt::LeftButton}};
         const auto clickAndCompare = [&](int column, Qt::MouseButton button) {
             ViewedCapture before = w.shown();
@@ -197,9 +200,9 @@ private slots:
         }
 
         // Redraws of the whole view, each followed by a marker moved in it.
-        for (const QString& control : {QStringLiteral("B_Zoom1"), QStringLiteral("B_Zoom1"), QStringLiteral("B_For"),
-                                       QStringLiteral("Kanal(3)"), QStringLiteral("B_Zoom1"), QStringLiteral("B_Rev"),
-                                       QStringLiteral("B_ZoomX")}) {
+        for (const QString& control :
+             {QStringLiteral("B_Zoom1"), QStringLiteral("B_Zoom1"), QStringLiteral("B_For"), QStringLiteral("Kanal(3)"),
+              QStringLiteral("B_Zoom1"), QStringLiteral("B_Rev"), QStringLiteral("B_ZoomX")}) {
             w.ui.click(control);
             QVERIFY(w.settle());
             drawViewLiterally(literal, w.shown(), shownIn(w));

@@ -89,16 +89,15 @@ private slots:
         std::fill(risingAt10.begin() + 10, risingAt10.end(), 1);
         QTest::newRow("a rising edge at 10 joins the white and the yellow level")
             << risingAt10 << 9 << 10 << Segments{level(9, 23, Wh), edge(10, 0, Y), level(10, 22, Y)};
-        QTest::newRow("a falling edge is white") << Bytes{1, 1, 0} << 1 << 2
-                                                 << Segments{level(1, 22, Y), edge(2, 0, Wh), level(2, 23, Wh)};
+        QTest::newRow("a falling edge is white")
+            << Bytes{1, 1, 0} << 1 << 2 << Segments{level(1, 22, Y), edge(2, 0, Wh), level(2, 23, Wh)};
         QTest::newRow("the first sample of a range gets no edge")
             << risingAt10 << 10 << 11 << Segments{level(10, 22, Y), level(11, 22, Y)};
         QTest::newRow("samples outside the buffer are drawn low")
             << Bytes{1, 1} << -2 << 3
-            << Segments{level(-2, 23, Wh), level(-1, 23, Wh), edge(0, 0, Y), level(0, 22, Y), level(1, 22, Y),
-                           edge(2, 0, Wh), level(2, 23, Wh), level(3, 23, Wh)};
-        QTest::newRow("a range ending before it starts draws nothing")
-            << risingAt10 << 10 << 9 << Segments{};
+            << Segments{level(-2, 23, Wh), level(-1, 23, Wh), edge(0, 0, Y),    level(0, 22, Y),
+                        level(1, 22, Y),   edge(2, 0, Wh),    level(2, 23, Wh), level(3, 23, Wh)};
+        QTest::newRow("a range ending before it starts draws nothing") << risingAt10 << 10 << 9 << Segments{};
     }
     void segmentsOfSmallRanges()
     {

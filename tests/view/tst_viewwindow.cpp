@@ -29,12 +29,10 @@ private slots:
 
         // 4000 samples throughout.
         QTest::newRow("a window reaching left of sample 0 starts there") << 8 << 100 << 0 << 499 << 249 << 0;
-        QTest::newRow("a window reaching past the last sample ends on it")
-            << 8 << 3990 << 3500 << 3999 << 3749 << 3500;
+        QTest::newRow("a window reaching past the last sample ends on it") << 8 << 3990 << 3500 << 3999 << 3749 << 3500;
         QTest::newRow("a window inside the capture stays") << 8 << 2000 << 1751 << 2250 << 2000 << 1751;
         QTest::newRow("a window one sample left of the capture is pulled in") << 8 << 248 << 0 << 499 << 249 << 0;
-        QTest::newRow("a window one sample past the end is pulled back")
-            << 8 << 3750 << 3500 << 3999 << 3749 << 3500;
+        QTest::newRow("a window one sample past the end is pulled back") << 8 << 3750 << 3500 << 3999 << 3749 << 3500;
         QTest::newRow("zoom 1 shows the whole capture") << 1 << 0 << 0 << 3999 << 1999 << 0;
         QTest::newRow("a zoom of 0 counts as 1") << 0 << 3000 << 0 << 3999 << 1999 << 0;
         // b = 1333, h = 666: at either end the window holds b - 1 samples.
@@ -131,8 +129,7 @@ private slots:
         QTest::newRow("without markers zoom and centre stay") << 0 << 0 << 2000 << 4200 << 8 << 8 << 1234;
         QTest::newRow("without markers a zoom above the cap is lowered to it")
             << 0 << 0 << 2000 << 4200 << 128 << 66 << 1234;
-        QTest::newRow("a marker on the trigger keeps zoom and centre")
-            << 2000 << 0 << 2000 << 4200 << 8 << 8 << 1234;
+        QTest::newRow("a marker on the trigger keeps zoom and centre") << 2000 << 0 << 2000 << 4200 << 8 << 8 << 1234;
         QTest::newRow("with Puffer_Groesse 0 the zoom stays at least 1") << 10 << 0 << 0 << 0 << 1 << 1 << 5;
     }
     void zoomOnMarks()
@@ -283,8 +280,7 @@ private slots:
         QTest::newRow("positions count from the window start") << 3749 << 49.2 << 3549;
         QTest::newRow("the empty column after the last sample") << 3749 << 500.7 << 4001;
         QTest::newRow("far right is held at the 16-bit limit") << 3749 << 1e12 << 32767;
-        QTest::newRow("NaN is held at the lower limit") << 249 << std::numeric_limits<double>::quiet_NaN()
-                                                        << -32768;
+        QTest::newRow("NaN is held at the lower limit") << 249 << std::numeric_limits<double>::quiet_NaN() << -32768;
     }
     void traceClickGivesTheNearestSampleBoundary()
     {

@@ -361,7 +361,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("frame");
-        QTest::addColumn<bool>("stopFirst");  // "*" right after the frame
+        QTest::addColumn<bool>("stopFirst");    // "*" right after the frame
         QTest::addColumn<QList<int>>("takes");  // -1: write "*" here
         const QByteArray capture = captureFrame(0xFF, 0xFF, 8);
         const QByteArray inputTest1("\x01\0\0\x05\x08\0\0", 7);
@@ -374,7 +374,8 @@ private slots:
         QTest::newRow("capture: half, then silence, also after Stop")
             << QStringList{"--memory", "4k", "--fault", "short:capture"} << capture << false << QList<int>{2048, -1, 0};
         QTest::newRow("capture: half, and a piece of the rest after Stop")
-            << QStringList{"--memory", "4k", "--fault", "late:capture"} << capture << false << QList<int>{2048, 0, -1, 64};
+            << QStringList{"--memory", "4k", "--fault", "late:capture"} << capture << false
+            << QList<int>{2048, 0, -1, 64};
         QTest::newRow("second half: half of it, then silence")
             << QStringList{"--memory", "32k", "--fault", "short:second-half"} << capture << false
             << QList<int>{16384, -1, 8192, -1, 0};
@@ -517,9 +518,10 @@ private slots:
         QStringList absolute;
         for (const QString& range : ranges.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch match = relative.match(range);
-            absolute << range.left(match.capturedStart()) + QStringLiteral("%1-%2")
-                                                              .arg(trigger + match.captured(1).toInt())
-                                                              .arg(trigger + match.captured(2).toInt());
+            absolute << range.left(match.capturedStart())
+                            + QStringLiteral("%1-%2")
+                                  .arg(trigger + match.captured(1).toInt())
+                                  .arg(trigger + match.captured(2).toInt());
         }
         const CommandFrame frame = commandFrame(0xFF, 0xFF, uint8_t(pretriggerCode));
         QCOMPARE(rangesText(variedRanges(options, uint64_t(captureNumber), frame, datenOffset)), absolute.join(", "));
@@ -645,9 +647,12 @@ private slots:
         QTest::addColumn<QString>("vanishAt");
         QTest::addColumn<int>("sentBeforeGone");
         QTest::addColumn<int>("pauseMs");  ///< -1: gone for good
-        QTest::newRow("4k, the second capture, back after 250 ms") << "4k" << "2:250" << 2048 << 250;
-        QTest::newRow("32k, half the first half, back at once") << "32k" << "2:0" << 8192 << 0;
-        QTest::newRow("16k, gone for good") << "16k" << "2" << 8192 << -1;
+        QTest::newRow("4k, the second capture, back after 250 ms") << "4k"
+                                                                   << "2:250" << 2048 << 250;
+        QTest::newRow("32k, half the first half, back at once") << "32k"
+                                                                << "2:0" << 8192 << 0;
+        QTest::newRow("16k, gone for good") << "16k"
+                                            << "2" << 8192 << -1;
     }
 
     void aCaptureStruckByVanishAtComesBackAfterItsPause()

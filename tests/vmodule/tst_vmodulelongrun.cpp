@@ -71,7 +71,7 @@ QByteArray expectedCapture(const vmodule::ModuleOptions& options, uint64_t k, co
     std::copy(request.begin(), request.end(), frame.begin());
     const std::vector<uint8_t> samples = vmodule::makeCapture(options, k, frame)->samples;
     return QByteArray(vmodule::TransferHeaderBytes, '\0')
-         + QByteArray(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size()));
+           + QByteArray(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size()));
 }
 
 }  // namespace

@@ -27,25 +27,21 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::newRow("80 MHz, 4k (the defaults but memory)")
             << QStringList{"--memory", "4k"} << QByteArray("Quennix 80MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
-        QTest::newRow("80 MHz, 8k")
-            << QStringList{"--clock", "80", "--memory", "8k"}
-            << QByteArray("Quennix 80MHz Hardware V1.2 8kB  Firm. V2.0         \r\n");
-        QTest::newRow("80 MHz, 16k")
-            << QStringList{"--memory", "16k"} << QByteArray("Quennix 80MHz Hardware V1.2 16kB Firm. V2.0         \r\n");
+        QTest::newRow("80 MHz, 8k") << QStringList{"--clock", "80", "--memory", "8k"}
+                                    << QByteArray("Quennix 80MHz Hardware V1.2 8kB  Firm. V2.0         \r\n");
+        QTest::newRow("80 MHz, 16k") << QStringList{"--memory", "16k"}
+                                     << QByteArray("Quennix 80MHz Hardware V1.2 16kB Firm. V2.0         \r\n");
         QTest::newRow("80 MHz, 32k, other versions")
             << QStringList{"--memory", "32k", "--hw", "3.1", "--sw", "4.7"}
             << QByteArray("Quennix 80MHz Hardware V3.1 32kB Firm. V4.7         \r\n");
-        QTest::newRow("50 MHz, 4k")
-            << QStringList{"--clock", "50", "--memory", "4k"}
-            << QByteArray("Quennix 50MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
-        QTest::newRow("50 MHz, 8k")
-            << QStringList{"--clock", "50"} << QByteArray("Quennix 50MHz Hardware V1.2 8kB  Firm. V2.0         \r\n");
-        QTest::newRow("50 MHz, 16k")
-            << QStringList{"--clock", "50", "--memory", "16k"}
-            << QByteArray("Quennix 50MHz Hardware V1.2 16kB Firm. V2.0         \r\n");
-        QTest::newRow("50 MHz, 32k")
-            << QStringList{"--clock", "50", "--memory", "32k"}
-            << QByteArray("Quennix 50MHz Hardware V1.2 32kB Firm. V2.0         \r\n");
+        QTest::newRow("50 MHz, 4k") << QStringList{"--clock", "50", "--memory", "4k"}
+                                    << QByteArray("Quennix 50MHz Hardware V1.2  4kB Firm. V2.0         \r\n");
+        QTest::newRow("50 MHz, 8k") << QStringList{"--clock", "50"}
+                                    << QByteArray("Quennix 50MHz Hardware V1.2 8kB  Firm. V2.0         \r\n");
+        QTest::newRow("50 MHz, 16k") << QStringList{"--clock", "50", "--memory", "16k"}
+                                     << QByteArray("Quennix 50MHz Hardware V1.2 16kB Firm. V2.0         \r\n");
+        QTest::newRow("50 MHz, 32k") << QStringList{"--clock", "50", "--memory", "32k"}
+                                     << QByteArray("Quennix 50MHz Hardware V1.2 32kB Firm. V2.0         \r\n");
     }
 
     void identifyReplyNamesClockMemoryAndVersions()
@@ -157,8 +153,10 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::newRow("all inputs open") << QStringList{} << 1 << QByteArray("\x01\xFF\xFF");
         QTest::newRow("all inputs GND") << QStringList{} << 2 << QByteArray("\x02\x00\x00", 3);
-        QTest::newRow("open, input 3 failing") << QStringList{"--fail-input-test", "3"} << 1 << QByteArray("\x01\xFF\xF7");
-        QTest::newRow("GND, input 0 failing") << QStringList{"--fail-input-test", "0"} << 2 << QByteArray("\x02\x00\x01", 3);
+        QTest::newRow("open, input 3 failing")
+            << QStringList{"--fail-input-test", "3"} << 1 << QByteArray("\x01\xFF\xF7");
+        QTest::newRow("GND, input 0 failing")
+            << QStringList{"--fail-input-test", "0"} << 2 << QByteArray("\x02\x00\x01", 3);
     }
 
     void inputTestsReportExpectedAndReadLevels()

@@ -70,8 +70,7 @@ void addVariedRows()
         << QStringList{"--memory", "16k", "--stuck-every", "2", "--spi-change-every", "3:2:0x00"} << "XXXLXXXX" << 9
         << 1 << 6 << QList<int>{2, 3, 4, 6};
     QTest::newRow("32k in two halves, 0 %, all don't care, three clock samples flipped every 2nd")
-        << QStringList{"--memory", "32k", "--glitch-every", "2:4:100:3"} << "XXXXXXXX" << 15 << 8 << 3
-        << QList<int>{2};
+        << QStringList{"--memory", "32k", "--glitch-every", "2:4:100:3"} << "XXXXXXXX" << 15 << 8 << 3 << QList<int>{2};
     QTest::newRow("8k, 50 %, all don't care, the defaults of a stuck channel and an SPI byte every 2nd")
         << QStringList{"--memory", "8k", "--stuck-every", "2", "--spi-change-every", "2"} << "XXXXXXXX" << 5 << 4 << 3
         << QList<int>{2};
@@ -104,8 +103,13 @@ VariedRow fetchVariedRow()
 /// The capture frame that made `capture`.
 vmodule::CommandFrame frameOf(const Capture& capture)
 {
-    return {Protocol::Capture, capture.triggerPattern, capture.triggerMask, capture.sampleTimeCode,
-            capture.pretriggerCode, 0, 0};
+    return {Protocol::Capture,
+            capture.triggerPattern,
+            capture.triggerMask,
+            capture.sampleTimeCode,
+            capture.pretriggerCode,
+            0,
+            0};
 }
 
 /// The virtual module linked as COM1 in a folder of its own, and the
@@ -211,11 +215,10 @@ private slots:
             // so both captures are aligned alike and compare sample by sample.
             QCOMPARE(st.Daten_Offset, reference.Daten_Offset);
             QCOMPARE(st.Trigger_Pos, reference.Trigger_Pos);
-            const auto view = [](const Capture& capture) {
-                return [&capture](int i) { return capture.sampleAt(i).value_or(0); };
-            };
-            const std::vector<SampleRange> named =
-                vmodule::variedRanges(options, uint64_t(k), frameOf(st), st.Daten_Offset);
+            const auto view
+                = [](const Capture& capture) { return [&capture](int i) { return capture.sampleAt(i).value_or(0); }; };
+            const std::vector<SampleRange> named
+                = vmodule::variedRanges(options, uint64_t(k), frameOf(st), st.Daten_Offset);
             QCOMPARE(!named.empty(), row.varied.contains(k));
             QCOMPARE(rangesText(differences(st.Sample_Anzahl, view(st), view(reference))), rangesText(named));
         }

@@ -8,10 +8,10 @@
 
 #include "decode/BusDecoding.h"
 #include "history/HistoryStore.h"
-#include "window/ProtocolList.h"
 #include "view/AnnotationBoxes.h"
 #include "view/TraceMapping.h"
 #include "view/ViewWindow.h"
+#include "window/ProtocolList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSignalSpy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -49,8 +49,8 @@ Bus spiBus()
     spi.cs = 3;
     Bus bus{"SPI", {"B_SCK", "Kanal 2", "B_MOSI", "Kanal 1", "B_MISO", "Kanal 0", "B_CS", "Kanal 3"}, spi, {}};
     for (int i = 0; i < 10; ++i) {
-        const auto transfer =
-            spiTransfer(spi, {{0x47, 0x11}, {0x09, uint8_t(i)}, {uint8_t(0x40 + i), 0x3C}, {0x47, 0x09}});
+        const auto transfer
+            = spiTransfer(spi, {{0x47, 0x11}, {0x09, uint8_t(i)}, {uint8_t(0x40 + i), 0x3C}, {0x47, 0x09}});
         bus.samples.insert(bus.samples.end(), transfer.begin(), transfer.end());
     }
     // A byte cut short by CS: an error.
@@ -110,8 +110,7 @@ uint32_t expectedColour(const DecodedWord& word)
     }
 }
 
-template <typename T>
-T* in(QWidget* window, const char* name)
+template <typename T> T* in(QWidget* window, const char* name)
 {
     return window->findChild<T*>(QLatin1String(name));
 }
@@ -119,7 +118,8 @@ T* in(QWidget* window, const char* name)
 /// The window with a capture of `bus` and the protocol list decoding it.
 struct BusWindow : CaptureWindow {
     explicit BusWindow(const Bus& b)
-        : CaptureWindow(Samples), bus(b)
+        : CaptureWindow(Samples)
+        , bus(b)
     {
         startCapture();
         deliver(transfersOf(bus.samples, Samples));
@@ -275,8 +275,9 @@ void TestAnnotations::boxesLieOverTheSamplesOfTheirWords()
         }
         for (int c = 0; c < scale.pixelWidth; ++c) {
             if (c != trigger && picture.pixel(c, row) != background)
-                QVERIFY2(spanned[size_t(c)], qPrintable(QStringLiteral("column %1 of channel %2 holds a box over no word")
-                                                             .arg(c).arg(channel)));
+                QVERIFY2(
+                    spanned[size_t(c)],
+                    qPrintable(QStringLiteral("column %1 of channel %2 holds a box over no word").arg(c).arg(channel)));
         }
         for (const DecodedWord& word : w.words) {
             // Words in the samples drawn, or in part of them (at the largest zoom a word can be wider).
@@ -288,7 +289,10 @@ void TestAnnotations::boxesLieOverTheSamplesOfTheirWords()
             for (int c : {left, right})
                 QVERIFY2(picture.pixel(c, row) != background,
                          qPrintable(QStringLiteral("word at %1 to %2: column %3 of channel %4 is empty")
-                                        .arg(word.first).arg(word.last).arg(c).arg(channel)));
+                                        .arg(word.first)
+                                        .arg(word.last)
+                                        .arg(c)
+                                        .arg(channel)));
             if (owners[size_t(left)] == 1 && left != trigger)
                 QCOMPARE(picture.pixel(left, row) & 0xFFFFFF, expectedColour(word));
         }
@@ -311,7 +315,8 @@ void TestAnnotations::errorWordIsRedAtTheLargestZoom()
     QVERIFY(w.decode());
     w.showAnnotations(true);
     w.zoomTo(0);
-    const auto error = std::find_if(w.words.begin(), w.words.end(), [](const DecodedWord& x) { return bool(x.errors); });
+    const auto error
+        = std::find_if(w.words.begin(), w.words.end(), [](const DecodedWord& x) { return bool(x.errors); });
     QVERIFY(error != w.words.end());
     w.centreOnWord(int(error - w.words.begin()));
     w.settle();
@@ -418,13 +423,20 @@ void TestAnnotations::hitsEqualAScanOfTheWords_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("scan");  // "values" with the pattern in `values`, or "address"
     QTest::addColumn<QList<int>>("values");
-    QTest::newRow("SPI hex sequence") << spiBus() << "47 09" << "values" << QList<int>{0x47, 0x09};
-    QTest::newRow("SPI wildcard") << spiBus() << "09 ?? 47" << "values" << QList<int>{0x09, -1, 0x47};
-    QTest::newRow("SPI decimal") << spiBus() << "dez:71 9" << "values" << QList<int>{71, 9};
-    QTest::newRow("UART text") << uartBus() << "\"AT\"" << "values" << QList<int>{'A', 'T'};
-    QTest::newRow("UART text and hex") << uartBus() << "\"AT\" ?? ?? 0D" << "values" << QList<int>{'A', 'T', -1, -1, 0x0D};
-    QTest::newRow("UART regex") << uartBus() << "/A.\\+/" << "values" << QList<int>{'A', -1, '+'};
-    QTest::newRow("I²C address") << i2cBus() << "@" << "address" << QList<int>{};
+    QTest::newRow("SPI hex sequence") << spiBus() << "47 09"
+                                      << "values" << QList<int>{0x47, 0x09};
+    QTest::newRow("SPI wildcard") << spiBus() << "09 ?? 47"
+                                  << "values" << QList<int>{0x09, -1, 0x47};
+    QTest::newRow("SPI decimal") << spiBus() << "dez:71 9"
+                                 << "values" << QList<int>{71, 9};
+    QTest::newRow("UART text") << uartBus() << "\"AT\""
+                               << "values" << QList<int>{'A', 'T'};
+    QTest::newRow("UART text and hex") << uartBus() << "\"AT\" ?? ?? 0D"
+                                       << "values" << QList<int>{'A', 'T', -1, -1, 0x0D};
+    QTest::newRow("UART regex") << uartBus() << "/A.\\+/"
+                                << "values" << QList<int>{'A', -1, '+'};
+    QTest::newRow("I²C address") << i2cBus() << "@"
+                                 << "address" << QList<int>{};
 }
 
 void TestAnnotations::hitsEqualAScanOfTheWords()
@@ -502,9 +514,8 @@ void TestAnnotations::f3CentresTheViewOnEachHit()
         updateViewWindow(w.capture(), state);
         return state.Anzeige_Pos;
     };
-    const auto press = [](QWidget* window, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(window, Qt::Key_F3, modifiers);
-    };
+    const auto press
+        = [](QWidget* window, Qt::KeyboardModifiers modifiers) { QTest::keyClick(window, Qt::Key_F3, modifiers); };
     for (size_t i = 0; i < expected.size(); ++i) {
         press(w.window.get(), Qt::NoModifier);
         QCOMPARE(w.view().Anzeige_Pos, centred(w.words[size_t(expected[i].first)].first));

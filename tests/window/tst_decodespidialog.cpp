@@ -246,9 +246,12 @@ void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("result");
-    QTest::newRow("Binär") << "Binär" << "In: 10100101 Out: 01011010";
-    QTest::newRow("Hex") << "Hex" << "In: $A5 Out: $5A";
-    QTest::newRow("Dezimal") << "Dezimal" << "In: 165 Out: 90";
+    QTest::newRow("Binär") << "Binär"
+                           << "In: 10100101 Out: 01011010";
+    QTest::newRow("Hex") << "Hex"
+                         << "In: $A5 Out: $5A";
+    QTest::newRow("Dezimal") << "Dezimal"
+                             << "In: 165 Out: 90";
 }
 
 void TestDecodeSpiDialog::decodeWritesTheByteInTheChosenForm()

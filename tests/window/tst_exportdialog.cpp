@@ -40,9 +40,8 @@ void TestExportDialog::exportNameGetsItsExtensionBeforeTheQuestion()
         if (!replace)
             fileDialog.reject();  // the user gives up after keeping the file
     });
-    DialogAnswer<QMessageBox> question([&](QMessageBox& box) {
-        box.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-    });
+    DialogAnswer<QMessageBox> question(
+        [&](QMessageBox& box) { box.button(replace ? QMessageBox::Yes : QMessageBox::No)->click(); });
     const QString chosen = dialogs.exportFileName(QStringLiteral("VCD-Dateien (*.vcd)"), QStringLiteral(".vcd"));
     QVERIFY(question.answered());
     QVERIFY(!typing.leftOpen());

@@ -76,16 +76,22 @@ void TestExportMenu::exportWritesTheCapture_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::newRow("VCD, a bare name gets .vcd") << "LA_Export_VCD" << CaptureFileFormat::Vcd << "VCD-Dateien (*.vcd)"
-                                                << "aufnahme" << "aufnahme.vcd";
+                                                << "aufnahme"
+                                                << "aufnahme.vcd";
     QTest::newRow("sigrok session, a bare name gets .sr")
-        << "LA_Export_SR" << CaptureFileFormat::SigrokSession << "sigrok-Sitzungen (*.sr)" << "aufnahme"
+        << "LA_Export_SR" << CaptureFileFormat::SigrokSession << "sigrok-Sitzungen (*.sr)"
+        << "aufnahme"
         << "aufnahme.sr";
     QTest::newRow("CSV, a bare name gets .csv") << "LA_Export_CSV" << CaptureFileFormat::Csv << "CSV-Dateien (*.csv)"
-                                                << "aufnahme" << "aufnahme.csv";
+                                                << "aufnahme"
+                                                << "aufnahme.csv";
     QTest::newRow("a name with the extension in capitals keeps it")
-        << "LA_Export_CSV" << CaptureFileFormat::Csv << "CSV-Dateien (*.csv)" << "AUFNAHME.CSV" << "AUFNAHME.CSV";
+        << "LA_Export_CSV" << CaptureFileFormat::Csv << "CSV-Dateien (*.csv)"
+        << "AUFNAHME.CSV"
+        << "AUFNAHME.CSV";
     QTest::newRow("another extension is kept and the format's added")
-        << "LA_Export_VCD" << CaptureFileFormat::Vcd << "VCD-Dateien (*.vcd)" << "aufnahme.txt"
+        << "LA_Export_VCD" << CaptureFileFormat::Vcd << "VCD-Dateien (*.vcd)"
+        << "aufnahme.txt"
         << "aufnahme.txt.vcd";
 }
 
@@ -104,7 +110,8 @@ void TestExportMenu::exportWritesTheCapture()
     QCOMPARE(f.dialogs.exportFilters, QStringList{filter});
     QCOMPARE(f.dialogs.messages, QStringList());
     const QString reference = f.folder.filePath(QStringLiteral("reference") + fileExtension(format));
-    QCOMPARE(saveCaptureAs(reference, format, profileWithChannel6Hidden(), f.capture(), f.view()), CaptureSaveResult::Saved);
+    QCOMPARE(saveCaptureAs(reference, format, profileWithChannel6Hidden(), f.capture(), f.view()),
+             CaptureSaveResult::Saved);
     const QByteArray bytes = contentsOf(f.folder.filePath(written));
     QVERIFY(!bytes.isEmpty());
     QCOMPARE(comparable(bytes, format), comparable(contentsOf(reference), format));
@@ -139,10 +146,10 @@ void TestExportMenu::failedWriteKeepsTheOldFile()
     f.demoCaptureWithout(6);
     const QString path = f.folder.filePath(QStringLiteral("alt"));
     f.dialogs.fileAnswers << path;
-    const QString extension = entry == QLatin1String("LA_Export_PNG") ? QStringLiteral(".png")
-                              : entry == QLatin1String("LA_Export_SR") ? QStringLiteral(".sr")
+    const QString extension = entry == QLatin1String("LA_Export_PNG")   ? QStringLiteral(".png")
+                              : entry == QLatin1String("LA_Export_SR")  ? QStringLiteral(".sr")
                               : entry == QLatin1String("LA_Export_CSV") ? QStringLiteral(".csv")
-                                                                         : QStringLiteral(".vcd");
+                                                                        : QStringLiteral(".vcd");
     writeFile(path + extension, "old");
     {
         const FileSizeLimit limit(16);

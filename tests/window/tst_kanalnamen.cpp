@@ -64,8 +64,8 @@ void TestKanalNamen::controlsAsLaidOut_data()
     QTest::newRow("profile name box") << "Projekt_Name" << QRect(88, 16, 129, 19) << "Profil" << 11 << false;
     QTest::newRow("channel frame") << "Frame1" << QRect(8, 56, 225, 257) << "Kanalnamen" << 11 << false;
     QTest::newRow("channel 7 is the top row") << "Kanalnamen(7)" << QRect(88, 24, 129, 19) << "Kanal 7" << 11 << false;
-    QTest::newRow("channel 0 is the bottom row") << "Kanalnamen(0)" << QRect(88, 192, 129, 19) << "Kanal 0" << 11
-                                                 << false;
+    QTest::newRow("channel 0 is the bottom row")
+        << "Kanalnamen(0)" << QRect(88, 192, 129, 19) << "Kanal 0" << 11 << false;
     QTest::newRow("Label1 names channel 7") << "Label1" << QRect(16, 24, 65, 25) << "Kanal 7" << 13 << true;
     QTest::newRow("Label8 names channel 0") << "Label8" << QRect(16, 192, 65, 25) << "Kanal 0" << 13 << true;
     QTest::newRow("Reset") << "K_Namen_Clear" << QRect(16, 280, 65, 25) << "Reset" << 11 << true;

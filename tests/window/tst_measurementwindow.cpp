@@ -286,10 +286,10 @@ void TestMeasurementWindow::histogramBarLeadsToItsPulses_data()
     QTest::addColumn<int>("samples");
     QTest::addColumn<int>("channel");
     QTest::addColumn<PulseKind>("kind");
-    QTest::newRow("high widths of the virtual module's channel 0, 8000") << Signal::ModuleSignals << 8000 << 0
-                                                                          << PulseKind::High;
-    QTest::newRow("low widths of the virtual module's channel 1, 8000") << Signal::ModuleSignals << 8000 << 1
-                                                                         << PulseKind::Low;
+    QTest::newRow("high widths of the virtual module's channel 0, 8000")
+        << Signal::ModuleSignals << 8000 << 0 << PulseKind::High;
+    QTest::newRow("low widths of the virtual module's channel 1, 8000")
+        << Signal::ModuleSignals << 8000 << 1 << PulseKind::Low;
     QTest::newRow("periods of the demo's channel 3, 4000") << Signal::Demo << 4000 << 3 << PulseKind::Period;
     QTest::newRow("low widths of a dipping channel 3, 32000") << Signal::Squares << 32000 << 3 << PulseKind::Low;
     QTest::newRow("periods of square channel 6, 16000") << Signal::Squares << 16000 << 6 << PulseKind::Period;
@@ -406,9 +406,9 @@ void TestMeasurementWindow::glitchMarksLieOverTheirSamples()
         int magentaRows = 0;
         for (int y = top; y <= bottom; ++y)
             magentaRows += marked.pixel(left, y) == Magenta ? 1 : 0;
-        QVERIFY2(magentaRows > 0, qPrintable(QStringLiteral("no mark over the glitch of channel %1 at sample %2")
-                                                 .arg(g.channel)
-                                                 .arg(g.first)));
+        QVERIFY2(magentaRows > 0,
+                 qPrintable(
+                     QStringLiteral("no mark over the glitch of channel %1 at sample %2").arg(g.channel).arg(g.first)));
     }
     QVERIFY(visible > 0);
 
@@ -428,9 +428,10 @@ void TestMeasurementWindow::glitchMarksLieOverTheirSamples()
             // The mark covered background only, and lies over a glitch of that channel.
             QVERIFY(unmarked.pixel(x, y) == qRgb(0, 0, 0));
             const auto& covered = spans[channelOfGap];
-            QVERIFY2(std::any_of(covered.begin(), covered.end(),
-                                 [x](const std::pair<int, int>& s) { return s.first <= x && x <= s.second; }),
-                     qPrintable(QStringLiteral("mark at column %1 over no glitch of channel %2").arg(x).arg(channelOfGap)));
+            QVERIFY2(
+                std::any_of(covered.begin(), covered.end(),
+                            [x](const std::pair<int, int>& s) { return s.first <= x && x <= s.second; }),
+                qPrintable(QStringLiteral("mark at column %1 over no glitch of channel %2").arg(x).arg(channelOfGap)));
         }
     }
 

@@ -30,8 +30,7 @@ QWidget* openList(WindowFixture& f)
     return nullptr;
 }
 
-template <typename T>
-T* in(QWidget* window, const char* name)
+template <typename T> T* in(QWidget* window, const char* name)
 {
     return window->findChild<T*>(QLatin1String(name));
 }
@@ -99,8 +98,8 @@ void TestProtocolList::channelListsOfferTheShownChannels()
         QStringList entries;
         for (int i = 0; i < box->count(); ++i)
             entries << box->itemText(i);
-        QCOMPARE(entries, (QStringList{"-", "Kanal 0", "Kanal 1", "Kanal 2", "Kanal 4", "Kanal 5", "Kanal 6",
-                                       "Kanal 7"}));
+        QCOMPARE(entries,
+                 (QStringList{"-", "Kanal 0", "Kanal 1", "Kanal 2", "Kanal 4", "Kanal 5", "Kanal 6", "Kanal 7"}));
     }
     // The usual wiring is chosen where its channel is shown; hidden channel 3 leaves RX at "-".
     QCOMPARE(in<QComboBox>(list, "B_SCK")->currentText(), QStringLiteral("Kanal 2"));
@@ -119,10 +118,9 @@ void TestProtocolList::decodeListsTheCapture_data()
     spi.miso = 5;
     spi.mode = 1;
     spi.lsbFirst = true;
-    QTest::newRow("SPI mode 1, LSB first") << "SPI"
-                                           << QStringList{"B_SCK", "Kanal 0", "B_MOSI", "Kanal 4", "B_MISO",
-                                                          "Kanal 5", "B_Mode", "1"}
-                                           << BusOptions(spi);
+    QTest::newRow("SPI mode 1, LSB first")
+        << "SPI" << QStringList{"B_SCK", "Kanal 0", "B_MOSI", "Kanal 4", "B_MISO", "Kanal 5", "B_Mode", "1"}
+        << BusOptions(spi);
     UartOptions uart;
     uart.rx = 4;
     uart.baud = 400000;
@@ -132,7 +130,8 @@ void TestProtocolList::decodeListsTheCapture_data()
     uart.inverted = true;
     QTest::newRow("UART, 7 bits, odd, 2 stop bits, inverted")
         << "UART" << QStringList{"B_RX", "Kanal 4", "B_Parity", "ungerade", "B_Stop", "2"} << BusOptions(uart);
-    QTest::newRow("I²C") << "I²C" << QStringList{"B_SCL", "Kanal 1", "B_SDA", "Kanal 0"} << BusOptions(I2cOptions{1, 0});
+    QTest::newRow("I²C") << "I²C" << QStringList{"B_SCL", "Kanal 1", "B_SDA", "Kanal 0"}
+                         << BusOptions(I2cOptions{1, 0});
 }
 
 void TestProtocolList::decodeListsTheCapture()

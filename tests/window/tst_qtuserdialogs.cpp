@@ -56,10 +56,7 @@ class TestQtUserDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(installQtGermanTranslation(*qApp));
-    }
+    void initTestCase() { QVERIFY(installQtGermanTranslation(*qApp)); }
 
     void standardButtonsSpeakGerman()
     {
@@ -79,7 +76,8 @@ private slots:
         buttons.clear();
         {
             DialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
-                buttons << withoutMnemonic(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text());
+                buttons << withoutMnemonic(
+                    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text());
                 dialog.reject();
             });
             QCOMPARE(dialogs.saveFileName(QStringLiteral("Daten (*.qnd)"), QString()), QString());
@@ -126,7 +124,8 @@ private slots:
         const Cancelled loading = cancelledDialog([&] { return dialogs.openFileName(captures); });
         QVERIFY(loading.asAsked);
         QCOMPARE(loading.folder, folder.path());
-        const Cancelled saving = cancelledDialog([&] { return dialogs.saveFileName(captures, QStringLiteral("neu.qnd")); });
+        const Cancelled saving
+            = cancelledDialog([&] { return dialogs.saveFileName(captures, QStringLiteral("neu.qnd")); });
         QVERIFY(saving.asAsked);
         QCOMPARE(saving.folder, folder.path());
         QCOMPARE(saving.proposed, folder.filePath(QStringLiteral("neu.qnd")));

@@ -32,7 +32,10 @@ struct RulesFixture : WindowFixture {
         rules.emplace(*dialog);
     }
 
-    void setText(const QString& text) const { rules->child<QPlainTextEdit>(QStringLiteral("Regeltext"))->setPlainText(text); }
+    void setText(const QString& text) const
+    {
+        rules->child<QPlainTextEdit>(QStringLiteral("Regeltext"))->setPlainText(text);
+    }
     QString message() const { return rules->label(QStringLiteral("Meldung"))->text(); }
     /// A click on the check box's box, as a user clicks it (the box is wider than its text).
     void clickJudging() const
@@ -63,7 +66,8 @@ private slots:
     void checkShowsTheFaultAtItsLine()
     {
         RulesFixture f;
-        f.setText(QStringLiteral("{\n  \"version\": 1,\n  \"rules\": [\n    {\"name\": \"A\", \"when\": {\"stuck\": {\"channel\": 8}}}\n  ]\n}\n"));
+        f.setText(QStringLiteral("{\n  \"version\": 1,\n  \"rules\": [\n    {\"name\": \"A\", \"when\": {\"stuck\": "
+                                 "{\"channel\": 8}}}\n  ]\n}\n"));
         f.rules->click(QStringLiteral("B_Pruefen"));
         QVERIFY2(f.message().startsWith(QStringLiteral("Zeile 4, Spalte")), qPrintable(f.message()));
         QCOMPARE(f.rules->child<QPlainTextEdit>(QStringLiteral("Regeltext"))->textCursor().blockNumber(), 3);
@@ -107,11 +111,14 @@ private slots:
         QCOMPARE(f.counts(), QStringLiteral("Beurteilt: 2, mit Treffern: 2"));
         QCOMPARE(pins.count(), 2);
         QCOMPARE(flags.count(), 0);
-        const QStringList saved = QDir(f.folder.path()).entryList({QStringLiteral("Immer-*.qnd")}, QDir::Files, QDir::Name);
+        const QStringList saved
+            = QDir(f.folder.path()).entryList({QStringLiteral("Immer-*.qnd")}, QDir::Files, QDir::Name);
         QCOMPARE(saved.size(), 2);
         QVERIFY(saved[0].startsWith(QStringLiteral("Immer-1-")));
         QVERIFY(saved[1].startsWith(QStringLiteral("Immer-2-")));
-        QVERIFY(f.rules->child<QPlainTextEdit>(QStringLiteral("Ergebnisse"))->toPlainText().contains(QStringLiteral("Regel »Immer«")));
+        QVERIFY(f.rules->child<QPlainTextEdit>(QStringLiteral("Ergebnisse"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("Regel »Immer«")));
 
         // An edit switches judging off until the rules are checked again.
         f.setText(TwoRules + QStringLiteral(" "));
@@ -132,8 +139,9 @@ private slots:
 
         // The window's own history holds both captures, each flagged with its reason and pinned.
         HistoryStore store;
-        QCOMPARE(store.open(f.folder.filePath(QStringLiteral("Quennix-Verlauf.sqlite")), HistoryStore::Access::ReadOnly),
-                 QString());
+        QCOMPARE(
+            store.open(f.folder.filePath(QStringLiteral("Quennix-Verlauf.sqlite")), HistoryStore::Access::ReadOnly),
+            QString());
         const QList<HistoryEntry> entries = store.entries();
         QCOMPARE(entries.size(), 2);
         for (const HistoryEntry& entry : entries) {
@@ -147,7 +155,8 @@ private slots:
     {
         RulesFixture f;
         f.ui.trigger(QStringLiteral("Demo_Mode"));
-        f.setText(QStringLiteral(R"({"version": 1, "rules": [{"name": "Halt", "when": {"count": {"decode": "uart:rx=3,baud=9600", "min": 0}}, "then": ["stop"]}]})"));
+        f.setText(QStringLiteral(
+            R"({"version": 1, "rules": [{"name": "Halt", "when": {"count": {"decode": "uart:rx=3,baud=9600", "min": 0}}, "then": ["stop"]}]})"));
         f.clickJudging();
         f.ui.click(QStringLiteral("B_Auto"));
         QVERIFY(f.ui.checkBox(QStringLiteral("B_Auto"))->isChecked());
@@ -162,7 +171,8 @@ private slots:
     {
         RulesFixture f;
         f.ui.trigger(QStringLiteral("Demo_Mode"));
-        f.setText(QStringLiteral(R"({"version": 1, "rules": [{"name": "Anders", "when": {"differs": {}}, "then": ["flag"]}]})"));
+        f.setText(QStringLiteral(
+            R"({"version": 1, "rules": [{"name": "Anders", "when": {"differs": {}}, "then": ["flag"]}]})"));
         f.clickJudging();
         QVERIFY(!f.rules->checkBox(QStringLiteral("Aktiv"))->isChecked());
         QCOMPARE(f.dialogs.messages.size(), 1);

@@ -5,8 +5,8 @@
 #include "WindowFixture.h"
 
 #include "core/Twips.h"
-#include "window/KanalNamen.h"
 #include "window/DrawSurface.h"
+#include "window/KanalNamen.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,11 +24,16 @@ namespace {
 /// The visible caption of a control of any kind.
 QString captionOf(QObject* o)
 {
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
-    if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
-    if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
-    if (auto* c = qobject_cast<QComboBox*>(o)) return c->currentText();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        return g->title();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->currentText();
     return {};
 }
 
@@ -138,16 +143,28 @@ void TestStartWindow::listEntries_data()
         << QStringList{"  0,0%=8", " 12,5%=7", " 25,0%=6", " 37,5%=5", " 50,0%=4", " 62,5%=3", " 75,0%=2", " 87,5%=1"};
     QTest::newRow("sample times before any module answered keep their \"us\" spellings")
         << QStringLiteral("B_Sampletime")
-        << QStringList{"  12,5ns=0", "    25ns=1", "    50ns=2", "   125ns=3", "   250ns=4", "   500ns=5",
-                       "  1,25us=6", "   2,5us=7", "    5us=8", "  12,5us=9", "   25us=10", "   50us=11",
-                       QStringLiteral("   125\u00B5s=12"), QStringLiteral("   250\u00B5s=13"),
-                       QStringLiteral("   500\u00B5s=14"), "  1,25ms=15"};
-    QTest::newRow("the first trigger list carries its own item data") << QStringLiteral("T_Kanal(0)")
-                                                                       << QStringList{"X=0", "H=1", "L=2"};
-    QTest::newRow("the other trigger lists carry 0") << QStringLiteral("T_Kanal(5)") << QStringList{"X=0", "H=0", "L=0"};
-    QTest::newRow("wait-time units")
-        << QStringLiteral("B_Triggertime")
-        << QStringList{QStringLiteral(" \u00B5s=1"), " ms=2", " s=3", " m=4", " h=5", "  =6"};
+        << QStringList{"  12,5ns=0",
+                       "    25ns=1",
+                       "    50ns=2",
+                       "   125ns=3",
+                       "   250ns=4",
+                       "   500ns=5",
+                       "  1,25us=6",
+                       "   2,5us=7",
+                       "    5us=8",
+                       "  12,5us=9",
+                       "   25us=10",
+                       "   50us=11",
+                       QStringLiteral("   125\u00B5s=12"),
+                       QStringLiteral("   250\u00B5s=13"),
+                       QStringLiteral("   500\u00B5s=14"),
+                       "  1,25ms=15"};
+    QTest::newRow("the first trigger list carries its own item data")
+        << QStringLiteral("T_Kanal(0)") << QStringList{"X=0", "H=1", "L=2"};
+    QTest::newRow("the other trigger lists carry 0")
+        << QStringLiteral("T_Kanal(5)") << QStringList{"X=0", "H=0", "L=0"};
+    QTest::newRow("wait-time units") << QStringLiteral(
+        "B_Triggertime") << QStringList{QStringLiteral(" \u00B5s=1"), " ms=2", " s=3", " m=4", " h=5", "  =6"};
 }
 
 void TestStartWindow::listEntries()
@@ -168,8 +185,10 @@ void TestStartWindow::places_data()
     // left, top, width, height inside the container, as laid out in twips.
     QTest::newRow("trace area in its frame") << QStringLiteral("Samplebox") << QRect(120, 360, 11535, 6015);
     QTest::newRow("channel 7's box at the top") << QStringLiteral("Kanal(7)") << QRect(240, 600, 495, 375);
-    QTest::newRow("channel 0's trigger list at the bottom") << QStringLiteral("T_Kanal(0)") << QRect(120, 5640, 615, 360);
-    QTest::newRow("channel 0's label in the lowest row") << QStringLiteral("Kanaltext(0)") << QRect(120, 5520, 1575, 255);
+    QTest::newRow("channel 0's trigger list at the bottom")
+        << QStringLiteral("T_Kanal(0)") << QRect(120, 5640, 615, 360);
+    QTest::newRow("channel 0's label in the lowest row")
+        << QStringLiteral("Kanaltext(0)") << QRect(120, 5520, 1575, 255);
     QTest::newRow("the Start button") << QStringLiteral("B_Start") << QRect(240, 720, 1215, 615);
     QTest::newRow("the status lamp") << QStringLiteral("Status") << QRect(240, 360, 495, 135);
     QTest::newRow("the trigger-event frame where the delta frame is")
@@ -224,14 +243,46 @@ void TestStartWindow::menuTree()
             tree << QStringLiteral("  ") + (a->isSeparator() ? QStringLiteral("-") : a->text())
                         + (a->isChecked() ? QStringLiteral(" [x]") : QString());
     }
-    QCOMPARE(tree, (QStringList{"Datei", "  Laden", "  Speichern", "  Exportieren", "  Importieren …", "  -", "  Verlauf öffnen …",
-                                "  Neuer Verlauf …", "  -", "  Beenden",
-                                "Profil", "  Namen", "  -", "  Laden", "  Speichern",
-                                "System", "  Interface", "  -", "  Debug", "  -", "  Laden", "  Speichern",
-                                "Test", "  Pattern", "  Hardware", "  -", "  Reset Hardware",
-                                "Analyse", "  SPI", "  Protokoll-Liste …", "  Auf den Spuren zeigen", "  Messungen …",
-                                "  Trend …", "  Glitches markieren", "  Verlauf …", "  Regeln …",
-                                "?", "  Demomode", "  -", "  Info"}));
+    QCOMPARE(tree, (QStringList{"Datei",
+                                "  Laden",
+                                "  Speichern",
+                                "  Exportieren",
+                                "  Importieren …",
+                                "  -",
+                                "  Verlauf öffnen …",
+                                "  Neuer Verlauf …",
+                                "  -",
+                                "  Beenden",
+                                "Profil",
+                                "  Namen",
+                                "  -",
+                                "  Laden",
+                                "  Speichern",
+                                "System",
+                                "  Interface",
+                                "  -",
+                                "  Debug",
+                                "  -",
+                                "  Laden",
+                                "  Speichern",
+                                "Test",
+                                "  Pattern",
+                                "  Hardware",
+                                "  -",
+                                "  Reset Hardware",
+                                "Analyse",
+                                "  SPI",
+                                "  Protokoll-Liste …",
+                                "  Auf den Spuren zeigen",
+                                "  Messungen …",
+                                "  Trend …",
+                                "  Glitches markieren",
+                                "  Verlauf …",
+                                "  Regeln …",
+                                "?",
+                                "  Demomode",
+                                "  -",
+                                "  Info"}));
     QStringList ports;
     for (QAction* a : f.ui.child<QMenu>(QStringLiteral("LA_Interface"))->actions())
         ports << a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString());
@@ -297,8 +348,8 @@ void TestStartWindow::settingsFile_data()
     QTest::newRow("blanks around the numbers are skipped")
         << std::optional<QByteArray>("  2 \r\n 9600 \r\n") << 2 << QStringLiteral("9600,n,8,1")
         << QByteArray("  2 \r\n 9600 \r\n");
-    QTest::newRow("an empty file keeps the defaults") << std::optional<QByteArray>("") << 1
-                                                      << QStringLiteral("500000,n,8,1") << QByteArray("");
+    QTest::newRow("an empty file keeps the defaults")
+        << std::optional<QByteArray>("") << 1 << QStringLiteral("500000,n,8,1") << QByteArray("");
     QTest::newRow("text where numbers belong keeps the defaults")
         << std::optional<QByteArray>("COM3\r\nfast\r\n") << 1 << QStringLiteral("500000,n,8,1")
         << QByteArray("COM3\r\nfast\r\n");
@@ -329,8 +380,6 @@ void TestStartWindow::settingsFile()
     QCOMPARE(ini.readAll(), fileAfterwards);
 }
 
-
-
 void TestStartWindow::openFailure()
 {
     WindowFixture f;
@@ -338,11 +387,10 @@ void TestStartWindow::openFailure()
     // The reset 100 ms after start-up finds no port: red lamp, the message, nothing sent.
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.messages,
                               QStringList{QStringLiteral("COM 1 Problem: No such file or directory")}, WaitLimitMs);
-        QVERIFY(f.session.awaited().Flag_Kennung);
+    QVERIFY(f.session.awaited().Flag_Kennung);
     QCOMPARE(f.ui.surface(QStringLiteral("Status"))->background(), QColor(255, 0, 0));
     QVERIFY(f.serial.written().isEmpty());
 }
-
 
 void TestStartWindow::portChoiceClosesAndIdentifiesAgain()
 {
@@ -474,8 +522,8 @@ void TestStartWindow::lockingEmptiesReadoutsAndDisables()
     if (autoMode)
         f.ui.click("B_Auto");
     QCOMPARE(f.ui.checkBox("B_Auto")->isChecked(), autoMode);
-    const QStringList boxes{"C_1_Dez", "C_1_Hex", "C_1_Bin", "C_2_Dez", "C_2_Hex", "C_2_Bin", "C_1_Pos", "C_2_Pos",
-                            "Takte", "Delta", "Frequenz", "T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"};
+    const QStringList boxes{"C_1_Dez", "C_1_Hex", "C_1_Bin",  "C_2_Dez", "C_2_Hex", "C_2_Bin", "C_1_Pos",  "C_2_Pos",
+                            "Takte",   "Delta",   "Frequenz", "T_Dez",   "T_Hex",   "T_Bin",   "Position", "T_Pos"};
     for (const QString& name : boxes)
         f.ui.box(name)->setText(QStringLiteral("1"));
 
@@ -484,9 +532,9 @@ void TestStartWindow::lockingEmptiesReadoutsAndDisables()
         const bool keeps = autoMode && QStringList{"T_Dez", "T_Hex", "T_Bin", "Position", "T_Pos"}.contains(name);
         QCOMPARE(f.ui.box(name)->text().isEmpty(), !keeps);
     }
-    const QStringList locked{"Kanal(0)", "Kanal(7)", "T_Kanal(3)", "B_Pretrigger", "B_Sampletime", "B_Rev", "B_For",
-                             "B_Zoom0", "B_Zoom1", "B_ZoomX", "B_Clear_Trigger", "B_Kanal_alle", "C_1_Pos", "C_2_Pos",
-                             "B_Start"};
+    const QStringList locked{"Kanal(0)",        "Kanal(7)",     "T_Kanal(3)", "B_Pretrigger", "B_Sampletime",
+                             "B_Rev",           "B_For",        "B_Zoom0",    "B_Zoom1",      "B_ZoomX",
+                             "B_Clear_Trigger", "B_Kanal_alle", "C_1_Pos",    "C_2_Pos",      "B_Start"};
     for (const QString& name : locked)
         QVERIFY2(!f.ui.widget(name)->isEnabled(), qPrintable(name));
     QVERIFY(f.ui.button("B_Stop")->isEnabled());

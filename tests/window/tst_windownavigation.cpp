@@ -225,10 +225,10 @@ private slots:
             QTest::keyClick(&(*w.window), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
             const ViewedCapture now = w.shown();
-            const bool nothingHappened = now.view.Zoom == before.view.Zoom && now.view.Anzeige_Pos == before.view.Anzeige_Pos
-                                         && now.view.Marker1_Pos == before.view.Marker1_Pos && w.dialogs.openFilters.isEmpty()
-                                         && w.dialogs.saveFilters.isEmpty() && (*w.window).isVisible()
-                                         && !(menu && menu->isVisible());
+            const bool nothingHappened
+                = now.view.Zoom == before.view.Zoom && now.view.Anzeige_Pos == before.view.Anzeige_Pos
+                  && now.view.Marker1_Pos == before.view.Marker1_Pos && w.dialogs.openFilters.isEmpty()
+                  && w.dialogs.saveFilters.isEmpty() && (*w.window).isVisible() && !(menu && menu->isVisible());
             if (dialogOpen) {
                 QVERIFY2(nothingHappened, "a key acted while a dialog was open");
                 continue;
@@ -243,7 +243,8 @@ private slots:
             else if (effect == QLatin1String("back"))
                 QCOMPARE(int(now.view.Anzeige_Pos), before.view.Anzeige_Pos - 500);
             else if (effect == QLatin1String("trigger"))
-                QCOMPARE(int(now.view.Anzeige_Pos), TraceMapping::of(now.capture, now.view).b / 2 - 1);  // trigger at 0: pulled to the start
+                QCOMPARE(int(now.view.Anzeige_Pos),
+                         TraceMapping::of(now.capture, now.view).b / 2 - 1);  // trigger at 0: pulled to the start
             else if (effect == QLatin1String("marker 1"))
                 QCOMPARE(now.view.Anzeige_Pos, before.view.Marker1_Pos);
             else if (effect == QLatin1String("marker 2"))
@@ -286,7 +287,7 @@ private slots:
     {
         DemoWindow w;
         w.ui.child<QAction>(QStringLiteral("Demo_Mode"))->trigger();  // back to the (fake) module
-        QTest::keyClick(&(*w.window), Qt::Key_F5);  // the capture waits for the module
+        QTest::keyClick(&(*w.window), Qt::Key_F5);                    // the capture waits for the module
         QVERIFY(!w.button("B_Zoom1")->isEnabled());
         const ViewedCapture before = w.shown();
         const QPoint middle = w.samplebox->rect().center();
@@ -338,8 +339,9 @@ private slots:
             if (window != &(*f.window) && name != QLatin1String("Kanal_Namen") && name != QLatin1String("Decode_SPI"))
                 continue;
             for (QWidget* control : window->findChildren<QWidget*>()) {
-                const bool listed = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
-                                    || (qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control->parent()));
+                const bool listed
+                    = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
+                      || (qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control->parent()));
                 const bool qtsOwn = control->objectName().startsWith(QLatin1String("qt_"));  // the menu bar's ">>"
                 if (listed && !qtsOwn && control->toolTip().isEmpty())
                     missing << control->objectName();
@@ -354,8 +356,10 @@ private slots:
         auto* box = f.ui.child<QLineEdit>(QStringLiteral("B_Triggercount"));
         QVERIFY(!box->isEnabled());
         const QPalette& p = box->palette();
-        QCOMPARE(p.color(QPalette::Disabled, QPalette::Base), (*f.window).palette().color(QPalette::Disabled, QPalette::Window));
-        QCOMPARE(p.color(QPalette::Disabled, QPalette::Text), (*f.window).palette().color(QPalette::Disabled, QPalette::Text));
+        QCOMPARE(p.color(QPalette::Disabled, QPalette::Base),
+                 (*f.window).palette().color(QPalette::Disabled, QPalette::Window));
+        QCOMPARE(p.color(QPalette::Disabled, QPalette::Text),
+                 (*f.window).palette().color(QPalette::Disabled, QPalette::Text));
         QVERIFY(p.color(QPalette::Disabled, QPalette::Text) != p.color(QPalette::Active, QPalette::Text));
         QCOMPARE(p.color(QPalette::Active, QPalette::Base), QColor(Qt::white));  // enabled it stays white
     }

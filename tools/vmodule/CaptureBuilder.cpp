@@ -14,9 +14,8 @@ int triggerIndex(int samples, uint8_t pretriggerCode)
 
 std::optional<uint64_t> findTrigger(uint8_t pattern, uint8_t mask, int triggerIndex, bool i2cBus)
 {
-    const auto meets = [&](uint64_t sampleNumber) {
-        return meetsTrigger(syntheticSample(sampleNumber, i2cBus), pattern, mask);
-    };
+    const auto meets
+        = [&](uint64_t sampleNumber) { return meetsTrigger(syntheticSample(sampleNumber, i2cBus), pattern, mask); };
     const auto first = static_cast<uint64_t>(triggerIndex);
     if (mask == 0xFF && pattern == 0xFF)
         return first;

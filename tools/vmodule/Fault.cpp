@@ -11,8 +11,7 @@ namespace vmodule {
 
 namespace {
 
-template <typename T>
-struct Named {
+template <typename T> struct Named {
     std::string_view name;
     T value;
 };
@@ -35,8 +34,7 @@ constexpr std::array<Named<FaultPhase>, FaultPhaseCount> phases{{
     {"second-half", FaultPhase::SecondHalf},
 }};
 
-template <typename T, size_t N>
-std::optional<T> lookUp(const std::array<Named<T>, N>& table, std::string_view name)
+template <typename T, size_t N> std::optional<T> lookUp(const std::array<Named<T>, N>& table, std::string_view name)
 {
     for (const Named<T>& entry : table) {
         if (entry.name == name)

@@ -7,8 +7,8 @@ namespace vmodule {
 std::string identifyReply(const ModuleOptions& options)
 {
     std::string reply = Protocol::ModuleName + std::to_string(options.clockMHz) + "MHz Hardware V"
-                        + options.hardwareVersion + std::string(options.memory->identifyText)
-                        + " Firm. V" + options.firmwareVersion;
+                        + options.hardwareVersion + std::string(options.memory->identifyText) + " Firm. V"
+                        + options.firmwareVersion;
     reply.resize(IdentifyReplyLength - 2, ' ');
     return reply + "\r\n";
 }

@@ -30,8 +30,10 @@ constexpr auto ShortestWait = std::chrono::milliseconds(1);
 
 timespec toTimespec(Clock::duration duration)
 {
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, Clock::duration::zero()));
-    return {static_cast<time_t>(nanoseconds.count() / 1'000'000'000), static_cast<long>(nanoseconds.count() % 1'000'000'000)};
+    const auto nanoseconds
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, Clock::duration::zero()));
+    return {static_cast<time_t>(nanoseconds.count() / 1'000'000'000),
+            static_cast<long>(nanoseconds.count() % 1'000'000'000)};
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ bool runModule(const ModuleOptions& options, ModuleSession& session, PseudoTermi
                const volatile std::sig_atomic_t& stopRequested)
 {
     BytePacer pacer(options.baud);
-    uint64_t pacedBursts = 0;  // the bursts the pacer has been restarted for
+    uint64_t pacedBursts = 0;     // the bursts the pacer has been restarted for
     bool waitingForRoom = false;  // the terminal took no more: wait until it is writable
     sigset_t unblocked;
     sigemptyset(&unblocked);

@@ -29,16 +29,13 @@ constexpr std::array<MemoryVariant, 4> memoryVariants{{
 }};
 
 /// The type a number option is stored as: the value type of an optional one.
-template <typename T>
-struct Stored {
+template <typename T> struct Stored {
     using type = T;
 };
-template <typename T>
-struct Stored<std::optional<T>> {
+template <typename T> struct Stored<std::optional<T>> {
     using type = T;
 };
-template <typename T>
-using StoredType = typename Stored<T>::type;
+template <typename T> using StoredType = typename Stored<T>::type;
 
 }  // namespace
 
@@ -79,29 +76,41 @@ ParsedOptions parseModuleOptions(const std::vector<std::string>& arguments)
         };
     };
     const std::map<std::string, ValueReader> valueOptions{
-        {"--link", [&](const std::string& text) { options.linkPath = text; return !text.empty(); }},
-        {"--clock", [&](const std::string& text) {
+        {"--link",
+         [&](const std::string& text) {
+             options.linkPath = text;
+             return !text.empty();
+         }},
+        {"--clock",
+         [&](const std::string& text) {
              options.clockMHz = text == "50" ? 50 : 80;
              return text == "50" || text == "80";
          }},
-        {"--memory", [&](const std::string& text) {
+        {"--memory",
+         [&](const std::string& text) {
              options.memory = findMemoryVariant(text);
              return options.memory != nullptr;
          }},
         {"--hw", version(options.hardwareVersion)},
         {"--sw", version(options.firmwareVersion)},
         {"--baud", number(options.baud, 1, 100'000'000)},
-        {"--log", [&](const std::string& text) { options.logPath = text; return !text.empty(); }},
+        {"--log",
+         [&](const std::string& text) {
+             options.logPath = text;
+             return !text.empty();
+         }},
         {"--log-limit", number(options.logLimit, MinimumLogLimit, 1L << 40)},
         {"--trigger-delay-ms", number(options.triggerDelayMs, 0, 24L * 3600 * 1000)},
         {"--fail-input-test", number(options.failingInput, 0, 7)},
         {"--short-reply", number(options.shortReply, 0, 1'000'000)},
         {"--vanish-after", number(options.vanishAfter, 0, 1'000'000)},
-        {"--fault", [&](const std::string& text) {
+        {"--fault",
+         [&](const std::string& text) {
              options.fault = parseFault(text);
              return options.fault.has_value();
          }},
-        {"--vanish-at", [&](const std::string& text) {
+        {"--vanish-at",
+         [&](const std::string& text) {
              options.vanishAt = parseVanishAt(text);
              return options.vanishAt.has_value();
          }},
@@ -110,7 +119,10 @@ ParsedOptions parseModuleOptions(const std::vector<std::string>& arguments)
         {"--spi-change-every", variation(parseSpiByteChange)},
     };
     const std::map<std::string, std::function<void()>> switches{
-        {"--garbage", [&] { options.fault = Fault{FaultKind::Garbage, FaultPhase::Identify, 0}; }},
+        {"--garbage",
+         [&] {
+             options.fault = Fault{FaultKind::Garbage, FaultPhase::Identify, 0};
+         }},
         {"--no-reply", [&] { options.noReply = true; }},
         {"--i2c", [&] { options.i2cBus = true; }},
         {"--unpaced", [&] { options.unpaced = true; }},

@@ -50,8 +50,8 @@ void ModuleSession::answer(const CommandFrame& frame, Clock::time_point now)
     case Protocol::InputTestGround: {
         const bool open = frame[0] == Protocol::InputTestOpen;
         const uint8_t expected = open ? 0xFF : 0x00;
-        const uint8_t read = m_options.failingInput ? static_cast<uint8_t>(expected ^ 1u << *m_options.failingInput)
-                                                    : expected;
+        const uint8_t read
+            = m_options.failingInput ? static_cast<uint8_t>(expected ^ 1u << *m_options.failingInput) : expected;
         sendReply(open ? FaultPhase::InputTest1 : FaultPhase::InputTest2, {frame[0], expected, read});
         return;
     }
@@ -61,7 +61,8 @@ void ModuleSession::answer(const CommandFrame& frame, Clock::time_point now)
         m_state = State::WaitingForTrigger;
         m_triggerTime.reset();
         if (!m_options.noReply)
-            m_triggerTime = frame[0] == Protocol::TestPattern ? now : now + std::chrono::milliseconds(m_options.triggerDelayMs);
+            m_triggerTime
+                = frame[0] == Protocol::TestPattern ? now : now + std::chrono::milliseconds(m_options.triggerDelayMs);
         advance(now);
         return;
     }
@@ -133,7 +134,7 @@ bool ModuleSession::strikes(FaultPhase phase)
     const uint64_t occurrence = ++m_replies[static_cast<size_t>(phase)];
     const std::optional<Fault>& fault = m_options.fault;
     return fault && fault->phase == phase
-        && (fault->occurrence == 0 || static_cast<uint64_t>(fault->occurrence) == occurrence);
+           && (fault->occurrence == 0 || static_cast<uint64_t>(fault->occurrence) == occurrence);
 }
 
 void ModuleSession::sendReply(FaultPhase phase, std::vector<uint8_t> reply)
@@ -165,7 +166,8 @@ void ModuleSession::misbehave(FaultKind kind, std::vector<uint8_t>& reply)
         return;
     case FaultKind::Late:
         m_heldBack.assign(reply.begin() + static_cast<std::ptrdiff_t>(half),
-                          reply.begin() + static_cast<std::ptrdiff_t>(std::min(reply.size(), half + LateBytesAfterStop)));
+                          reply.begin()
+                              + static_cast<std::ptrdiff_t>(std::min(reply.size(), half + LateBytesAfterStop)));
         reply.resize(half);
         return;
     case FaultKind::Cross:
@@ -176,7 +178,7 @@ void ModuleSession::misbehave(FaultKind kind, std::vector<uint8_t>& reply)
 bool ModuleSession::stopCrossesFirstHalf() const
 {
     return m_state == State::SendingCapture && m_nextTransfer == 1 && m_transferFaults[1] == FaultKind::Cross
-        && !m_stopDeferred;
+           && !m_stopDeferred;
 }
 
 void ModuleSession::vanishAfter(size_t bytes)

@@ -118,9 +118,9 @@ private:
     std::vector<std::vector<uint8_t>> m_transfers;
     std::array<std::optional<FaultKind>, 2> m_transferFaults{};  ///< per transfer of the capture
     size_t m_nextTransfer = 0;
-    bool m_captureCutShort = false;  ///< a transfer was cut short: the capture ends with it
-    std::vector<uint8_t> m_heldBack; ///< the rest of a late transfer, held until "*"
-    bool m_stopDeferred = false;     ///< such a "*" has come: it asks for the second half
+    bool m_captureCutShort = false;   ///< a transfer was cut short: the capture ends with it
+    std::vector<uint8_t> m_heldBack;  ///< the rest of a late transfer, held until "*"
+    bool m_stopDeferred = false;      ///< such a "*" has come: it asks for the second half
 };
 
 }  // namespace vmodule

@@ -146,8 +146,8 @@ std::optional<SignalVariation> parseSpiByteChange(std::string_view text)
     return variation;
 }
 
-void applyVariations(const std::vector<SignalVariation>& variations, uint64_t captureNumber,
-                     uint64_t firstSampleNumber, int triggerIndex, std::vector<uint8_t>& samples)
+void applyVariations(const std::vector<SignalVariation>& variations, uint64_t captureNumber, uint64_t firstSampleNumber,
+                     int triggerIndex, std::vector<uint8_t>& samples)
 {
     const ChangeApplier apply{samples, static_cast<int64_t>(firstSampleNumber), triggerIndex};
     for (const SignalVariation& variation : variations) {

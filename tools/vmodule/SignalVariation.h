@@ -50,7 +50,7 @@ std::optional<SignalVariation> parseSpiByteChange(std::string_view text);
 /// channel the later one decides its level. `firstSampleNumber` is the sample
 /// number (SyntheticSignals.h) of samples[0], `triggerIndex` the index of the
 /// trigger sample. What would lie outside the capture is left out.
-void applyVariations(const std::vector<SignalVariation>& variations, uint64_t captureNumber,
-                     uint64_t firstSampleNumber, int triggerIndex, std::vector<uint8_t>& samples);
+void applyVariations(const std::vector<SignalVariation>& variations, uint64_t captureNumber, uint64_t firstSampleNumber,
+                     int triggerIndex, std::vector<uint8_t>& samples);
 
 }  // namespace vmodule

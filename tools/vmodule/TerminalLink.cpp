@@ -27,7 +27,7 @@ TerminalLink::TerminalLink(std::string linkPath, std::string target)
     : m_linkPath(std::move(linkPath))
     , m_target(std::move(target))
 {
-    struct stat existing {};
+    struct stat existing { };
     if (::lstat(m_linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode))
         throw std::system_error(EEXIST, std::generic_category(), m_linkPath + " exists and is no symbolic link");
     makeLink(m_target);

@@ -31,7 +31,7 @@ extern "C" void requestStop(int)
 /// loop unblocks them only while it waits.
 void catchStopSignals()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);

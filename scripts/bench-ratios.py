@@ -23,8 +23,9 @@ FRAME_MS = 1000 / 60
 
 # The measurements' goals in ms: the "Messungen" window measures all eight
 # channels of a 32000-sample capture (and the glitch search, one pass more,
-# is held to the same) in half a millisecond, a histogram in one.
-MEASURE_GOALS_MS = {"MeasureChannels": 0.5, "Glitches": 0.5, "Histogram": 1.0}
+# is held to the same) in half a millisecond, a histogram in one; five rules,
+# one of each kind, judge a capture in one.
+MEASURE_GOALS_MS = {"MeasureChannels": 0.5, "Glitches": 0.5, "Histogram": 1.0, "Rules": 1.0}
 AUTO_PAUSE_MS = 250
 # Import of 10 million samples, in ms, per format; CSV has no goal.
 IMPORT_GOALS_MS = {"sr": 1000, "vcd": 2000}
@@ -117,7 +118,7 @@ def measurements(m):
     runs = [(name, goal) for name in m for prefix, goal in MEASURE_GOALS_MS.items() if name.startswith(prefix + "/")]
     if not runs:
         return
-    print("Measurements of 32000 samples / goal, in % (module signals; random bytes, the most edges, beside them):")
+    print("Measurements and rules of 32000 samples / goal, in % (module signals; random bytes, the most edges, beside them):")
     for name, goal in sorted(runs):
         run = m[name]
         line(f"{name} ({run[0] * 1000:.0f} us real)", 100 * run[0] / goal, 100 * run[1] / goal,

@@ -27,11 +27,11 @@ const QLocale& german()
 void drawTraceEnds(const TraceView& view, const ChannelSelection& shown, const DrawRange& range)
 {
     constexpr int endSamples = 4;
-    const int width = TraceMapping::of(view.capture(), view.state()).width();
+    const int width = TraceMapping::of(view.capture(), view.viewState()).width();
     const DrawRange ends[] = {{range.X_Anfang, std::min(range.X_Ende, range.X_Anfang + endSamples - 1)},
                               {std::max(range.X_Anfang, range.X_Ende - endSamples + 1), range.X_Ende}};
     for (const DrawRange& end : ends) {
-        for (const TraceSegment& line : traceSegments(view.capture(), view.state(), shown, end.X_Anfang, end.X_Ende))
+        for (const TraceSegment& line : traceSegments(view.capture(), view.viewState(), shown, end.X_Anfang, end.X_Ende))
             fuzzCheck(line.x1 >= 0 && line.x2 <= width, "a trace line lies inside the trace area");
     }
 }
@@ -40,14 +40,14 @@ void placeMarker(TraceView& view, const ChannelSelection& shown, int16_t oldMark
 {
     const MarkerPlan plan = view.placeMarker(oldMarker, newMarker, number);
     if (plan.repaint)
-        traceSegments(view.capture(), view.state(), shown, plan.repaint->X_Anfang, plan.repaint->X_Ende);
+        traceSegments(view.capture(), view.viewState(), shown, plan.repaint->X_Anfang, plan.repaint->X_Ende);
 }
 
 /// `Update_View`.
 void redraw(TraceView& view, const ChannelSelection& shown, bool autoRepeat)
 {
     const Capture& capture = view.capture();
-    ViewState& state = view.state();
+    ViewState& state = view.viewState();
     if (state.Flag_Anzeige && capture.Flag_Daten) {
         const DrawRange range = updateViewWindow(capture, state);
         if (capture.Sample_Anzahl > 0) {
@@ -65,7 +65,7 @@ void redraw(TraceView& view, const ChannelSelection& shown, bool autoRepeat)
 void userStep(TraceView& view, const ChannelSelection& shown, bool autoRepeat, FuzzedDataProvider& choices)
 {
     const Capture& capture = view.capture();
-    ViewState& state = view.state();
+    ViewState& state = view.viewState();
     switch (choices.ConsumeIntegralInRange(0, 7)) {
     case 0:
         if (zoomIn(capture, state))

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                         choices.ConsumeIntegralInRange<uint8_t>(0, 1));
     }
     TraceView view(loaded->capture);
-    view.state() = loaded->view;
+    view.viewState() = loaded->view;
     walkView(view, loaded->shownChannels(), choices);
     return 0;
 }

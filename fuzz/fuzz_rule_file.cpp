@@ -3,10 +3,12 @@
 // Input: the file. A refused file names a place inside it; a file that is read
 // writes back to a text that reads to the same rules and writes to the same
 // bytes again, and its rules evaluate on a capture of the virtual module's
-// signals with made-up differences and pulses.
+// signals with made-up differences and pulses, to an outcome whose files keep
+// to the working folder.
 #include "FuzzCheck.h"
 #include "analysis/RuleEvaluator.h"
 #include "analysis/RuleFile.h"
+#include "analysis/RuleOutcome.h"
 #include "core/Capture.h"
 
 #include <CaptureBuilder.h>
@@ -52,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(results.size() == parsed.value->rules.size(), "each rule has its result");
     for (const RuleResult& result : results)
         fuzzCheck(result.checked && !result.reason.isEmpty(), "every rule of a file is checked, with a reason");
-    evaluator.failsCheck(results);
+    // What the hits ask for: the names of the files they save never leave the folder.
+    const RuleOutcome outcome = ruleOutcome(evaluator, results);
+    fuzzCheck(outcome.fails == evaluator.failsCheck(results), "the outcome fails as the check does");
+    fuzzCheck(outcome.hits.size() <= qsizetype(results.size()), "no more hits than rules");
+    for (const RuleOutcome::Save& save : outcome.saves) {
+        const QString name = ruleSaveName(save.rule, 1, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+        fuzzCheck(!name.contains(u'/'), "a saved file's name stays in the folder");
+    }
     return 0;
 }

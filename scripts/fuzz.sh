@@ -23,7 +23,8 @@ targets=(
   fuzz_vmodule:vmodule:vmodule
   fuzz_vmodule_options:vmodule_options:vmodule_options
   fuzz_history:history:history
-  fuzz_decode_spec:decode_spec:decode_spec
+  fuzz_history_command:history_command:history_command
+  fuzz_decode_setup:decode_setup:decode_setup
   fuzz_word_search:word_search:word_search
   fuzz_rule_file:rule_file:rule_file
   fuzz_vcd_import:vcd_import:vcd

@@ -2,7 +2,7 @@
 
 #include "core/Capture.h"
 #include "decode/BusDecoding.h"
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 
 #include <map>
 
@@ -144,7 +144,7 @@ private:
     /// The words of the decoder `options`, decoded once per evaluation.
     const std::vector<DecodedWord>& words(const BusOptions& options)
     {
-        const QString key = decodeSpecText(options);
+        const QString key = decodeSetupText(options);
         auto found = m_words.find(key);
         if (found == m_words.end())
             found = m_words.emplace(key, decodeBus(m_capture, options)).first;

@@ -2,7 +2,7 @@
 
 #include "analysis/JsonLocation.h"
 #include "analysis/WordSearch.h"
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 #include "files/CheckedSave.h"
 
 #include <QFile>
@@ -364,7 +364,7 @@ private:
     {
         const JsonPath at = joined(path, QStringLiteral("decode"));
         const Parsed<BusOptions> options
-            = parseDecodeSpec(text(required(settings, path, "decode", where), at, QStringLiteral("»decode«")));
+            = parseDecodeSetup(text(required(settings, path, "decode", where), at, QStringLiteral("»decode«")));
         if (!options)
             refuse(at, QStringLiteral("»decode«: ") + options.error);
         return *options.value;
@@ -445,11 +445,11 @@ QJsonObject conditionObject(const RuleCondition& condition)
     } else if (const auto* stuck = std::get_if<StuckCondition>(&condition)) {
         settings[QStringLiteral("channel")] = stuck->channel;
     } else if (const auto* decoded = std::get_if<DecodedCondition>(&condition)) {
-        settings[QStringLiteral("decode")] = decodeSpecText(decoded->decode);
+        settings[QStringLiteral("decode")] = decodeSetupText(decoded->decode);
         settings[decoded->absent ? QStringLiteral("absent") : QStringLiteral("contains")] = decoded->query;
     } else {
         const CountCondition& count = std::get<CountCondition>(condition);
-        settings[QStringLiteral("decode")] = decodeSpecText(count.decode);
+        settings[QStringLiteral("decode")] = decodeSetupText(count.decode);
         if (!count.query.isEmpty())
             settings[QStringLiteral("matching")] = count.query;
         if (count.min)

@@ -8,7 +8,7 @@
 #include "cli/MonitorLog.h"
 #include "cli/RuleCheck.h"
 #include "cli/SampleTimeChoice.h"
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 #include "history/HistoryStore.h"
 
 #include <QDeadlineTimer>
@@ -55,7 +55,7 @@ public:
         , m_progress(::isatty(STDERR_FILENO) == 1)
     {
         if (arguments.has(QStringLiteral("--decode"))) {
-            Parsed<BusOptions> decode = parseDecodeSpec(arguments.text(QStringLiteral("--decode")));
+            Parsed<BusOptions> decode = parseDecodeSetup(arguments.text(QStringLiteral("--decode")));
             if (!decode)
                 throw UsageError(QStringLiteral("--decode: ") + decode.error);
             m_decode = *decode.value;

@@ -6,7 +6,7 @@ class CliArguments;
 class QTextStream;
 
 /// `monitor --trigger … --sampletime … --pretrigger … [--rules R.json]
-/// [--history H.sqlite] [--log LOG.jsonl] [--decode SPEC] [--reference
+/// [--history H.sqlite] [--log LOG.jsonl] [--decode SETUP] [--reference
 /// FILE|H.sqlite#N] [--duration 8h | --captures N] [--channels …]
 /// [--port/--baud/--timeout]`: auto mode without a window, for hours. Each
 /// capture goes into the history, is judged by the rules, their actions are

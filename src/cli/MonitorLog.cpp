@@ -1,7 +1,7 @@
 #include "cli/MonitorLog.h"
 
 #include "cli/CliArguments.h"
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 #include "decode/DecodedWord.h"
 
 #include <QJsonArray>
@@ -45,7 +45,7 @@ void MonitorLog::capture(const QDateTime& time, int number, qint64 triggerEventM
            {QStringLiteral("hits"), QJsonArray::fromStringList(hits)}},
           time);
     if (decode) {
-        const QString protocol = decodeSpecText(*decode).section(u':', 0, 0);
+        const QString protocol = decodeSetupText(*decode).section(u':', 0, 0);
         for (const DecodedWord& word : words) {
             QJsonObject line{
                 {QStringLiteral("type"), QStringLiteral("word")},

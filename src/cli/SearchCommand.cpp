@@ -4,7 +4,7 @@
 #include "analysis/WordSearch.h"
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 #include "history/HistorySearch.h"
 #include "history/HistoryStore.h"
 
@@ -91,7 +91,7 @@ int searchCommand(const CliArguments& arguments, QTextStream& out)
         throw UsageError(QStringLiteral("search erwartet eine Aufzeichnungsdatei oder einen Verlauf."));
     arguments.allowOnly({QStringLiteral("--decode"), QStringLiteral("--pattern"), jsonFlag, QStringLiteral("--memory"),
                          QStringLiteral("--clock")});
-    const Parsed<BusOptions> options = parseDecodeSpec(arguments.text(QStringLiteral("--decode")));
+    const Parsed<BusOptions> options = parseDecodeSetup(arguments.text(QStringLiteral("--decode")));
     if (!options)
         throw UsageError(QStringLiteral("--decode: %1").arg(options.error));
     const Parsed<WordQuery> query

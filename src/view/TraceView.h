@@ -26,8 +26,8 @@ public:
     /// Shows the session's capture again.
     void showLive() { held.reset(); }
     bool showsLive() const { return !held; }
-    ViewState& state() { return view; }
-    const ViewState& state() const { return view; }
+    ViewState& viewState() { return view; }
+    const ViewState& viewState() const { return view; }
 
     /// A start clears the capture: zoom 1, both markers removed, and the
     /// traces may be drawn again.

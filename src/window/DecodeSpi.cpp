@@ -102,9 +102,9 @@ void Decode_SPI::openWith(const std::array<bool, 8>& kanalShown, const std::arra
 
     B_Startmarker->clear();
     B_Startmarker->addItem(QStringLiteral("T"), static_cast<int>(SpiStartMark::Trigger));
-    if (m_view.state().Marker1_Pos != 0)
+    if (m_view.viewState().Marker1_Pos != 0)
         B_Startmarker->addItem(QStringLiteral("M1"), static_cast<int>(SpiStartMark::Marker1));
-    if (m_view.state().Marker2_Pos != 0)
+    if (m_view.viewState().Marker2_Pos != 0)
         B_Startmarker->addItem(QStringLiteral("M2"), static_cast<int>(SpiStartMark::Marker2));
     B_Startmarker->setCurrentIndex(0);
 
@@ -121,6 +121,6 @@ void Decode_SPI::B_SPI_Decode_Click()
     request.masks = {chosenMask(B_SPI_SCK), chosenMask(B_SPI_MOSI), chosenMask(B_SPI_MISO)};
     request.format = static_cast<SpiNumberFormat>(B_SPI_Darstellung->currentData().toInt());
     for (const QString& text :
-         decodeSpi(m_view.capture(), {m_view.state().Marker1_Pos, m_view.state().Marker2_Pos}, request))
+         decodeSpi(m_view.capture(), {m_view.viewState().Marker1_Pos, m_view.viewState().Marker2_Pos}, request))
         m_dialogs.message(text);
 }

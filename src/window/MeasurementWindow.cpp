@@ -172,7 +172,7 @@ void MeasurementWindow::refresh(const std::array<bool, 8>& kanalShown, const std
         updateHistogram();
         return;
     }
-    const MeasuredRange range = measuredRange(capture, m_traceView.state());
+    const MeasuredRange range = measuredRange(capture, m_traceView.viewState());
     m_range->setText(
         (range.betweenMarkers ? QStringLiteral("Zwischen Marker 1 und Marker 2") : QStringLiteral("Ganze Aufzeichnung"))
         + QStringLiteral(" (Samples %1 bis %2)").arg(range.samples.from).arg(range.samples.to));

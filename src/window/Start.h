@@ -225,8 +225,8 @@ private:
     /// What the trace area shows: the session's capture and the view's state.
     TraceView traceView;
     const Capture& capture() const { return traceView.capture(); }
-    ViewState& view() { return traceView.state(); }
-    const ViewState& view() const { return traceView.state(); }
+    ViewState& view() { return traceView.viewState(); }
+    const ViewState& view() const { return traceView.viewState(); }
 
     // --- controls the handlers use (named as the program knows them) ----------------
     // The frames, captions and menus that no handler touches exist only as

@@ -182,7 +182,7 @@ struct WindowOnModule {
     }
 
     const Capture& capture() const { return session.capture(); }
-    const ViewState& view() const { return child<TraceView>(QStringLiteral("TraceView"))->state(); }
+    const ViewState& view() const { return child<TraceView>(QStringLiteral("TraceView"))->viewState(); }
 
     QString previous;
     CaptureSession session{std::make_unique<QtSerialComm>()};

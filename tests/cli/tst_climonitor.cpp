@@ -5,7 +5,7 @@
 #include "VirtualModuleProcess.h"
 #include "WaitLimit.h"
 
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 #include "history/HistoryStore.h"
 
 #include <QDir>
@@ -182,7 +182,7 @@ void TestCliMonitor::glitchesHitEveryFifthCapture()
     QCOMPARE(pinned, flagged);
 
     // The words of each capture as the decoder reads the capture the history holds.
-    const BusOptions uart = *parseDecodeSpec(Uart).value;
+    const BusOptions uart = *parseDecodeSetup(Uart).value;
     const QList<QJsonObject> words = ofType(lines, "word");
     QVERIFY(!words.isEmpty());
     for (CaptureNumber number = 1; number <= 20; ++number) {

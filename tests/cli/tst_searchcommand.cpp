@@ -7,7 +7,7 @@
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "decode/BusDecoding.h"
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 #include "files/CaptureFile.h"
 #include "history/HistoryStore.h"
 
@@ -56,7 +56,7 @@ ViewedCapture serialCapture(const QByteArray& text)
 }
 
 /// The decode set-up for ten samples a bit at the capture's sample period.
-QString spec(double periodNs)
+QString decodeSetupFor(double periodNs)
 {
     return QStringLiteral("uart:rx=3,baud=%1").arg(std::lround(1e9 / (periodNs * BitSamples)));
 }
@@ -114,13 +114,13 @@ void TestSearchCommand::initTestCase()
 
 void TestSearchCommand::fileHitsAsCsv()
 {
-    const CliRun run = runCli({"search", file, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", "\"AT\""});
+    const CliRun run = runCli({"search", file, "--decode", decodeSetupFor(loaded.capture.Takt_Zeit), "--pattern", "\"AT\""});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), QStringLiteral("capture,sample,time_s,words"));
     const QList<int> expected
-        = scanForAT(decodeBus(loaded.capture, *parseDecodeSpec(spec(loaded.capture.Takt_Zeit)).value));
+        = scanForAT(decodeBus(loaded.capture, *parseDecodeSetup(decodeSetupFor(loaded.capture.Takt_Zeit)).value));
     QCOMPARE(expected.size(), 3);
     QCOMPARE(lines.size(), 1 + expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -138,9 +138,9 @@ void TestSearchCommand::fileHitsAsCsv()
 void TestSearchCommand::fileHitsAsJson()
 {
     const QString query = QStringLiteral("41 ?? 2B");
-    const CliRun csv = runCli({"search", file, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", query});
+    const CliRun csv = runCli({"search", file, "--decode", decodeSetupFor(loaded.capture.Takt_Zeit), "--pattern", query});
     const CliRun json
-        = runCli({"search", file, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", query, "--json"});
+        = runCli({"search", file, "--decode", decodeSetupFor(loaded.capture.Takt_Zeit), "--pattern", query, "--json"});
     QCOMPARE(json.exitCode, 0);
     const QJsonArray hits = QJsonDocument::fromJson(json.out.toUtf8()).array();
     const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
@@ -158,7 +158,7 @@ void TestSearchCommand::fileHitsAsJson()
 
 void TestSearchCommand::historyHitsNameTheirCaptures()
 {
-    const CliRun run = runCli({"search", history, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", "\"AT\""});
+    const CliRun run = runCli({"search", history, "--decode", decodeSetupFor(loaded.capture.Takt_Zeit), "--pattern", "\"AT\""});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QStringList captures;
@@ -167,7 +167,7 @@ void TestSearchCommand::historyHitsNameTheirCaptures()
     // Two in the first capture, none in the second, one in the third.
     QCOMPARE(captures, (QStringList{"1", "1", "3"}));
     const CliRun json
-        = runCli({"search", history, "--decode", spec(loaded.capture.Takt_Zeit), "--pattern", "\"AT\"", "--json"});
+        = runCli({"search", history, "--decode", decodeSetupFor(loaded.capture.Takt_Zeit), "--pattern", "\"AT\"", "--json"});
     const QJsonArray hits = QJsonDocument::fromJson(json.out.toUtf8()).array();
     QCOMPARE(hits.size(), 3);
     QCOMPARE(hits[2].toObject().value(QStringLiteral("capture")).toInt(), 3);
@@ -193,7 +193,7 @@ void TestSearchCommand::exitStatus()
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), file);
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^HISTORY$")), history);
     if (!arguments.contains(QStringLiteral("--decode")))
-        arguments << QStringLiteral("--decode") << spec(loaded.capture.Takt_Zeit);
+        arguments << QStringLiteral("--decode") << decodeSetupFor(loaded.capture.Takt_Zeit);
     const CliRun run = runCli(QStringList{"search"} + arguments);
     QCOMPARE(run.exitCode, status);
     QCOMPARE(run.err.isEmpty(), status < 2);

@@ -275,7 +275,7 @@ void TestFileSession::spiDecoderReadsTheModulesByte()
 
     // Marker 1 in a gap between two bytes: 32 samples with clock and data low.
     const Capture& capture = session.capture();
-    const ViewState& view = w.findChild<TraceView*>(QStringLiteral("TraceView"))->state();
+    const ViewState& view = w.findChild<TraceView*>(QStringLiteral("TraceView"))->viewState();
     int gapEnd = 0;
     for (int i = 1, quiet = 0; i < 3000 && gapEnd == 0; ++i) {
         quiet = (*capture.sampleAt(i) & 0x07) == 0 ? quiet + 1 : 0;

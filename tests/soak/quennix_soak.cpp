@@ -117,7 +117,7 @@ int main(int argc, char* argv[])
     const bool finished = QTest::qWaitFor([&] { return captures >= wanted || !dialogs.messages.isEmpty(); },
                                           std::max(60000, wanted * 5000));
     // Read before Stop, which starts a new count.
-    const int counted = window.findChild<TraceView*>(QStringLiteral("TraceView"))->state().Trigger_Anzahl;
+    const int counted = window.findChild<TraceView*>(QStringLiteral("TraceView"))->viewState().Trigger_Anzahl;
     const long rssAtEnd = residentKiB();
     const double minutes = clock.elapsed() / 60000.0;
     window.findChild<QPushButton*>(QStringLiteral("B_Stop"))->click();

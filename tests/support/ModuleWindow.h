@@ -54,7 +54,7 @@ struct ModuleWindow {
     bool shown(const QString& name) const { return ui.widget(name)->isVisibleTo(window.get()); }
     const Capture& capture() const { return session.capture(); }
     /// The window's view state, as its trace view holds it.
-    ViewState& view() { return window->findChild<TraceView*>(QStringLiteral("TraceView"))->state(); }
+    ViewState& view() { return window->findChild<TraceView*>(QStringLiteral("TraceView"))->viewState(); }
     /// The capture shown with the view over it, as a value.
     ViewedCapture shown() { return {capture(), view()}; }
 

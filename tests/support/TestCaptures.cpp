@@ -69,7 +69,7 @@ QList<int> viewZooms(const ViewedCapture& state)
     return zooms;
 }
 
-ViewedCapture TestView::state() const
+ViewedCapture TestView::viewed() const
 {
     ViewedCapture viewed = testCapture(signal, samples);
     viewed.view.Zoom = clampToInt16(zoom);

@@ -54,7 +54,7 @@ struct TestView {
     ChannelSelection shown{};
 
     /// The capture with Zoom and Anzeige_Pos set.
-    ViewedCapture state() const;
+    ViewedCapture viewed() const;
     /// E.g. "random 32k zoom 4 at 10667, 1 4 6 hidden".
     QString name() const;
 };

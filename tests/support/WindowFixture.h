@@ -71,7 +71,7 @@ struct WindowFixture {
     QTimer* sessionTimer(const char* name) { return session.findChild<QTimer*>(QLatin1String(name)); }
     const Capture& capture() const { return session.capture(); }
     /// The window's view state, as its trace view holds it.
-    ViewState& view() { return window->findChild<TraceView*>(QStringLiteral("TraceView"))->state(); }
+    ViewState& view() { return window->findChild<TraceView*>(QStringLiteral("TraceView"))->viewState(); }
     /// The capture shown with the view over it, as a value.
     ViewedCapture shown() { return {capture(), view()}; }
 

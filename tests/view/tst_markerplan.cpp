@@ -93,14 +93,14 @@ private slots:
         state.view.Marker2_Pos = int16_t(marker2);
 
         TraceView view(state.capture);
-        view.state() = state.view;
+        view.viewState() = state.view;
         const MarkerPlan plan = view.placeMarker(int16_t(oldMarker), int16_t(newMarker), uint8_t(Nummer));
 
         QVERIFY(plan.erase == erase);
         QVERIFY(plan.repaint == repaint);
         QVERIFY(plan.draw == draw);
-        QCOMPARE(view.state().Marker1_Pos, marker1After);
-        QCOMPARE(view.state().Marker2_Pos, marker2After);
+        QCOMPARE(view.viewState().Marker1_Pos, marker1After);
+        QCOMPARE(view.viewState().Marker2_Pos, marker2After);
     }
 
     void annotationRow_data()

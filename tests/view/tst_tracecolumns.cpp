@@ -186,7 +186,7 @@ private slots:
     {
         QFETCH(TestView, view);
         QFETCH(int, marker);
-        ViewedCapture state = view.state();
+        ViewedCapture state = view.viewed();
         const ChannelSelection& shown = view.shown;
         const DrawRange window = updateViewWindow(state.capture, state.view);
         const DrawRange range = marker ? DrawRange{marker - 20, marker + 20} : window;

@@ -32,9 +32,9 @@ void setMarkerLiterally(DrawSurface& surface, ViewedCapture& state, const Channe
                         int16_t newMarker, uint8_t number)
 {
     TraceView view(state.capture);
-    view.state() = state.view;
+    view.viewState() = state.view;
     const MarkerPlan plan = view.placeMarker(oldMarker, newMarker, number);
-    state.view = view.state();
+    state.view = view.viewState();
     if (plan.erase)
         surface.line(plan.erase->x, 0, plan.erase->x, TraceMapping::Height, colourOf(plan.erase->colour));
     if (plan.repaint)
@@ -108,7 +108,7 @@ private slots:
     void surfacePictureEqualsTheLines()
     {
         QFETCH(TestView, view);
-        ViewedCapture state = view.state();
+        ViewedCapture state = view.viewed();
         const ChannelSelection& shown = view.shown;
         const DrawRange window = updateViewWindow(state.capture, state.view);
         const TraceMapping mapping = TraceMapping::of(state.capture, state.view);

@@ -11,16 +11,16 @@ private slots:
     {
         Capture capture;
         TraceView view(capture);
-        view.state() = {1234, 66, 1000, 1010, false, 7, 12};
+        view.viewState() = {1234, 66, 1000, 1010, false, 7, 12};
         view.resetForStart();
-        QCOMPARE(view.state().Zoom, int16_t(1));
-        QCOMPARE(view.state().Marker1_Pos, int16_t(0));
-        QCOMPARE(view.state().Marker2_Pos, int16_t(0));
-        QVERIFY(view.state().Flag_Anzeige);
+        QCOMPARE(view.viewState().Zoom, int16_t(1));
+        QCOMPARE(view.viewState().Marker1_Pos, int16_t(0));
+        QCOMPARE(view.viewState().Marker2_Pos, int16_t(0));
+        QVERIFY(view.viewState().Flag_Anzeige);
         // The centre, the trigger count and the labels are not a start's.
-        QCOMPARE(view.state().Anzeige_Pos, int16_t(1234));
-        QCOMPARE(view.state().Trigger_Anzahl, int16_t(7));
-        QCOMPARE(view.state().Decode_Anzahl, 12);
+        QCOMPARE(view.viewState().Anzeige_Pos, int16_t(1234));
+        QCOMPARE(view.viewState().Trigger_Anzahl, int16_t(7));
+        QCOMPARE(view.viewState().Decode_Anzahl, 12);
     }
 
     void placingAMarkerKeepsItsNewPosition_data()
@@ -48,14 +48,14 @@ private slots:
         capture.Sample_Anzahl = 4000;
         capture.Trigger_Pos = 2000;
         TraceView view(capture);
-        view.state().Anzeige_Pos = 1999;
-        view.state().Marker1_Pos = 1000;
-        view.state().Marker2_Pos = 3000;
-        const int16_t old = number == 1 ? view.state().Marker1_Pos : view.state().Marker2_Pos;
+        view.viewState().Anzeige_Pos = 1999;
+        view.viewState().Marker1_Pos = 1000;
+        view.viewState().Marker2_Pos = 3000;
+        const int16_t old = number == 1 ? view.viewState().Marker1_Pos : view.viewState().Marker2_Pos;
         const MarkerPlan plan = view.placeMarker(asked == 0 ? 0 : old, int16_t(asked), uint8_t(number));
 
-        QCOMPARE(int(view.state().Marker1_Pos), marker1);
-        QCOMPARE(int(view.state().Marker2_Pos), marker2);
+        QCOMPARE(int(view.viewState().Marker1_Pos), marker1);
+        QCOMPARE(int(view.viewState().Marker2_Pos), marker2);
         QCOMPARE(plan.Nummer, uint8_t(number));
     }
 
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(view.capture().Trigger_Pos, 123);
         // A marker on the held capture's trigger is refused: the held one counts.
         view.placeMarker(0, 123, 1);
-        QCOMPARE(view.state().Marker1_Pos, int16_t(0));
+        QCOMPARE(view.viewState().Marker1_Pos, int16_t(0));
         view.showLive();
         QCOMPARE(&view.capture(), &live);
     }

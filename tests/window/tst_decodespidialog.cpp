@@ -34,7 +34,7 @@ struct SpiDialog {
     explicit SpiDialog(const ViewedCapture& shown = {})
         : state(shown)
     {
-        view.state() = state.view;
+        view.viewState() = state.view;
     }
 
     /// Chooses SCK, MOSI and MISO as the test captures carry them.

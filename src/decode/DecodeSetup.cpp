@@ -1,4 +1,4 @@
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 
 #include <QStringList>
 
@@ -205,7 +205,7 @@ Parsed<BusOptions> parseItems(const char* protocol, QStringView items, std::span
 }
 
 template <typename Options>
-QString specText(const char* protocol, const Options& options, std::span<const Key<Options>> keys)
+QString setupText(const char* protocol, const Options& options, std::span<const Key<Options>> keys)
 {
     const Options defaults;
     QStringList items;
@@ -238,14 +238,14 @@ QString specText(const char* protocol, const Options& options, std::span<const K
 
 }  // namespace
 
-Parsed<BusOptions> parseDecodeSpec(QStringView text)
+Parsed<BusOptions> parseDecodeSetup(QStringView text)
 {
-    const QStringView spec = text.trimmed();
-    if (spec.isEmpty())
+    const QStringView setup = text.trimmed();
+    if (setup.isEmpty())
         return Parsed<BusOptions>::failure(QStringLiteral("Leere Decoder-Angabe: erwartet z. B. uart:rx=3,baud=9600."));
-    const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-    const QStringView protocol = (colon < 0 ? spec : spec.left(colon)).trimmed();
-    const QStringView items = colon < 0 ? QStringView() : spec.mid(colon + 1);
+    const qsizetype colon = setup.indexOf(QLatin1Char(':'));
+    const QStringView protocol = (colon < 0 ? setup : setup.left(colon)).trimmed();
+    const QStringView items = colon < 0 ? QStringView() : setup.mid(colon + 1);
     if (protocol == u"uart")
         return parseItems<UartOptions>("uart", items, uartKeys);
     if (protocol == u"spi")
@@ -256,11 +256,11 @@ Parsed<BusOptions> parseDecodeSpec(QStringView text)
         QStringLiteral("Unbekanntes Protokoll %1: erwartet uart, spi oder i2c.").arg(quoted(protocol)));
 }
 
-QString decodeSpecText(const BusOptions& options)
+QString decodeSetupText(const BusOptions& options)
 {
     if (const auto* uart = std::get_if<UartOptions>(&options))
-        return specText<UartOptions>("uart", *uart, uartKeys);
+        return setupText<UartOptions>("uart", *uart, uartKeys);
     if (const auto* spi = std::get_if<SpiBusOptions>(&options))
-        return specText<SpiBusOptions>("spi", *spi, spiKeys);
-    return specText<I2cOptions>("i2c", std::get<I2cOptions>(options), i2cKeys);
+        return setupText<SpiBusOptions>("spi", *spi, spiKeys);
+    return setupText<I2cOptions>("i2c", std::get<I2cOptions>(options), i2cKeys);
 }

@@ -20,10 +20,10 @@
 /// order, each once; no two keys name the same channel; blanks around keys
 /// and values are ignored; everything else is lower case as written here.
 /// A wrong text gives a German message naming the key or value.
-Parsed<BusOptions> parseDecodeSpec(QStringView text);
+Parsed<BusOptions> parseDecodeSetup(QStringView text);
 
 /// The canonical text of `options`: the required keys in the order above,
 /// then the optional ones whose value differs from the default, e.g.
-/// "uart:rx=3,baud=9600,parity=even". parseDecodeSpec reads it back to the
+/// "uart:rx=3,baud=9600,parity=even". parseDecodeSetup reads it back to the
 /// same options.
-QString decodeSpecText(const BusOptions& options);
+QString decodeSetupText(const BusOptions& options);

@@ -1,4 +1,4 @@
-#include "decode/DecodeSpec.h"
+#include "decode/DecodeSetup.h"
 
 #include <QTest>
 
@@ -20,7 +20,7 @@ SpiBusOptions spi(int sck, int mosi, int miso, int cs = -1, int mode = 0, bool l
 }  // namespace
 
 /// The decoder set-up text of the command line and the rule files, both ways.
-class TestDecodeSpec : public QObject {
+class TestDecodeSetup : public QObject {
     Q_OBJECT
 private slots:
     void readsTheSetUp_data();
@@ -32,7 +32,7 @@ private slots:
     void everySetUpReadsBackFromItsText();
 };
 
-void TestDecodeSpec::readsTheSetUp_data()
+void TestDecodeSetup::readsTheSetUp_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<BusOptions>("options");
@@ -60,16 +60,16 @@ void TestDecodeSpec::readsTheSetUp_data()
     QTest::newRow("i2c, the virtual module's bus") << "i2c:sda=5,scl=4" << BusOptions{I2cOptions{4, 5}};
 }
 
-void TestDecodeSpec::readsTheSetUp()
+void TestDecodeSetup::readsTheSetUp()
 {
     QFETCH(QString, text);
     QFETCH(BusOptions, options);
-    const Parsed<BusOptions> parsed = parseDecodeSpec(text);
+    const Parsed<BusOptions> parsed = parseDecodeSetup(text);
     QVERIFY2(parsed, qPrintable(parsed.error));
     QVERIFY(*parsed.value == options);
 }
 
-void TestDecodeSpec::refusesWithTheWrongKeyOrValue_data()
+void TestDecodeSetup::refusesWithTheWrongKeyOrValue_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
@@ -151,16 +151,16 @@ void TestDecodeSpec::refusesWithTheWrongKeyOrValue_data()
                                               << "Kanal 6 ist doppelt belegt: »scl« und »sda«.";
 }
 
-void TestDecodeSpec::refusesWithTheWrongKeyOrValue()
+void TestDecodeSetup::refusesWithTheWrongKeyOrValue()
 {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    const Parsed<BusOptions> parsed = parseDecodeSpec(text);
+    const Parsed<BusOptions> parsed = parseDecodeSetup(text);
     QVERIFY(!parsed);
     QCOMPARE(parsed.error, message);
 }
 
-void TestDecodeSpec::writesTheCanonicalText_data()
+void TestDecodeSetup::writesTheCanonicalText_data()
 {
     QTest::addColumn<BusOptions>("options");
     QTest::addColumn<QString>("text");
@@ -177,14 +177,14 @@ void TestDecodeSpec::writesTheCanonicalText_data()
     QTest::newRow("i2c defaults") << BusOptions{I2cOptions{}} << "i2c:scl=4,sda=5";
 }
 
-void TestDecodeSpec::writesTheCanonicalText()
+void TestDecodeSetup::writesTheCanonicalText()
 {
     QFETCH(BusOptions, options);
     QFETCH(QString, text);
-    QCOMPARE(decodeSpecText(options), text);
+    QCOMPARE(decodeSetupText(options), text);
 }
 
-void TestDecodeSpec::everySetUpReadsBackFromItsText()
+void TestDecodeSetup::everySetUpReadsBackFromItsText()
 {
     std::vector<BusOptions> setUps;
     for (int rx = 0; rx < 8; ++rx) {
@@ -213,12 +213,12 @@ void TestDecodeSpec::everySetUpReadsBackFromItsText()
         }
     }
     for (const BusOptions& options : setUps) {
-        const QString text = decodeSpecText(options);
-        const Parsed<BusOptions> parsed = parseDecodeSpec(text);
+        const QString text = decodeSetupText(options);
+        const Parsed<BusOptions> parsed = parseDecodeSetup(text);
         QVERIFY2(parsed, qPrintable(text + QStringLiteral(": ") + parsed.error));
         QVERIFY2(*parsed.value == options, qPrintable(text));
     }
 }
 
-QTEST_APPLESS_MAIN(TestDecodeSpec)
-#include "tst_decodespec.moc"
+QTEST_APPLESS_MAIN(TestDecodeSetup)
+#include "tst_decodesetup.moc"

@@ -79,7 +79,9 @@ void appendCapture(benchmark::State& run)
     }
 }
 
-void readCapture(benchmark::State& run, bool neighbour)
+/// Reads capture after capture of the 10,000, the next one or any one, and
+/// hands each to `use`; stops the run with an error when one is not read.
+template <typename Use> void readCaptures(benchmark::State& run, bool neighbour, Use use)
 {
     HistoryStore store;
     if (!store.open(tenThousand().path, HistoryStore::Access::ReadOnly).isEmpty()) {
@@ -88,27 +90,6 @@ void readCapture(benchmark::State& run, bool neighbour)
     }
     QRandomGenerator random(7);
     CaptureNumber number = HistoryCaptures / 2;
-    for (auto _ : run) {
-        number = neighbour ? store.next(number).value_or(1) : random.bounded(1, HistoryCaptures + 1);
-        if (!store.read(number))
-            run.SkipWithError("not read");
-    }
-}
-
-/// A step of the window to another capture of the history: reading it and
-/// working out the picture of its traces, as the trace area draws it after
-/// the step (zoom 1, all channels, a surface of the trace area's size).
-void stepAndDraw(benchmark::State& run, bool neighbour)
-{
-    HistoryStore store;
-    if (!store.open(tenThousand().path, HistoryStore::Access::ReadOnly).isEmpty()) {
-        run.SkipWithError("no history");
-        return;
-    }
-    QRandomGenerator random(7);
-    CaptureNumber number = HistoryCaptures / 2;
-    ChannelSelection shown;
-    shown.fill(true);
     for (auto _ : run) {
         number = neighbour ? store.next(number).value_or(1) : random.bounded(1, HistoryCaptures + 1);
         const std::optional<Capture> capture = store.read(number);
@@ -116,15 +97,32 @@ void stepAndDraw(benchmark::State& run, bool neighbour)
             run.SkipWithError("not read");
             return;
         }
+        use(*capture);
+    }
+}
+
+void readCapture(benchmark::State& run, bool neighbour)
+{
+    readCaptures(run, neighbour, [](const Capture& capture) { benchmark::DoNotOptimize(capture.Sample_Daten.data()); });
+}
+
+/// A step of the window to another capture of the history: reading it and
+/// working out the picture of its traces, as the trace area draws it after
+/// the step (zoom 1, all channels, a surface of the trace area's size).
+void stepAndDraw(benchmark::State& run, bool neighbour)
+{
+    ChannelSelection shown;
+    shown.fill(true);
+    readCaptures(run, neighbour, [&shown](const Capture& capture) {
         ViewState view;
         view.resetForStart();
-        const DrawRange window = updateViewWindow(*capture, view);
-        const SurfaceScale scale{double(TraceMapping::of(*capture, view).width()), double(TraceMapping::Height), 769,
+        const DrawRange window = updateViewWindow(capture, view);
+        const SurfaceScale scale{double(TraceMapping::of(capture, view).width()), double(TraceMapping::Height), 769,
                                  401};
-        const PixelRuns pixels = tracePixels(traceColumns(*capture, view, window.X_Anfang, window.X_Ende, scale), shown,
+        const PixelRuns pixels = tracePixels(traceColumns(capture, view, window.X_Anfang, window.X_Ende, scale), shown,
                                              scale, 0xFF000000u);
         benchmark::DoNotOptimize(pixels);
-    }
+    });
 }
 
 /// Opening as the window does after a start: to write, then the list.

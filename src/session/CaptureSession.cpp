@@ -44,13 +44,8 @@ CaptureSession::~CaptureSession() = default;
 
 ModuleIdentity CaptureSession::identity() const
 {
-    ModuleIdentity module;
+    ModuleIdentity module = identified;
     module.clock = tableClock;
-    module.HW_Version = st.capture.HW_Version;
-    module.SW_Version = st.capture.SW_Version;
-    module.Speicher_Text = st.capture.Speicher_Text;
-    module.Sample_Anzahl = st.capture.Sample_Anzahl;
-    module.Puffer_Groesse = st.capture.Puffer_Groesse;
     module.Takt_Zeit = st.Takt_Zeit;
     module.sampleTimes = sampleTimes;
     return module;
@@ -215,6 +210,11 @@ void CaptureSession::identificationReceived()
     if (debug)
         emit message(LinkMessages::debugOn());
     const IdentificationOutcome outcome = handleIdentificationReply(st, reply, text);
+    identified.HW_Version = st.capture.HW_Version;
+    identified.SW_Version = st.capture.SW_Version;
+    identified.Speicher_Text = st.capture.Speicher_Text;
+    identified.Sample_Anzahl = st.capture.Sample_Anzahl;
+    identified.Puffer_Groesse = st.capture.Puffer_Groesse;
     if (outcome.clock != ModuleClock::Unknown) {
         applyTimeBase(outcome.clock);
         emit sampleTimesChanged(sampleTimes);

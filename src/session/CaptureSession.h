@@ -128,6 +128,10 @@ private:
     /// The clock whose time tables are in force, and its sample times.
     ModuleClock tableClock = ModuleClock::Unknown;
     QList<SampleTimeEntry> sampleTimes;
+    /// The module's versions, memory text and sizes as the last identification
+    /// left them on the capture: kept apart, since a capture put in the
+    /// capture's place (an imported file) carries sizes and texts of its own.
+    ModuleIdentity identified;
     /// The last capture's set-up, repeated in auto mode.
     CaptureSetup lastSetup;
     /// Real time since the last capture frame was sent; Trigger_Zeit counts it in 10 ms ticks.

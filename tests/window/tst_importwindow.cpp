@@ -130,6 +130,7 @@ private slots:
     void qndRefusedForAnUnmodularLength();
     void moduleLengthImportSavesAsQnd();
     void startGoesBackToTheModulesSizes();
+    void infoPanelNamesTheModuleWhileAnImportIsShown();
     void longCaptureScrollsZoomsAndTakesMarkers();
     void movedMarkerLeavesTheColumnsOfALongCapture();
     void notesFollowTheImport();
@@ -373,6 +374,17 @@ void TestImportWindow::moduleLengthImportSavesAsQnd()
     f.ui.trigger(QStringLiteral("LA_Load"));
     QCOMPARE(f.capture().Puffer_Groesse, 4200);
     QCOMPARE(f.capture().alignedSamples(), source.state.capture.alignedSamples());
+}
+
+void TestImportWindow::infoPanelNamesTheModuleWhileAnImportIsShown()
+{
+    WindowFixture f;
+    importTenThousandSamples(f);
+    f.ui.trigger(QStringLiteral("LA_Info"));
+    const QStringList lines = f.ui.label("Infobox")->text().split(u'\n');
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines[5], QStringLiteral("AVR-Quennix-Modul erkannt"));
+    QVERIFY2(lines[8].endsWith(QStringLiteral("4000 Sample")), qPrintable(lines[8]));
 }
 
 void TestImportWindow::startGoesBackToTheModulesSizes()

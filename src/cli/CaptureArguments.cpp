@@ -52,10 +52,10 @@ ProfileData profileOf(const CaptureSetup& setup, const CliArguments& arguments)
 }
 
 void saveCapturedFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                      const Capture& captured)
+                      const Capture& captured, const ModuleIdentity& module)
 {
     ViewState view;
     view.resetForStart();
     updateViewWindow(captured, view);
-    writeCaptureFile(path, format, profile, captured, view);
+    writeCaptureFile(path, format, profile, captured, view, module.Takt_Zeit);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModuleIdentity.h"
 #include "files/CaptureExport.h"
 #include "files/ProfileFile.h"
 #include "session/CaptureSetup.h"
@@ -18,7 +19,7 @@ CaptureSetup captureSetupOf(const CliArguments& arguments);
 /// the channels of `--channels`: what a capture file made by a command stores.
 ProfileData profileOf(const CaptureSetup& setup, const CliArguments& arguments);
 
-/// Writes a capture just made as the window saves it after the capture
-/// (its view reset as a start resets it); throws CommandFailure.
+/// Writes a capture just made by `module` as the window saves it after the
+/// capture (its view reset as a start resets it); throws CommandFailure.
 void saveCapturedFile(const QString& path, CaptureFileFormat format, const ProfileData& profile,
-                      const Capture& captured);
+                      const Capture& captured, const ModuleIdentity& module);

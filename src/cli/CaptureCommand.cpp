@@ -86,7 +86,7 @@ int runCapture(const CliArguments& arguments, QTextStream& out)
 
     module.capture(setup, count, [&](int number, const Capture& captured) {
         const QString path = count == 1 ? output : numberedPath(output, number);
-        saveCapturedFile(path, format, profile, captured);
+        saveCapturedFile(path, format, profile, captured, module.session().identity());
         appendToHistory(history.get(), captured);
         out << path << '\n';
         out.flush();

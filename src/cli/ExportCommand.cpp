@@ -3,6 +3,7 @@
 #include "cli/HelpText.h"
 #include "cli/LoadedCapture.h"
 #include "cli/OutputFile.h"
+#include "acquisition/TimeBase.h"
 
 namespace {
 /// `--channels` chooses the exported channels, so an import's file channels have an option of their own.
@@ -35,6 +36,6 @@ int runExport(const CliArguments& arguments, QTextStream&)
     checkOutputWritable(output);
     LoadedCapture loaded = loadCaptureForCommand(words[0], arguments, fileChannelsOption);
     applyChannelChoice(loaded.profile, arguments);
-    writeCaptureFile(output, format, loaded.profile, loaded.capture, loaded.view);
+    writeCaptureFile(output, format, loaded.profile, loaded.capture, loaded.view, timeTable(loaded.clock).Takt_Zeit);
     return 0;
 }

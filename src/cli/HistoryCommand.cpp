@@ -4,6 +4,7 @@
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "cli/OutputFile.h"
+#include "acquisition/TimeBase.h"
 #include "core/TriggerPattern.h"
 #include "files/ProfileFile.h"
 #include "history/CaptureDiff.h"
@@ -68,7 +69,8 @@ int exportCapture(const HistoryStore& store, const CliArguments& arguments, cons
     ViewState view;
     view.resetForStart();
     updateViewWindow(capture, view);
-    writeCaptureFile(output, format, profileOf(capture), capture, view);
+    // A *.qnd file is read under the 80 MHz module's sample times unless told otherwise.
+    writeCaptureFile(output, format, profileOf(capture), capture, view, timeTable(ModuleClock::MHz80).Takt_Zeit);
     return 0;
 }
 

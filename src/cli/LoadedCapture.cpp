@@ -38,6 +38,15 @@ const Protocol::MemoryRow& rowNamed(const QString& name)
     throw UsageError(QStringLiteral("--memory erwartet 4k, 8k, 16k oder 32k, nicht \"%1\".").arg(name));
 }
 
+/// The clock of `--clock 50|80`, 80 when not given.
+ModuleClock clockOption(const CliArguments& arguments)
+{
+    const int clock = arguments.number(QStringLiteral("--clock"), 50, 80, 80);
+    if (clock != 50 && clock != 80)
+        throw UsageError(QStringLiteral("--clock erwartet 50 oder 80, nicht %1.").arg(clock));
+    return clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80;
+}
+
 /// The file channels named by `option` ("0,3,clk"): an index from 0 or a
 /// name of `fileChannels` each. Empty when the option is not given.
 std::vector<int> chosenFileChannels(const QString& path, const CliArguments& arguments, const QString& option)
@@ -75,6 +84,7 @@ LoadedCapture importForCommand(const QString& path, const CliArguments& argument
     for (const QString& note : result.imported->notes)
         std::fprintf(stderr, "quennix-cli: %s\n", qPrintable(note));
     LoadedCapture loaded;
+    loaded.clock = clockOption(arguments);
     loaded.capture = result.imported->capture;
     loaded.profile = importedProfile(*result.imported, ProfileData::atStartup());
     loaded.view.Anzeige_Pos = clampPosition(loaded.capture, loaded.capture.Sample_Anzahl / 2);
@@ -110,17 +120,14 @@ LoadedCapture loadCaptureForCommand(const QString& path, const CliArguments& arg
     const Protocol::MemoryRow& row = arguments.has(QStringLiteral("--memory"))
                                          ? rowNamed(arguments.text(QStringLiteral("--memory")))
                                          : rowForSampleLines(sampleLines);
-    const int clock = arguments.number(QStringLiteral("--clock"), 50, 80, 80);
-    if (clock != 50 && clock != 80)
-        throw UsageError(QStringLiteral("--clock erwartet 50 oder 80, nicht %1.").arg(clock));
-
     ModuleIdentity module;
-    module.clock = clock == 50 ? ModuleClock::MHz50 : ModuleClock::MHz80;
+    module.clock = clockOption(arguments);
     const TimeTable table = timeTable(module.clock);
     module.Takt_Zeit = table.Takt_Zeit;
     module.sampleTimes = table.entries;
 
     LoadedCapture loaded;
+    loaded.clock = module.clock;
     Capture& capture = loaded.capture;
     capture.Sample_Anzahl = row.sampleCount;
     capture.Puffer_Groesse = row.bufferSize;

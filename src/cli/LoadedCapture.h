@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Capture.h"
+#include "core/ModuleIdentity.h"
 #include "files/ProfileFile.h"
 #include "view/ViewState.h"
 
@@ -17,6 +18,7 @@ struct LoadedCapture {
     Capture capture;  ///< with the set-up and sample period its profile names
     ViewState view;   ///< the view numbers the file holds
     ProfileData profile;
+    ModuleClock clock = ModuleClock::MHz80;  ///< the clock of `--clock`, under which a *.qnd file is read
 };
 
 /// The options that say what a file does not: --memory and --clock.

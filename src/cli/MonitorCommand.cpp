@@ -147,7 +147,8 @@ private:
         }
         for (const RuleOutcome::Save& save : outcome.saves) {
             const QString name = ruleSaveName(save.rule, m_number, captured.arrivedAt) + fileExtension(save.format);
-            saveCapturedFile(QDir::current().filePath(name), save.format, m_profile, captured);
+            saveCapturedFile(QDir::current().filePath(name), save.format, m_profile, captured,
+                             m_module->session().identity());
         }
         if (outcome.sound)
             std::fputs("\a", stderr);

@@ -66,16 +66,18 @@ QString outputOptionsHelp()
 }
 
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile, const Capture& capture,
-                      const ViewState& view)
+                      const ViewState& view, const std::array<double, 16>& periodNs)
 {
     std::optional<Capture> fitted;
+    ProfileData written = profile;
     if (format == CaptureFileFormat::Quennix) {
-        ModuleFileFit fit = moduleFileFit(capture);
+        ModuleFileFit fit = moduleFileFit(capture, periodNs);
         if (!fit.capture)
             throw CommandFailure(fit.refusal);
         fitted = std::move(fit.capture);
+        written.sampleTimeIndex = fit.sampleTimeIndex.value_or(written.sampleTimeIndex);
     }
-    switch (saveCaptureAs(path, format, profile, fitted ? *fitted : capture, view)) {
+    switch (saveCaptureAs(path, format, written, fitted ? *fitted : capture, view)) {
     case CaptureSaveResult::Saved:
         return;
     case CaptureSaveResult::NothingToExport:

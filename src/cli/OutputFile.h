@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "files/CaptureExport.h"
 
 #include <QString>
@@ -29,6 +31,8 @@ void applyChannelChoice(ProfileData& profile, const CliArguments& arguments);
 QString outputOptionsHelp();
 
 /// Writes the capture as `format` to `path` through the checked save; throws
-/// CommandFailure when nothing could be written.
+/// CommandFailure when nothing could be written. A *.qnd file names the sample
+/// time by its code, which stands for `periodNs[code]` under the clock the
+/// file will be read with.
 void writeCaptureFile(const QString& path, CaptureFileFormat format, const ProfileData& profile, const Capture& capture,
-                      const ViewState& view);
+                      const ViewState& view, const std::array<double, 16>& periodNs);

@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,24 @@ QString number(long long n)
     return QLocale(QLocale::German).toString(n);
 }
 
+/// "12,5 ns", "1 µs", "3 ms": in the largest unit that leaves at least 1.
+QString periodText(int64_t picoseconds)
+{
+    const auto [scale, unit] = picoseconds >= 1'000'000'000 ? std::pair{1e9, QStringLiteral(" ms")}
+                               : picoseconds >= 1'000'000   ? std::pair{1e6, QStringLiteral(" µs")}
+                                                            : std::pair{1e3, QStringLiteral(" ns")};
+    return QLocale(QLocale::German).toString(double(picoseconds) / scale, 'g', 12) + unit;
+}
+
+std::optional<int> indexWithPeriod(int64_t picoseconds, const std::array<double, 16>& periodNs)
+{
+    for (size_t i = 0; i < periodNs.size(); ++i) {
+        if (periodNs[i] > 0 && std::llround(periodNs[i] * 1000.0) == picoseconds)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
 QString refusedBecause(const QString& reason)
 {
     return QStringLiteral("Die Aufzeichnung kann nicht als Quennix-Datei (*.qnd) gespeichert werden: %1 "
@@ -32,31 +52,38 @@ QString refusedBecause(const QString& reason)
 
 }  // namespace
 
-ModuleFileFit moduleFileFit(const Capture& capture)
+ModuleFileFit moduleFileFit(const Capture& capture, const std::array<double, 16>& periodNs)
 {
     // Before an identification the buffer is empty and saved as it always was.
     if (capture.Sample_Anzahl == 0)
-        return {capture, {}};
+        return {capture, {}, {}};
     const Protocol::MemoryRow* row = rowWithSamples(capture.Sample_Anzahl);
     if (!row) {
-        return {std::nullopt,
+        return {std::nullopt, {},
                 refusedBecause(QStringLiteral("Sie hat %1 Samples, ein Modul nimmt 4.000, 8.000, 16.000 oder "
                                               "32.000 auf.")
                                    .arg(number(capture.Sample_Anzahl)))};
     }
     if (capture.Puffer_Groesse == row->bufferSize)
-        return {capture, {}};
+        return {capture, {}, {}};
     // An import holds its samples from buffer index 0 and no more of them than
     // it shows; any other buffer is not a module's.
     if (capture.Puffer_Groesse != capture.Sample_Anzahl || capture.Daten_Offset != 0) {
-        return {std::nullopt,
+        return {std::nullopt, {},
                 refusedBecause(QStringLiteral("Ihr Puffer (%1 Bytes ab Index %2) ist nicht der eines Moduls mit "
                                               "%3 Samples (%4 Bytes).")
                                    .arg(number(capture.Puffer_Groesse), number(capture.Daten_Offset),
                                         number(row->sampleCount), number(row->bufferSize)))};
     }
+    const std::optional<int> sampleTime = indexWithPeriod(capture.samplePeriodPs(), periodNs);
+    if (!sampleTime) {
+        return {std::nullopt, {},
+                refusedBecause(QStringLiteral("Ihre Samplezeit von %1 bietet das Modul nicht an, und die Datei kennt "
+                                              "nur seine Samplezeiten.")
+                                   .arg(periodText(capture.samplePeriodPs())))};
+    }
     Capture fitted = capture;
     fitted.Puffer_Groesse = row->bufferSize;
     fitted.Sample_Daten.resize(std::max(fitted.Sample_Daten.size(), capture_file::sampleLineCount(fitted)), 0);
-    return {fitted, {}};
+    return {fitted, sampleTime, {}};
 }

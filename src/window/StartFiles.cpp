@@ -69,7 +69,7 @@ void Start::showKanalnamenOfShownChannels()
 void Start::LA_Save_Click()
 {
     // An imported capture of a length no module has does not fit the file.
-    const ModuleFileFit fit = moduleFileFit(capture());
+    const ModuleFileFit fit = moduleFileFit(capture(), session.identity().Takt_Zeit);
     if (!fit.capture) {
         dialogs.message(fit.refusal);
         return;
@@ -77,7 +77,9 @@ void Start::LA_Save_Click()
     const QString path = dialogs.saveFileName(captureFilter, QString());
     if (path.isEmpty())
         return;
-    if (!saveCaptureFile(path, currentProfile(), *fit.capture, view()))
+    ProfileData profile = currentProfile();
+    profile.sampleTimeIndex = fit.sampleTimeIndex.value_or(profile.sampleTimeIndex);
+    if (!saveCaptureFile(path, profile, *fit.capture, view()))
         dialogs.message(notSavedMessage(path));
 }
 

@@ -201,37 +201,43 @@ void TestCliImport::unknownChannelIsAUsageError()
 void TestCliImport::qndOnlyForAModulesLength_data()
 {
     QTest::addColumn<int>("samples");
+    QTest::addColumn<QString>("clock");
     QTest::addColumn<QString>("memory");
-    QTest::newRow("3000 samples are refused") << 3000 << QString();
-    QTest::newRow("10000 samples are refused") << 10000 << QString();
-    QTest::newRow("4000 samples are a 4k capture") << 4000 << "4k";
-    QTest::newRow("8000 samples are an 8k capture") << 8000 << "8k";
-    QTest::newRow("32000 samples are a 32k capture") << 32000 << "32k";
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("3000 samples are refused") << 3000 << "50" << QString() << "3.000 Samples";
+    QTest::newRow("10000 samples are refused") << 10000 << "50" << QString() << "10.000 Samples";
+    QTest::newRow("4000 samples are a 4k capture") << 4000 << "50" << "4k" << QString();
+    QTest::newRow("8000 samples are an 8k capture") << 8000 << "50" << "8k" << QString();
+    QTest::newRow("32000 samples are a 32k capture") << 32000 << "50" << "32k" << QString();
+    // The file names its sample time by the code, and no 80 MHz code stands for 1 µs.
+    QTest::newRow("1 µs is no sample time at 80 MHz") << 4000 << "80" << QString() << "Samplezeit von 1 µs";
 }
 
 void TestCliImport::qndOnlyForAModulesLength()
 {
     QFETCH(int, samples);
+    QFETCH(QString, clock);
     QFETCH(QString, memory);
+    QFETCH(QString, refusal);
     QTemporaryDir folder;
     const QString source = demo(folder.path(), samples);
     const QString qnd = folder.filePath(QStringLiteral("demo.qnd"));
-    const ToolRun run = cli({"export", source, "-o", qnd});
-    if (memory.isEmpty()) {
+    const ToolRun run = cli({"export", source, "-o", qnd, "--clock", clock});
+    if (!refusal.isEmpty()) {
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QLocale(QLocale::German).toString(samples).toUtf8() + " Samples"),
-                 run.err.constData());
+        QVERIFY2(run.err.contains(refusal.toUtf8()), run.err.constData());
         QVERIFY(!QFile::exists(qnd));
         return;
     }
     QVERIFY2(run.exitCode == 0, run.err.constData());
     // Read back as the module's file and converted again, it is the same capture.
     const QString back = folder.filePath(QStringLiteral("back.sr"));
-    QCOMPARE(cli({"export", qnd, "-o", back, "--memory", memory}).exitCode, 0);
+    QCOMPARE(cli({"export", qnd, "-o", back, "--memory", memory, "--clock", clock}).exitCode, 0);
     const ImportResult from = importCaptureFile(source);
     const ImportResult to = importCaptureFile(back);
     QVERIFY(from.imported && to.imported);
     QCOMPARE(to.imported->capture.alignedSamples(), from.imported->capture.alignedSamples());
+    QCOMPARE(to.imported->capture.samplePeriodPs(), from.imported->capture.samplePeriodPs());
 }
 
 QTEST_MAIN(TestCliImport)

@@ -129,6 +129,7 @@ private slots:
     void readoutsInTheFilesPeriod();
     void qndRefusedForAnUnmodularLength();
     void moduleLengthImportSavesAsQnd();
+    void qndRefusedForAPeriodTheModuleLacks();
     void startGoesBackToTheModulesSizes();
     void infoPanelNamesTheModuleWhileAnImportIsShown();
     void longCaptureScrollsZoomsAndTakesMarkers();
@@ -374,6 +375,21 @@ void TestImportWindow::moduleLengthImportSavesAsQnd()
     f.ui.trigger(QStringLiteral("LA_Load"));
     QCOMPARE(f.capture().Puffer_Groesse, 4200);
     QCOMPARE(f.capture().alignedSamples(), source.state.capture.alignedSamples());
+    QCOMPARE(f.capture().samplePeriodPs(), source.state.capture.samplePeriodPs());
+}
+
+void TestImportWindow::qndRefusedForAPeriodTheModuleLacks()
+{
+    // 4000 samples fit the module's memory, but 3 ns is none of its sample times.
+    WindowFixture f;
+    f.identify4k();
+    importThroughMenu(
+        f, fileWith(f.folder.path(), QStringLiteral("fast.csv"), timeSeriesCsv(4000, QStringLiteral("0.000000003"))));
+    QCOMPARE(f.capture().samplePeriodPs(), 3000);
+    f.ui.trigger(QStringLiteral("LA_Save"));
+    QCOMPARE(f.dialogs.saveFilters, QStringList{});
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].contains(QStringLiteral("Samplezeit von 3 ns")), qPrintable(f.dialogs.messages[0]));
 }
 
 void TestImportWindow::infoPanelNamesTheModuleWhileAnImportIsShown()

@@ -1,5 +1,6 @@
 #include "files/ModuleFileFit.h"
 
+#include "core/PeriodText.h"
 #include "core/Protocol.h"
 #include "files/CaptureFile.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -23,15 +23,6 @@ const Protocol::MemoryRow* rowWithSamples(int32_t sampleCount)
 QString number(long long n)
 {
     return QLocale(QLocale::German).toString(n);
-}
-
-/// "12,5 ns", "1 µs", "3 ms": in the largest unit that leaves at least 1.
-QString periodText(int64_t picoseconds)
-{
-    const auto [scale, unit] = picoseconds >= 1'000'000'000 ? std::pair{1e9, QStringLiteral(" ms")}
-                               : picoseconds >= 1'000'000   ? std::pair{1e6, QStringLiteral(" µs")}
-                                                            : std::pair{1e3, QStringLiteral(" ns")};
-    return QLocale(QLocale::German).toString(double(picoseconds) / scale, 'g', 12) + unit;
 }
 
 std::optional<int> indexWithPeriod(int64_t picoseconds, const std::array<double, 16>& periodNs)
@@ -80,7 +71,7 @@ ModuleFileFit moduleFileFit(const Capture& capture, const std::array<double, 16>
         return {std::nullopt, {},
                 refusedBecause(QStringLiteral("Ihre Samplezeit von %1 bietet das Modul nicht an, und die Datei kennt "
                                               "nur seine Samplezeiten.")
-                                   .arg(periodText(capture.samplePeriodPs())))};
+                                   .arg(periodText(capture.Takt_Zeit, QLocale(QLocale::German))))};
     }
     Capture fitted = capture;
     fitted.Puffer_Groesse = row->bufferSize;

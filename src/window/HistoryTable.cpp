@@ -1,5 +1,6 @@
 #include "window/HistoryTable.h"
 
+#include "core/PeriodText.h"
 #include "history/HistoryBrowser.h"
 #include "history/HistoryFormat.h"
 
@@ -44,7 +45,7 @@ QVariant HistoryTable::data(const QModelIndex& index, int role) const
         return e.arrivedAt.isValid() ? m_locale.toString(e.arrivedAt, QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"))
                                      : QString();
     case SampleTime:
-        return samplePeriodText(e.Takt_Zeit, m_locale);
+        return periodText(e.Takt_Zeit, m_locale);
     case Trigger:
         return triggerText(e.triggerPattern, e.triggerMask);
     case Flagged:
@@ -67,19 +68,4 @@ QVariant HistoryTable::headerData(int section, Qt::Orientation orientation, int 
     static const char* const titles[ColumnCount]
         = {"Nr.", "Zeit", "Abtastzeit", "Trigger", "Markiert", "Angeheftet", "Referenz", "Bezeichnung"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
-}
-
-QString samplePeriodText(double nanoseconds, const QLocale& locale)
-{
-    if (nanoseconds <= 0)
-        return {};
-    const struct {
-        double ns;
-        const char* unit;
-    } units[] = {{1e6, "ms"}, {1e3, "µs"}, {1, "ns"}};
-    for (const auto& u : units) {
-        if (nanoseconds >= u.ns || u.ns == 1)
-            return locale.toString(nanoseconds / u.ns, 'g', 6) + QLatin1Char(' ') + QString::fromUtf8(u.unit);
-    }
-    return {};
 }

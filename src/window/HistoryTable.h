@@ -30,5 +30,3 @@ private:
     QLocale m_locale;
 };
 
-/// A sample period in ns as the list shows it: "12,5 ns", "2 µs", "1 ms"; empty when unknown.
-QString samplePeriodText(double nanoseconds, const QLocale& locale);

@@ -2,7 +2,7 @@
 //
 // Input: the text, UTF-8.
 #include "FuzzCheck.h"
-#include "acquisition/TimeText.h"
+#include "core/TimeText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

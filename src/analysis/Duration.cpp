@@ -1,5 +1,7 @@
 #include "analysis/Duration.h"
 
+#include "core/TimeText.h"
+
 #include <array>
 #include <optional>
 
@@ -10,13 +12,9 @@ struct Unit {
     int64_t picoseconds;
 };
 
-// The units rule files use; the largest first, as durationText picks them.
-constexpr std::array<Unit, 6> units{{{u"s", 1'000'000'000'000},
-                                     {u"ms", 1'000'000'000},
-                                     {u"µs", 1'000'000},
-                                     {u"μs", 1'000'000},  // Greek mu, as some keyboards type it
-                                     {u"us", 1'000'000},
-                                     {u"ns", 1'000}}};
+// The units durationText writes, the largest first.
+constexpr std::array<Unit, 4> units{
+    {{u"s", 1'000'000'000'000}, {u"ms", 1'000'000'000}, {u"µs", 1'000'000}, {u"ns", 1'000}}};
 constexpr int64_t longest = 3600 * units[0].picoseconds;
 
 QString invalid(QStringView text)
@@ -31,52 +29,22 @@ QString invalid(QStringView text)
 Parsed<Duration> parseDuration(QStringView text)
 {
     using Result = Parsed<Duration>;
-    const QStringView trimmed = text.trimmed();
-    qsizetype end = 0;
-    while (
-        end < trimmed.size()
-        && ((trimmed[end] >= QLatin1Char('0') && trimmed[end] <= QLatin1Char('9')) || trimmed[end] == QLatin1Char('.')))
-        ++end;
-    const QStringView number = trimmed.left(end);
-    const QStringView unitName = trimmed.mid(end).trimmed();
-    if (unitName.startsWith(QLatin1Char(',')))
+    const QString trimmed = text.trimmed().toString();
+    // Rule files are JSON, written with a decimal point; the digits are read
+    // as the command line reads a sample time.
+    const TimeText time = readTimeText(trimmed);
+    if (time.isTime && time.decimalComma)
         return Result::failure(
             QStringLiteral("Ungültige Dauer »%1«: Nachkommastellen mit Punkt, z. B. 1.5ms.").arg(trimmed));
-
-    const Unit* unit = nullptr;
-    for (const Unit& candidate : units) {
-        if (unitName == QStringView(candidate.name))
-            unit = &candidate;
-    }
-    const qsizetype point = number.indexOf(QLatin1Char('.'));
-    const QStringView whole = point < 0 ? number : number.left(point);
-    const QStringView fraction = point < 0 ? QStringView() : number.mid(point + 1);
-    if (!unit || whole.isEmpty() || fraction.contains(QLatin1Char('.')) || (point >= 0 && fraction.isEmpty()))
+    if (!time.isTime || time.bareSeparator)
         return Result::failure(invalid(trimmed));
-
-    // Digits beyond what 3600 s can hold are refused before they overflow.
-    int64_t picoseconds = 0;
-    for (const QChar digit : whole) {
-        picoseconds = picoseconds * 10 + (digit.unicode() - '0') * unit->picoseconds;
-        if (picoseconds > longest)
-            return Result::failure(QStringLiteral("Die Dauer »%1« ist zu lang: höchstens 3600 s.").arg(trimmed));
-    }
-    int64_t place = unit->picoseconds;  // of the next decimal, times 10
-    for (const QChar digit : fraction) {
-        const int value = digit.unicode() - '0';
-        if (place < 10) {
-            if (value != 0)
-                return Result::failure(QStringLiteral("Die Dauer »%1« ist feiner als 1 ps.").arg(trimmed));
-            continue;
-        }
-        place /= 10;
-        picoseconds += value * place;
-    }
-    if (picoseconds > longest)
+    if (time.finerThanPicosecond)
+        return Result::failure(QStringLiteral("Die Dauer »%1« ist feiner als 1 ps.").arg(trimmed));
+    if (!time.picoseconds || *time.picoseconds > longest)
         return Result::failure(QStringLiteral("Die Dauer »%1« ist zu lang: höchstens 3600 s.").arg(trimmed));
-    if (picoseconds == 0)
+    if (*time.picoseconds == 0)
         return Result::failure(QStringLiteral("Die Dauer »%1« muss größer als 0 sein.").arg(trimmed));
-    return Result::success({picoseconds});
+    return Result::success({*time.picoseconds});
 }
 
 QString durationText(Duration duration)

@@ -1,9 +1,9 @@
 // quennix-cli export: a capture file written in another format.
+#include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
 #include "cli/LoadedCapture.h"
 #include "cli/OutputFile.h"
-#include "acquisition/TimeBase.h"
 
 namespace {
 /// `--channels` chooses the exported channels, so an import's file channels have an option of their own.

@@ -1,10 +1,10 @@
 #include "cli/HistoryCommand.h"
 #include "cli/HelpText.h"
 
+#include "acquisition/TimeBase.h"
 #include "cli/CliArguments.h"
 #include "cli/LoadedCapture.h"
 #include "cli/OutputFile.h"
-#include "acquisition/TimeBase.h"
 #include "core/TriggerPattern.h"
 #include "files/ProfileFile.h"
 #include "history/CaptureDiff.h"

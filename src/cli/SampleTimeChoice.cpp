@@ -1,8 +1,8 @@
 #include "cli/SampleTimeChoice.h"
 
-#include "acquisition/TimeText.h"
 #include "cli/CliArguments.h"
 #include "core/ModuleIdentity.h"
+#include "core/TimeText.h"
 
 #include <cmath>
 

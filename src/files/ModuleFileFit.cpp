@@ -50,7 +50,8 @@ ModuleFileFit moduleFileFit(const Capture& capture, const std::array<double, 16>
         return {capture, {}, {}};
     const Protocol::MemoryRow* row = rowWithSamples(capture.Sample_Anzahl);
     if (!row) {
-        return {std::nullopt, {},
+        return {std::nullopt,
+                {},
                 refusedBecause(QStringLiteral("Sie hat %1 Samples, ein Modul nimmt 4.000, 8.000, 16.000 oder "
                                               "32.000 auf.")
                                    .arg(number(capture.Sample_Anzahl)))};
@@ -60,7 +61,8 @@ ModuleFileFit moduleFileFit(const Capture& capture, const std::array<double, 16>
     // An import holds its samples from buffer index 0 and no more of them than
     // it shows; any other buffer is not a module's.
     if (capture.Puffer_Groesse != capture.Sample_Anzahl || capture.Daten_Offset != 0) {
-        return {std::nullopt, {},
+        return {std::nullopt,
+                {},
                 refusedBecause(QStringLiteral("Ihr Puffer (%1 Bytes ab Index %2) ist nicht der eines Moduls mit "
                                               "%3 Samples (%4 Bytes).")
                                    .arg(number(capture.Puffer_Groesse), number(capture.Daten_Offset),
@@ -68,7 +70,8 @@ ModuleFileFit moduleFileFit(const Capture& capture, const std::array<double, 16>
     }
     const std::optional<int> sampleTime = indexWithPeriod(capture.samplePeriodPs(), periodNs);
     if (!sampleTime) {
-        return {std::nullopt, {},
+        return {std::nullopt,
+                {},
                 refusedBecause(QStringLiteral("Ihre Samplezeit von %1 bietet das Modul nicht an, und die Datei kennt "
                                               "nur seine Samplezeiten.")
                                    .arg(periodText(capture.Takt_Zeit, QLocale(QLocale::German))))};

@@ -1,5 +1,5 @@
 // Times as a user writes them ("12,5ns", "0.0125us"), read exactly in picoseconds.
-#include "acquisition/TimeText.h"
+#include "core/TimeText.h"
 
 #include <QTest>
 
@@ -10,6 +10,8 @@ private slots:
     void times();
     void noTimes_data();
     void noTimes();
+    void howItWasWritten_data();
+    void howItWasWritten();
 };
 
 void TestTimeText::times_data()
@@ -64,6 +66,34 @@ void TestTimeText::noTimes()
     const TimeText time = readTimeText(text);
     QVERIFY(!time.isTime);
     QVERIFY(!time.picoseconds);
+}
+
+void TestTimeText::howItWasWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("decimalComma");
+    QTest::addColumn<bool>("bareSeparator");
+    QTest::addColumn<bool>("finerThanPicosecond");
+    QTest::newRow("a point between digits") << "1.5ms" << false << false << false;
+    QTest::newRow("a comma between digits") << "1,5ms" << true << false << false;
+    QTest::newRow("no separator") << "15ms" << false << false << false;
+    QTest::newRow("a point first") << ".5ms" << false << true << false;
+    QTest::newRow("a comma last") << "5,ms" << true << true << false;
+    QTest::newRow("a tenth of a picosecond") << "0.0001ns" << false << false << true;
+    QTest::newRow("too long, not too fine") << "99999999s" << false << false << false;
+}
+
+void TestTimeText::howItWasWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, decimalComma);
+    QFETCH(bool, bareSeparator);
+    QFETCH(bool, finerThanPicosecond);
+    const TimeText time = readTimeText(text);
+    QVERIFY(time.isTime);
+    QCOMPARE(time.decimalComma, decimalComma);
+    QCOMPARE(time.bareSeparator, bareSeparator);
+    QCOMPARE(time.finerThanPicosecond, finerThanPicosecond);
 }
 
 QTEST_GUILESS_MAIN(TestTimeText)

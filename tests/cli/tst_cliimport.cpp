@@ -206,9 +206,12 @@ void TestCliImport::qndOnlyForAModulesLength_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("3000 samples are refused") << 3000 << "50" << QString() << "3.000 Samples";
     QTest::newRow("10000 samples are refused") << 10000 << "50" << QString() << "10.000 Samples";
-    QTest::newRow("4000 samples are a 4k capture") << 4000 << "50" << "4k" << QString();
-    QTest::newRow("8000 samples are an 8k capture") << 8000 << "50" << "8k" << QString();
-    QTest::newRow("32000 samples are a 32k capture") << 32000 << "50" << "32k" << QString();
+    QTest::newRow("4000 samples are a 4k capture") << 4000 << "50"
+                                                   << "4k" << QString();
+    QTest::newRow("8000 samples are an 8k capture") << 8000 << "50"
+                                                    << "8k" << QString();
+    QTest::newRow("32000 samples are a 32k capture") << 32000 << "50"
+                                                     << "32k" << QString();
     // The file names its sample time by the code, and no 80 MHz code stands for 1 µs.
     QTest::newRow("1 µs is no sample time at 80 MHz") << 4000 << "80" << QString() << "Samplezeit von 1 µs";
 }

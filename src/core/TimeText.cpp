@@ -1,4 +1,4 @@
-#include "acquisition/TimeText.h"
+#include "core/TimeText.h"
 
 #include <QRegularExpression>
 
@@ -27,6 +27,13 @@ TimeText readTimeText(const QString& text)
     const QString decimals = match.captured(2);
     if (!match.hasMatch() || (whole.isEmpty() && decimals.isEmpty()))
         return {};
+    TimeText time;
+    time.isTime = true;
+    const qsizetype separator = match.capturedStart(2) - 1;
+    if (match.hasCaptured(2)) {
+        time.decimalComma = text[separator] == u',';
+        time.bareSeparator = whole.isEmpty() || decimals.isEmpty();
+    }
 
     // The digits as one whole number times a power of ten, exact: trailing
     // zeros move into the exponent, so that "12.500ns" is 125 · 10^2 ps.
@@ -38,12 +45,11 @@ TimeText readTimeText(const QString& text)
         digits.chop(1);
         ++exponent;
     }
-    TimeText time;
-    time.isTime = true;
     if (digits.isEmpty()) {
         time.picoseconds = 0;
         return time;
     }
+    time.finerThanPicosecond = exponent < 0;
     if (exponent < 0 || digits.size() + exponent > 18)
         return time;  // a fraction of a picosecond, or too long to be a sample time
     int64_t picoseconds = digits.toLongLong();

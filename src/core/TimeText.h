@@ -11,8 +11,13 @@
 struct TimeText {
     bool isTime = false;  ///< the text has that form
     /// The time in whole picoseconds; empty for a time of that form that is no
-    /// whole number of picoseconds, or beyond 10^18 ps.
+    /// whole number of picoseconds (`finerThanPicosecond`), or beyond 10^18 ps.
     std::optional<int64_t> picoseconds;
+    bool finerThanPicosecond = false;
+
+    // How it was written, for readers that allow less than a user types:
+    bool decimalComma = false;   ///< a comma before the decimals ("1,5ms")
+    bool bareSeparator = false;  ///< no digit on one side of the point or comma (".5ms", "1.ms")
 };
 
 /// Reads `text` as a time; `isTime` is false for any other text.

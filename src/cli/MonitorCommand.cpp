@@ -95,6 +95,9 @@ public:
         if (m_progress)
             std::fprintf(stderr, "\n");
         m_log.event(QStringLiteral("stopped"), end);
+        // A log that ended early is an error, whatever the rules found.
+        if (!m_log.error().isEmpty())
+            throw CommandFailure(m_log.error());
         return m_failed ? 1 : 0;
     }
 
@@ -156,8 +159,9 @@ private:
             m_stopReason = QStringLiteral("rule »%1«").arg(outcome.stopRule);
 
         const std::vector<DecodedWord> words = m_decode ? decodeBus(captured, *m_decode) : std::vector<DecodedWord>{};
-        m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, outcome.hits, m_decode ? &*m_decode : nullptr,
-                      words);
+        if (!m_log.capture(captured.arrivedAt, m_number, m_triggerEventMs, outcome.hits,
+                           m_decode ? &*m_decode : nullptr, words))
+            return m_stopReason = QStringLiteral("log");
         if (m_progress)
             std::fprintf(stderr, "\rAufzeichnung %d, mit Treffern %d ", m_number, m_hitCaptures);
 

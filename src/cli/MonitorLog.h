@@ -21,21 +21,30 @@ struct DecodedWord;
 ///     {"type":"event","time":T,"event":"module-lost"|"module-back"|"stopped","reason":text}
 ///
 /// T is ISO 8601 with milliseconds and the offset from UTC.
+///
+/// The lines of one capture go to the file in one write. When the file takes
+/// them not all (the disk is full), it is cut back to the lines before, and
+/// the log writes nothing more: it ends with the last whole capture.
 class MonitorLog {
 public:
     /// Without a path nothing is written. Throws CommandFailure when the file cannot be opened.
     explicit MonitorLog(const QString& path);
 
-    /// The capture's line, then one line per word of `words` (decoded with `decode`).
-    void capture(const QDateTime& time, int number, qint64 triggerEventMs, const QStringList& hits,
+    /// The capture's line, then one line per word of `words` (decoded with
+    /// `decode`). False when the file did not take them (see `error`).
+    bool capture(const QDateTime& time, int number, qint64 triggerEventMs, const QStringList& hits,
                  const BusOptions* decode = nullptr, const std::vector<DecodedWord>& words = {});
-    void event(const QString& event, const QString& reason);
+    /// False when the file did not take the line.
+    bool event(const QString& event, const QString& reason);
+    /// Why the log ended early, in German; empty while it is written.
+    const QString& error() const { return m_error; }
 
 private:
-    void write(QJsonObject line, const QDateTime& time);
-    void flush();
+    static QByteArray line(QJsonObject line, const QDateTime& time);
+    bool append(const QByteArray& lines);
 
     QFile m_file;
+    QString m_error;
 };
 
 /// "2027-01-03T00:23:00.123+01:00"

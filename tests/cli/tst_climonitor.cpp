@@ -9,6 +9,7 @@
 #include "history/HistoryStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,19 +40,30 @@ struct MonitorFixture {
     }
 
     /// Starts the monitor with the trigger on SCK at a 0 % pretrigger and 12,5 ns.
-    void start(QProcess& process, const QStringList& options) const
+    /// With `fileLimitKiB`, the monitor may write files of that size only, as
+    /// on a disk that is full beyond it (bash's ulimit -f; the signal of a
+    /// write beyond it ignored, so that the write fails as on a full disk).
+    void start(QProcess& process, const QStringList& options, int fileLimitKiB = 0) const
     {
         process.setWorkingDirectory(folder.path());
-        process.start(qEnvironmentVariable("QUENNIX_CLI"),
-                      QStringList{"monitor", "--trigger", "XXXXXHXX", "--sampletime", "0", "--pretrigger", "8", "--log",
-                                  path("log.jsonl")}
-                          + options);
+        const QStringList arguments = QStringList{"monitor",      "--trigger", "XXXXXHXX", "--sampletime",   "0",
+                                                  "--pretrigger", "8",         "--log",    path("log.jsonl")}
+                                      + options;
+        if (fileLimitKiB == 0) {
+            process.start(qEnvironmentVariable("QUENNIX_CLI"), arguments);
+            return;
+        }
+        process.start("bash",
+                      QStringList{"-c",
+                                  QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimitKiB),
+                                  qEnvironmentVariable("QUENNIX_CLI")}
+                          + arguments);
     }
 
-    int run(const QStringList& options) const
+    int run(const QStringList& options, int fileLimitKiB = 0) const
     {
         QProcess process;
-        start(process, options);
+        start(process, options, fileLimitKiB);
         if (!process.waitForFinished(WaitLimitMs) || process.exitStatus() != QProcess::NormalExit)
             return -1;
         errors = QString::fromUtf8(process.readAllStandardError());
@@ -146,6 +158,7 @@ private slots:
     void terminationEndsTheRunCleanly_data();
     void terminationEndsTheRunCleanly();
     void differsWithoutAReferenceIsRefusedAtOnce();
+    void aFullDiskEndsTheLogWithAWholeCapture();
 };
 
 void TestCliMonitor::glitchesHitEveryFifthCapture()
@@ -277,6 +290,29 @@ void TestCliMonitor::differsWithoutAReferenceIsRefusedAtOnce()
     QCOMPARE(f.run({"--rules", f.rules(rule), "--captures", "2", "--port", f.module.linkPath()}), 2);
     QVERIFY2(f.errors.contains(QStringLiteral("»Anders«")), qPrintable(f.errors));
     QVERIFY(f.module.receivedBytes().isEmpty());
+}
+
+void TestCliMonitor::aFullDiskEndsTheLogWithAWholeCapture()
+{
+    MonitorFixture f({});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const int limitKiB = 16;
+    QCOMPARE(f.run({"--decode", Uart, "--captures", "1000", "--port", f.module.linkPath()}, limitKiB), 2);
+    QVERIFY2(f.errors.contains(QStringLiteral("kann nicht weitergeschrieben werden")), qPrintable(f.errors));
+
+    const QList<QJsonObject> lines = f.log();
+    verifyLines(lines);
+    QVERIFY(QFileInfo(f.path("log.jsonl")).size() <= limitKiB * 1024);
+    // The module's signals are the same in every capture: so is each capture's
+    // share of word lines, the last one's as well.
+    const QList<QJsonObject> captures = ofType(lines, "capture");
+    QVERIFY(captures.size() >= 2);
+    QCOMPARE(numbers(captures), oneTo(int(captures.size())));
+    const QList<QJsonObject> words = ofType(lines, "word");
+    QVERIFY(!words.isEmpty());
+    QCOMPARE(words.size() % captures.size(), 0);
+    QCOMPARE(words.last().value("capture").toInt(), int(captures.size()));
+    QCOMPARE(lines.last(), words.last());
 }
 
 QTEST_MAIN(TestCliMonitor)

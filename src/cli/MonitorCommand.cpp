@@ -95,9 +95,11 @@ public:
         if (m_progress)
             std::fprintf(stderr, "\n");
         m_log.event(QStringLiteral("stopped"), end);
-        // A log that ended early is an error, whatever the rules found.
+        // A log or a history that ended early is an error, whatever the rules found.
         if (!m_log.error().isEmpty())
             throw CommandFailure(m_log.error());
+        if (!m_historyError.isEmpty())
+            throw CommandFailure(m_historyError);
         return m_failed ? 1 : 0;
     }
 
@@ -141,8 +143,11 @@ private:
         m_hitCaptures += outcome.hits.isEmpty() ? 0 : 1;
         if (m_history) {
             const HistoryAppend append = m_history->append(captured);
-            if (!append.stored())
-                std::fprintf(stderr, "quennix-cli: %s\n", qPrintable(append.error));
+            // A history that takes no more (a full disk) ends the run after this capture's log line.
+            if (!append.stored()) {
+                m_historyError = append.error;
+                m_stopReason = QStringLiteral("history");
+            }
             if (append.stored() && !outcome.flagReasons.isEmpty())
                 m_history->setFlagged(append.number, true, outcome.flagReasons.join(QStringLiteral("; ")));
             if (append.stored() && outcome.pin)
@@ -190,6 +195,7 @@ private:
     bool m_failed = false;
     bool m_progress;
     QString m_stopReason;
+    QString m_historyError;  ///< why the history took a capture not
 };
 
 /// The history of --history, made when it does not exist; its reference, if any.

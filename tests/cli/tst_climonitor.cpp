@@ -159,6 +159,7 @@ private slots:
     void terminationEndsTheRunCleanly();
     void differsWithoutAReferenceIsRefusedAtOnce();
     void aFullDiskEndsTheLogWithAWholeCapture();
+    void aFullDiskEndsTheHistoryWithAWholeCapture();
 };
 
 void TestCliMonitor::glitchesHitEveryFifthCapture()
@@ -313,6 +314,28 @@ void TestCliMonitor::aFullDiskEndsTheLogWithAWholeCapture()
     QCOMPARE(words.size() % captures.size(), 0);
     QCOMPARE(words.last().value("capture").toInt(), int(captures.size()));
     QCOMPARE(lines.last(), words.last());
+}
+
+void TestCliMonitor::aFullDiskEndsTheHistoryWithAWholeCapture()
+{
+    MonitorFixture f({});
+    QVERIFY2(f.linked, qPrintable(f.module.errorText()));
+    const QString history = f.path("runs.sqlite");
+    QCOMPARE(f.run({"--history", history, "--captures", "1000", "--port", f.module.linkPath()}, 256), 2);
+    QVERIFY2(!f.errors.isEmpty(), "no reason given");
+
+    // The history holds the captures before the one it could not take, each
+    // whole; the log names every capture up to that one, then the stop.
+    HistoryStore store;
+    QCOMPARE(store.open(history, HistoryStore::Access::ReadOnly), QString());
+    const QList<HistoryEntry> entries = store.entries();
+    QVERIFY(entries.size() >= 2);
+    for (const HistoryEntry& entry : entries)
+        QVERIFY2(store.read(entry.number), qPrintable(store.lastError()));
+    const QList<QJsonObject> lines = f.log();
+    verifyLines(lines);
+    QCOMPARE(numbers(ofType(lines, "capture")), oneTo(int(entries.size()) + 1));
+    QCOMPARE(lines.last().value("reason").toString(), QStringLiteral("history"));
 }
 
 QTEST_MAIN(TestCliMonitor)

@@ -107,16 +107,16 @@ std::vector<DecodedWord> decodeI2c(const DecodeCapture& capture, const I2cOption
     for (int first = 0; first < capture.size(); first += PackedLevels::WordSamples) {
         const uint64_t scl = PackedLevels::levels(capture.samples, first, options.scl);
         const uint64_t sda = PackedLevels::levels(capture.samples, first, options.sda);
-        // Sample 0 has none before it: nothing happens there.
-        const uint64_t counted = PackedLevels::inside(first, capture.size()) & ~uint64_t{first == 0};
+        // Sample 0 is compared with itself: nothing happens there.
+        const uint64_t counted = PackedLevels::inside(first, capture.size());
         const uint64_t rises = scl & ~PackedLevels::before(scl, sclBefore) & counted;
         // SDA changing while SCL stays high: a start or a stop.
-        const uint64_t conditions = scl & (sda ^ PackedLevels::before(sda, sdaBefore)) & ~rises & counted;
+        const uint64_t conditions = scl & (sda ^ PackedLevels::before(sda, sdaBefore)) & counted;
         for (uint64_t events = rises | conditions; events != 0; events &= events - 1) {
             const int j = std::countr_zero(events);
             const int i = first + j;
             const bool sdaHigh = sda >> j & 1;
-            if (rises >> j & 1)
+            if (rises >> j & 1)  // a rise of SCL wins over a change of SDA
                 reader.bit(i, sdaHigh);
             else
                 sdaHigh ? reader.stop(i) : reader.start(i);

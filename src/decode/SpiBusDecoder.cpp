@@ -92,8 +92,8 @@ std::vector<DecodedWord> decodeSpiBus(const DecodeCapture& capture, const SpiBus
         const uint64_t sck = PackedLevels::levels(capture.samples, first, options.sck);
         const uint64_t selected = selectedAt(first);
         const uint64_t sckEarlier = PackedLevels::before(sck, sckBefore);
-        // Sample 0 has none before it: nothing happens there.
-        const uint64_t counted = PackedLevels::inside(first, capture.size()) & ~uint64_t{first == 0};
+        // Sample 0 is compared with itself: nothing happens there.
+        const uint64_t counted = PackedLevels::inside(first, capture.size());
         // A rise of CS cuts the word short; the next fall starts a new one.
         const uint64_t deselected = PackedLevels::before(selected, selectedBefore) & ~selected & counted;
         const uint64_t edges = (samplingLevel ? sck & ~sckEarlier : ~sck & sckEarlier) & selected & counted;

@@ -3,7 +3,7 @@
 // 10,000 captures of the virtual module's signals as a 32000-sample module at
 // 80 MHz sends them, at every sample time (the goal is 1 s):
 //
-//   HistorySearch/ReadOnly        reading each capture (the floor of any search on demand)
+//   HistorySearch/ReadOnly[/i2c]  reading each capture in one pass (the floor of any search on demand)
 //   HistorySearch/<bus>           reading, decoding and searching each capture
 //
 // SPI and UART search the module's usual signals; I²C those of its option
@@ -58,14 +58,14 @@ bool openHistory(HistoryStore& store, Signals kind, benchmark::State& run)
     return false;
 }
 
-void readOnly(benchmark::State& run)
+void readOnly(benchmark::State& run, Signals kind)
 {
     HistoryStore store;
-    if (!openHistory(store, Signals::Usual, run))
+    if (!openHistory(store, kind, run))
         return;
     for (auto _ : run) {
-        for (const HistoryEntry& entry : store.entries())
-            benchmark::DoNotOptimize(store.read(entry.number));
+        if (!store.readEach([](const HistoryEntry&, const Capture& capture) { benchmark::DoNotOptimize(capture); }))
+            run.SkipWithError("read failed");
     }
 }
 
@@ -91,7 +91,8 @@ void search(benchmark::State& run, Signals kind, BusOptions options, const char*
 
 }  // namespace
 
-BENCHMARK(readOnly)->Name("HistorySearch/ReadOnly")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOnly, usual, Signals::Usual)->Name("HistorySearch/ReadOnly")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOnly, i2c, Signals::I2cBus)->Name("HistorySearch/ReadOnly/i2c")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, spi, Signals::Usual, BusOptions(SpiBusOptions{}), "47 ?? 09")
     ->Name("HistorySearch/spi")
     ->Unit(benchmark::kMillisecond);

@@ -161,6 +161,13 @@ void TestWordwiseDecoding::levelsOfAWord()
                 expected |= uint64_t{1} << j;
         }
         QCOMPARE(PackedLevels::levels(samples, first, channel), expected);
+        if (first < 0 || first + PackedLevels::WordSamples > size)
+            continue;
+        const uint8_t* from = samples.data() + first;
+        QCOMPARE(PackedLevels::gatherByMultiplication(from, channel), expected);
+#if defined(__SSE2__)
+        QCOMPARE(PackedLevels::gatherBySse2(from, channel), expected);
+#endif
     }
     uint64_t inside = 0;
     for (int j = 0; j < PackedLevels::WordSamples; ++j) {

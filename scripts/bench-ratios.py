@@ -77,9 +77,9 @@ def history(m, counters):
     against("History/Diff32k/Glitches", "compare, three glitches", 1, "<= 1 ms", lambda r: r <= 100)
     against("History/Trend10k", "trend of one metric across 10,000", 1000, "<= 1 s", lambda r: r <= 100)
     for bus in ("spi", "uart", "i2c"):
-        against(f"HistorySearch/{bus}", f"search the words of 10,000, {bus}", 1000, "<= 1 s", lambda r: r <= 100)
-    against("HistorySearch/ReadOnly", "read 10,000 (the floor of a search)", 1000, "", lambda r: True)
-    against("HistorySearch/ReadOnly/i2c", "read 10,000 with I2C (the floor of i2c)", 1000, "", lambda r: True)
+        against(f"HistorySearch/{bus}", f"search 10,000 for {bus} words", 1000, "<= 1 s", lambda r: r <= 100)
+    against("HistorySearch/ReadOnly", "read 10,000 (a search's floor)", 1000, "", lambda r: True)
+    against("HistorySearch/ReadOnly/i2c", "read 10,000 with I2C (i2c's floor)", 1000, "", lambda r: True)
     opened = counters.get("History/Open10k")
     if opened and "bytes_per_capture" in opened:
         size = opened["bytes_per_capture"]

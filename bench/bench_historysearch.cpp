@@ -34,8 +34,8 @@ struct History {
         if (!store.create(path).isEmpty())
             return;
         for (int i = 0; i < Captures; ++i)
-            store.append(moduleCapture(32000, ModuleClock::MHz80, uint8_t(i % 16), uint64_t(i),
-                                       kind == Signals::I2cBus));
+            store.append(
+                moduleCapture(32000, ModuleClock::MHz80, uint8_t(i % 16), uint64_t(i), kind == Signals::I2cBus));
     }
 };
 

@@ -36,8 +36,9 @@ std::optional<std::vector<uint8_t>> uncompressSamples(QByteArrayView zlib, int64
     size_t read = 0;
     size_t produced = 0;
     // A stream that holds more than the count runs out of room and fails.
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(
-        decompressor.get(), zlib.data(), static_cast<size_t>(zlib.size()), samples.data(), samples.size(), &read, &produced);
+    const libdeflate_result result
+        = libdeflate_zlib_decompress_ex(decompressor.get(), zlib.data(), static_cast<size_t>(zlib.size()),
+                                        samples.data(), samples.size(), &read, &produced);
     if (result != LIBDEFLATE_SUCCESS || produced != samples.size() || read != static_cast<size_t>(zlib.size()))
         return std::nullopt;
     return samples;

@@ -70,10 +70,12 @@ void TestHistoryReadEach::makeHistory(int samples, int count)
 {
     HistoryStore store;
     QCOMPARE(store.create(m_path), QString());
-    for (int i = 0; i < count; ++i)
-        QVERIFY(store.append(moduleCapture(samples, i % 2 ? ModuleClock::MHz50 : ModuleClock::MHz80,
-                                           static_cast<uint8_t>(i % 15), static_cast<uint64_t>(i), i % 3 == 0))
-                    .stored());
+    for (int i = 0; i < count; ++i) {
+        const ModuleClock clock = i % 2 ? ModuleClock::MHz50 : ModuleClock::MHz80;
+        const Capture capture
+            = moduleCapture(samples, clock, static_cast<uint8_t>(i % 15), static_cast<uint64_t>(i), i % 3 == 0);
+        QVERIFY(store.append(capture).stored());
+    }
     if (count >= 4) {
         QVERIFY(store.remove(2));
         QVERIFY(store.setPinned(3, true));
@@ -117,14 +119,14 @@ void TestHistoryReadEach::damagedRecord_data()
     const QString capture3 = QStringLiteral("Die Aufnahme 3 im Verlauf %1 ist beschädigt.");
     const QString history = QStringLiteral("Der Verlauf %1 ist beschädigt.");
     QTest::newRow("samples missing") << "DELETE FROM capture_samples WHERE number = 3" << capture3;
-    QTest::newRow("samples no zlib stream") << "UPDATE capture_samples SET zlib = x'789c0102' WHERE number = 3"
-                                            << capture3;
-    QTest::newRow("samples of another size") << "UPDATE capture_samples SET byte_count = 100 WHERE number = 3"
-                                             << capture3;
+    QTest::newRow("samples no zlib stream")
+        << "UPDATE capture_samples SET zlib = x'789c0102' WHERE number = 3" << capture3;
+    QTest::newRow("samples of another size")
+        << "UPDATE capture_samples SET byte_count = 100 WHERE number = 3" << capture3;
     QTest::newRow("a set-up out of range") << "UPDATE captures SET data_offset = 1e10 WHERE number = 3" << capture3;
     QTest::newRow("a pin neither 0 nor 1") << "UPDATE captures SET pinned = 7 WHERE number = 3" << history;
-    QTest::newRow("a sample time beyond a byte") << "UPDATE captures SET sampletime_code = 300 WHERE number = 3"
-                                                 << history;
+    QTest::newRow("a sample time beyond a byte")
+        << "UPDATE captures SET sampletime_code = 300 WHERE number = 3" << history;
 }
 
 /// The captures before the damaged one are handed over, then it stops with

@@ -1,6 +1,7 @@
 // A history file as `quennix-cli history list` and the history window read
 // it: opened read-only, listed, every capture read and compared with itself,
-// the list written as CSV and JSON, and a step from each end.
+// the list written as CSV and JSON, every capture read again in one pass as a
+// search reads them, and a step from each end.
 //
 // Input: the whole file. It is written to a RAM disk when there is one
 // (/dev/shm), so that the file system does not set the pace.
@@ -67,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzzCheck(diff.compared() && diff.rangeCount() == 0, "a capture does not differ from itself");
         }
     }
+    // One pass over every capture, as a search over the history reads them,
+    // gives what the list and the reads give, up to a record it cannot read.
+    qsizetype passed = 0;
+    const bool whole = store.readEach([&](const HistoryEntry& entry, const Capture& capture) {
+        fuzzCheck(passed < entries.size() && entry == entries[passed], "one pass lists the entries in their order");
+        fuzzCheck(store.read(entry.number) == capture, "one pass reads what a read gives");
+        ++passed;
+    });
+    fuzzCheck(!whole || passed == entries.size(), "a whole pass hands over every capture");
     // A step from either end goes inwards, when there is somewhere to go.
     const std::optional<CaptureNumber> first = store.first();
     const std::optional<CaptureNumber> last = store.last();

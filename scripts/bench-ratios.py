@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Prints the ratios of the benchmarks from one run each of bench_redraw,
-bench_measure, bench_history and bench_import.
+bench_measure, bench_history, bench_historysearch and bench_import.
 
 Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
 the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
 the wire time of the transfer and a 60 Hz frame, the measurements against
 their goals; the history's append against the 250 ms of auto mode, its reads,
-opening, trend and comparison against their goals, and the bytes a capture
+opening, trend, comparison and search against their goals, and the bytes a capture
 takes on disk; the imports against their goals and their peak memory. Both the
 wall-clock ("real") and the CPU time of the benchmark's thread are shown; on a
 machine that other work shares, the CPU time is the steadier of the two. A
@@ -76,6 +76,10 @@ def history(m, counters):
     against("History/Diff32k/Everywhere", "compare, differing all over", 1, "<= 1 ms", lambda r: r <= 100)
     against("History/Diff32k/Glitches", "compare, three glitches", 1, "<= 1 ms", lambda r: r <= 100)
     against("History/Trend10k", "trend of one metric across 10,000", 1000, "<= 1 s", lambda r: r <= 100)
+    for bus in ("spi", "uart", "i2c"):
+        against(f"HistorySearch/{bus}", f"search 10,000 for {bus} words", 1000, "<= 1 s", lambda r: r <= 100)
+    against("HistorySearch/ReadOnly", "read 10,000 (a search's floor)", 1000, "", lambda r: True)
+    against("HistorySearch/ReadOnly/i2c", "read 10,000 with I2C (i2c's floor)", 1000, "", lambda r: True)
     opened = counters.get("History/Open10k")
     if opened and "bytes_per_capture" in opened:
         size = opened["bytes_per_capture"]
@@ -109,7 +113,7 @@ def main():
     if "FullRedraw/Clear" in m:
         drawing(m)
     measurements(m)
-    if any(name.startswith("History/") for name in m):
+    if any(name.startswith("History") for name in m):
         history(m, counters)
     imports(m, counters)
 

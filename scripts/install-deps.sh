@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev python3
   libzip-dev
   zlib1g-dev            # the history's compressed samples
+  libdeflate-dev        # unpacks them fast, for a search over every capture
   libqt6sql6-sqlite     # the capture history (Qt SQL's SQLite driver)
   sigrok-cli gtkwave  # oracles: they read our exports and decode the same samples
   iverilog sqlite3    # oracles: simulator VCDs to import, history files read by the shell

@@ -1,5 +1,9 @@
 #include "decode/I2cDecoder.h"
 
+#include "decode/PackedLevels.h"
+
+#include <bit>
+
 namespace {
 
 /// Follows one transfer after another: start, address, data, ACKs, stop.
@@ -98,13 +102,27 @@ std::vector<DecodedWord> decodeI2c(const DecodeCapture& capture, const I2cOption
     if (options.scl < 0 || options.scl > 7 || options.sda < 0 || options.sda > 7)
         return words;
     I2cReader reader(words);
-    for (int i = 1; i < capture.size(); ++i) {
-        const bool scl = capture.level(i, options.scl);
-        const bool sda = capture.level(i, options.sda);
-        if (scl && !capture.level(i - 1, options.scl))
-            reader.bit(i, sda);
-        else if (scl && sda != capture.level(i - 1, options.sda))
-            sda ? reader.stop(i) : reader.start(i);
+    bool sclBefore = capture.size() > 0 && capture.level(0, options.scl);
+    bool sdaBefore = capture.size() > 0 && capture.level(0, options.sda);
+    for (int first = 0; first < capture.size(); first += PackedLevels::WordSamples) {
+        const uint64_t scl = PackedLevels::levels(capture.samples, first, options.scl);
+        const uint64_t sda = PackedLevels::levels(capture.samples, first, options.sda);
+        // Sample 0 is compared with itself: nothing happens there.
+        const uint64_t counted = PackedLevels::inside(first, capture.size());
+        const uint64_t rises = scl & ~PackedLevels::before(scl, sclBefore) & counted;
+        // SDA changing while SCL stays high: a start or a stop.
+        const uint64_t conditions = scl & (sda ^ PackedLevels::before(sda, sdaBefore)) & counted;
+        for (uint64_t events = rises | conditions; events != 0; events &= events - 1) {
+            const int j = std::countr_zero(events);
+            const int i = first + j;
+            const bool sdaHigh = sda >> j & 1;
+            if (rises >> j & 1)  // a rise of SCL wins over a change of SDA
+                reader.bit(i, sdaHigh);
+            else
+                sdaHigh ? reader.stop(i) : reader.start(i);
+        }
+        sclBefore = scl >> 63;
+        sdaBefore = sda >> 63;
     }
     reader.cutShort(capture.size() - 1);
     return words;

@@ -1,5 +1,7 @@
 #include "decode/UartDecoder.h"
 
+#include "decode/PackedLevels.h"
+
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -77,9 +79,17 @@ public:
     /// The first sample after `from` at which the line leaves its idle level.
     int nextStartEdge(int from) const
     {
-        for (int i = from + 1; i < m_capture.size(); ++i) {
-            if (idle(i - 1) && !idle(i))
-                return i;
+        if (from + 1 >= m_capture.size())
+            return m_capture.size();
+        bool idleBefore = idle(from);
+        for (int first = from + 1; first < m_capture.size(); first += PackedLevels::WordSamples) {
+            const uint64_t line = PackedLevels::levels(m_capture.samples, first, m_options.rx);
+            const uint64_t idleAt = m_options.inverted ? ~line : line;
+            const uint64_t starts
+                = PackedLevels::before(idleAt, idleBefore) & ~idleAt & PackedLevels::inside(first, m_capture.size());
+            if (starts != 0)
+                return first + std::countr_zero(starts);
+            idleBefore = idleAt >> 63;
         }
         return m_capture.size();
     }

@@ -83,6 +83,18 @@ std::optional<QDateTime> timeOf(const QVariant& msSinceEpoch, const QVariant& of
 constexpr char SetupColumns[] = "number, arrived_ms, utc_offset_s, trigger_pattern, trigger_mask, sampletime_code, "
                                 "pretrigger_code, sample_period_ns, sample_count, trigger_pos";
 
+/// The columns of a capture with its samples, from `captures c` and
+/// `capture_samples s`, in the order captureOf reads them.
+QString captureColumns()
+{
+    return QStringLiteral("c.%1, c.hw_version, c.sw_version, c.memory_text, c.buffer_size, c.data_offset, c.aligned, "
+                          "s.byte_count, s.zlib")
+        .arg(QString::fromLatin1(SetupColumns).replace(QStringLiteral(", "), QStringLiteral(", c.")));
+}
+
+/// The columns an entry has beyond its set-up.
+constexpr char EntryColumns[] = "pinned, flagged, label, reason";
+
 /// The set-up part of a row (the columns of SetupColumns).
 std::optional<HistoryEntry> setupOf(const QSqlQuery& row)
 {
@@ -107,6 +119,25 @@ std::optional<HistoryEntry> setupOf(const QSqlQuery& row)
     entry.Takt_Zeit = *period;
     entry.Sample_Anzahl = static_cast<int32_t>(*samples);
     entry.Trigger_Pos = *trigger;
+    return entry;
+}
+
+/// The entry of a row whose set-up lies in the columns of SetupColumns and
+/// whose EntryColumns begin at column `first`.
+std::optional<HistoryEntry> entryWith(const QSqlQuery& row, std::optional<CaptureNumber> reference, int first)
+{
+    std::optional<HistoryEntry> entry = setupOf(row);
+    const std::optional<bool> pinned = boolOf(row.value(first));
+    const std::optional<bool> flagged = boolOf(row.value(first + 1));
+    const std::optional<QString> label = textOf(row.value(first + 2));
+    const std::optional<QString> reason = textOf(row.value(first + 3));
+    if (!entry || !pinned || !flagged || !label || !reason)
+        return std::nullopt;
+    entry->pinned = *pinned;
+    entry->flagged = *flagged;
+    entry->label = *label;
+    entry->reason = *reason;
+    entry->reference = reference == entry->number;
     return entry;
 }
 
@@ -147,10 +178,8 @@ void bindCapture(QSqlQuery& insert, const Capture& capture)
 
 QString selectCaptureSql()
 {
-    return QStringLiteral("SELECT c.%1, c.hw_version, c.sw_version, c.memory_text, c.buffer_size, c.data_offset, "
-                          "c.aligned, s.byte_count, s.zlib FROM captures c JOIN capture_samples s USING (number) "
-                          "WHERE c.number = ?")
-        .arg(QString::fromLatin1(SetupColumns).replace(QStringLiteral(", "), QStringLiteral(", c.")));
+    return QStringLiteral("SELECT %1 FROM captures c JOIN capture_samples s USING (number) WHERE c.number = ?")
+        .arg(captureColumns());
 }
 
 std::optional<Capture> captureOf(const QSqlQuery& row)
@@ -191,25 +220,25 @@ std::optional<Capture> captureOf(const QSqlQuery& row)
 
 QString selectEntriesSql()
 {
-    return QStringLiteral("SELECT %1, pinned, flagged, label, reason FROM captures ORDER BY number")
-        .arg(QString::fromLatin1(SetupColumns));
+    return QStringLiteral("SELECT %1, %2 FROM captures ORDER BY number")
+        .arg(QString::fromLatin1(SetupColumns), QString::fromLatin1(EntryColumns));
 }
 
 std::optional<HistoryEntry> entryOf(const QSqlQuery& row, std::optional<CaptureNumber> reference)
 {
-    std::optional<HistoryEntry> entry = setupOf(row);
-    const std::optional<bool> pinned = boolOf(row.value(10));
-    const std::optional<bool> flagged = boolOf(row.value(11));
-    const std::optional<QString> label = textOf(row.value(12));
-    const std::optional<QString> reason = textOf(row.value(13));
-    if (!entry || !pinned || !flagged || !label || !reason)
-        return std::nullopt;
-    entry->pinned = *pinned;
-    entry->flagged = *flagged;
-    entry->label = *label;
-    entry->reason = *reason;
-    entry->reference = reference == entry->number;
-    return entry;
+    return entryWith(row, reference, 10);
+}
+
+QString selectEachCaptureSql()
+{
+    return QStringLiteral("SELECT %1, c.%2 FROM captures c LEFT JOIN capture_samples s USING (number) "
+                          "ORDER BY c.number")
+        .arg(captureColumns(), QString::fromLatin1(EntryColumns).replace(QStringLiteral(", "), QStringLiteral(", c.")));
+}
+
+std::optional<HistoryEntry> eachEntryOf(const QSqlQuery& row, std::optional<CaptureNumber> reference)
+{
+    return entryWith(row, reference, 18);
 }
 
 }  // namespace HistoryRecords

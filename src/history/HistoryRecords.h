@@ -29,4 +29,11 @@ QString selectEntriesSql();
 /// history's reference capture.
 std::optional<HistoryEntry> entryOf(const QSqlQuery& row, std::optional<CaptureNumber> reference);
 
+/// The SELECT of every capture in arrival order with its samples, a row being
+/// both a row of `selectCaptureSql()` and an entry (`eachEntryOf`). A capture
+/// whose samples are missing has NULL for them, which `captureOf` refuses.
+QString selectEachCaptureSql();
+/// The entry on the current row of `selectEachCaptureSql()`.
+std::optional<HistoryEntry> eachEntryOf(const QSqlQuery& row, std::optional<CaptureNumber> reference);
+
 }  // namespace HistoryRecords

@@ -5,19 +5,13 @@
 QString searchHistory(const HistoryStore& store, const BusOptions& options, const WordQuery& query,
                       const CaptureHitsVisitor& visit)
 {
-    const QList<HistoryEntry> entries = store.entries();
-    if (!store.lastError().isEmpty())
-        return store.lastError();
-    for (const HistoryEntry& entry : entries) {
-        const std::optional<Capture> capture = store.read(entry.number);
-        if (!capture)
-            return store.lastError();
-        const std::vector<DecodedWord> words = decodeBus(*capture, options);
+    const bool read = store.readEach([&](const HistoryEntry& entry, const Capture& capture) {
+        const std::vector<DecodedWord> words = decodeBus(capture, options);
         const WordSearchResult found = query.find(words);
         if (!found.hits.empty())
-            visit(entry, *capture, words, found);
-    }
-    return {};
+            visit(entry, capture, words, found);
+    });
+    return read ? QString() : store.lastError();
 }
 
 std::vector<CaptureWithHits> capturesWithHits(const HistoryStore& store, const BusOptions& options,

@@ -534,6 +534,28 @@ std::optional<Capture> HistoryStore::read(CaptureNumber number) const
     return capture;
 }
 
+bool HistoryStore::readEach(const std::function<void(const HistoryEntry&, const Capture&)>& visit) const
+{
+    if (!ready())
+        return false;
+    const ReadTransaction transaction(m_database);
+    const std::optional<CaptureNumber> referenceNumber = reference();
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!query.exec(HistoryRecords::selectEachCaptureSql()))
+        return failWith(query.lastError());
+    while (query.next()) {
+        const std::optional<HistoryEntry> entry = HistoryRecords::eachEntryOf(query, referenceNumber);
+        if (!entry)
+            return fail(HistoryMessages::damaged(m_path));
+        const std::optional<Capture> capture = HistoryRecords::captureOf(query);
+        if (!capture)
+            return fail(HistoryMessages::damagedCapture(m_path, entry->number));
+        visit(*entry, *capture);
+    }
+    return !query.lastError().isValid() || failWith(query.lastError());
+}
+
 bool HistoryStore::remove(CaptureNumber number)
 {
     if (!readyToWrite())

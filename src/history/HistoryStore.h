@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -83,6 +84,11 @@ public:
     /// The capture as it was appended; nothing when the history does not hold
     /// it or its record is damaged (`lastError()` tells which).
     std::optional<Capture> read(CaptureNumber number) const;
+    /// Hands every capture, oldest first, with its entry to `visit`, all read
+    /// from one state of the file in one pass (far quicker than `read` for
+    /// each). False, with `lastError()`, when a record cannot be read: the
+    /// captures before it have been handed over.
+    bool readEach(const std::function<void(const HistoryEntry& entry, const Capture& capture)>& visit) const;
     bool remove(CaptureNumber number);
 
     bool setPinned(CaptureNumber number, bool pinned);

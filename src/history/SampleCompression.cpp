@@ -1,8 +1,9 @@
 #include "history/SampleCompression.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
-#include <algorithm>
+#include <memory>
 
 QByteArray compressSamples(const std::vector<uint8_t>& samples)
 {
@@ -20,34 +21,25 @@ QByteArray compressSamples(const std::vector<uint8_t>& samples)
 
 std::optional<std::vector<uint8_t>> uncompressSamples(QByteArrayView zlib, int64_t byteCount)
 {
-    if (byteCount < 0 || byteCount > MaxStoredSampleBytes)
+    // Deflate packs at most 258 bytes into two bits: a count beyond that for
+    // the stream's size is damage, refused before any memory is taken.
+    constexpr int64_t mostBytesPerStreamByte = 4 * 258;
+    if (byteCount < 0 || byteCount > MaxStoredSampleBytes || byteCount > zlib.size() * mostBytesPerStreamByte)
         return std::nullopt;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    // libdeflate unpacks the whole stream in one go, checksum included, in
+    // less than half of zlib's time; a search over a history unpacks every capture.
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor)
         return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zlib.data()));
-    stream.avail_in = static_cast<uInt>(zlib.size());
-
-    // Grown in steps as the stream yields bytes: a size claimed by a damaged
-    // file costs nothing until the stream backs it up.
-    constexpr size_t step = 64 * 1024;
-    std::vector<uint8_t> samples;
-    int result = Z_OK;
-    while (result == Z_OK) {
-        const size_t done = samples.size() - stream.avail_out;
-        if (stream.avail_out == 0) {
-            // One byte beyond the claimed count shows a stream that holds more.
-            const size_t wanted = std::min(done + step, static_cast<size_t>(byteCount) + 1);
-            samples.resize(wanted);
-            stream.next_out = samples.data() + done;
-            stream.avail_out = static_cast<uInt>(wanted - done);
-        }
-        result = inflate(&stream, Z_NO_FLUSH);
-    }
-    const size_t produced = samples.size() - stream.avail_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != static_cast<size_t>(byteCount) || stream.avail_in != 0)
+    std::vector<uint8_t> samples(static_cast<size_t>(byteCount));
+    size_t read = 0;
+    size_t produced = 0;
+    // A stream that holds more than the count runs out of room and fails.
+    const libdeflate_result result
+        = libdeflate_zlib_decompress_ex(decompressor.get(), zlib.data(), static_cast<size_t>(zlib.size()),
+                                        samples.data(), samples.size(), &read, &produced);
+    if (result != LIBDEFLATE_SUCCESS || produced != samples.size() || read != static_cast<size_t>(zlib.size()))
         return std::nullopt;
-    samples.resize(produced);
     return samples;
 }

@@ -16,7 +16,8 @@ inline constexpr int64_t MaxStoredSampleBytes = 64 * 1024 * 1024;
 QByteArray compressSamples(const std::vector<uint8_t>& samples);
 
 /// The `byteCount` bytes held by a zlib stream; nothing when the stream is
-/// damaged or holds another number of bytes, or when `byteCount` lies outside
-/// 0 … MaxStoredSampleBytes. Memory grows with what the stream really holds,
-/// never with what a damaged size claims.
+/// damaged or holds another number of bytes, when bytes follow it, or when
+/// `byteCount` lies outside 0 … MaxStoredSampleBytes. Memory grows with what
+/// the stream can hold (deflate's most, 1032 bytes per byte of the stream),
+/// never with what a damaged size claims beyond that.
 std::optional<std::vector<uint8_t>> uncompressSamples(QByteArrayView zlib, int64_t byteCount);

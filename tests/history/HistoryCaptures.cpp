@@ -36,7 +36,7 @@ int sampleTimeCodes(ModuleClock clock)
     return static_cast<int>(timeTable(clock).entries.size());
 }
 
-Capture moduleCapture(int samples, ModuleClock clock, uint8_t sampleTimeCode, uint64_t seed)
+Capture moduleCapture(int samples, ModuleClock clock, uint8_t sampleTimeCode, uint64_t seed, bool i2cBus)
 {
     const Protocol::MemoryRow& row = memoryRow(samples);
     Capture capture;
@@ -57,7 +57,7 @@ Capture moduleCapture(int samples, ModuleClock clock, uint8_t sampleTimeCode, ui
 
     // Far enough into the signals that the samples before the trigger exist.
     const uint64_t trigger = 40000 + seed * 7919;
-    const std::vector<uint8_t> signal = vmodule::captureSamples(trigger, capture.Trigger_Pos, samples);
+    const std::vector<uint8_t> signal = vmodule::captureSamples(trigger, capture.Trigger_Pos, samples, i2cBus);
     const size_t transfer = static_cast<size_t>(row.transferLength) * (row.twoHalves ? 2 : 1);
     capture.Sample_Daten.assign(std::max(transfer, signal.size() + HeaderBytes), 0);
     std::copy(signal.begin(), signal.end(), capture.Sample_Daten.begin() + HeaderBytes);

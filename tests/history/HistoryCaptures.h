@@ -18,8 +18,9 @@ int sampleTimeCodes(ModuleClock clock);
 /// and `clock` sends it: its buffer with the 20-byte header and the padding
 /// of the transfer, the virtual module's signals around a trigger that `seed`
 /// moves, a pretrigger and trigger set-up from `seed`, the module's texts and
-/// an arrival time with milliseconds at an offset from UTC.
-Capture moduleCapture(int samples, ModuleClock clock, uint8_t sampleTimeCode, uint64_t seed);
+/// an arrival time with milliseconds at an offset from UTC. `i2cBus` puts the
+/// virtual module's I²C bus on channels 4 and 5 (its option --i2c).
+Capture moduleCapture(int samples, ModuleClock clock, uint8_t sampleTimeCode, uint64_t seed, bool i2cBus = false);
 
 /// The capture the test writer appends as its capture number `number`: a
 /// 4000-sample capture whose samples and set-up follow from the number, so

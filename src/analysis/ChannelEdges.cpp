@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 
 SampleRange SampleRange::whole(const Capture& capture)
 {
@@ -44,15 +43,8 @@ ChannelEdges findEdges(const Capture& capture, int channel, SampleRange range)
 
 std::vector<ChannelEdges> findEdges(const Capture& capture, const std::vector<int>& channels, SampleRange range)
 {
-    unsigned mask = 0;
-    for (const int channel : channels) {
-        if (channel >= 0 && channel < 8)
-            mask |= 1u << channel;
-    }
+    const unsigned mask = channelMask(channels);
 
-    // Each chunk's edges go straight behind the ones before. When they do not
-    // fit, room is made for as many as the whole range would hold at the
-    // density so far, so that a steady signal is stored without a copy.
     std::array<std::vector<int>, 8> edges;
     if (mask != 0) {
         EdgeBits scan(capture, range);
@@ -60,24 +52,12 @@ std::vector<ChannelEdges> findEdges(const Capture& capture, const std::vector<in
             for (int channel = 0; channel < 8; ++channel) {
                 if (!(mask >> channel & 1))
                     continue;
-                size_t count = 0;
-                for (int w = 0; w < scan.words(); ++w)
-                    count += size_t(std::popcount(scan.changes(channel)[w]));
-                if (count == 0)
-                    continue;
-                std::vector<int>& list = edges[size_t(channel)];
-                const size_t before = list.size();
-                if (before + count > list.capacity()) {
-                    const int64_t scanned = int64_t(scan.chunkFirst()) + scan.words() * 64 - scan.first();
-                    const int64_t ranged = int64_t(scan.last()) - scan.first() + 1;
-                    const auto estimate = size_t(int64_t(before + count) * ranged / scanned);
-                    list.reserve(std::max({before + count, 2 * list.capacity(), estimate}));
+                if (const size_t count = edgeCount(scan, channel); count > 0) {
+                    int* next = roomFor(edges[size_t(channel)], count, scan);
+                    EdgeCursor cursor(scan, channel);
+                    while (cursor.next(*next))
+                        ++next;
                 }
-                list.resize(before + count);
-                int* next = list.data() + before;
-                EdgeCursor cursor(scan, channel);
-                while (cursor.next(*next))
-                    ++next;
             }
         }
     }

@@ -188,11 +188,7 @@ std::optional<double> ChannelMeasurement::frequencyHz() const
 std::vector<MeasuredChannel> measureChannels(const Capture& capture, const std::vector<int>& channels,
                                              SampleRange range, int glitchWidth)
 {
-    unsigned mask = 0;
-    for (const int channel : channels) {
-        if (channel >= 0 && channel < 8)
-            mask |= 1u << channel;
-    }
+    const unsigned mask = channelMask(channels);
     EdgeBits scan(capture, range);
     std::array<std::optional<ChannelSums>, 8> sums;
     for (int channel = 0; channel < 8; ++channel) {

@@ -89,3 +89,21 @@ bool EdgeBits::next()
     }
     return true;
 }
+
+unsigned channelMask(const std::vector<int>& channels)
+{
+    unsigned mask = 0;
+    for (const int channel : channels) {
+        if (channel >= 0 && channel < 8)
+            mask |= 1u << channel;
+    }
+    return mask;
+}
+
+size_t edgeCount(const EdgeBits& scan, int channel)
+{
+    size_t count = 0;
+    for (int w = 0; w < scan.words(); ++w)
+        count += size_t(std::popcount(scan.changes(channel)[w]));
+    return count;
+}

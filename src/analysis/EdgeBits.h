@@ -2,9 +2,11 @@
 
 #include "analysis/ChannelEdges.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 struct Capture;
 
@@ -82,3 +84,32 @@ private:
     uint64_t m_bits;
     int m_wordFirst;
 };
+
+/// A bit for each of `channels` that is one of 0 … 7.
+unsigned channelMask(const std::vector<int>& channels);
+
+/// The edges of `channel` in the scan's chunk.
+size_t edgeCount(const EdgeBits& scan, int channel);
+
+/// Makes room in `list` for `count` elements more that the scan's chunk
+/// adds. When they do not fit, room is made for as many as the whole range
+/// would hold at the density so far, so that a steady signal is stored
+/// without a copy.
+template <typename T> void reserveFor(std::vector<T>& list, size_t count, const EdgeBits& scan)
+{
+    const size_t wanted = list.size() + count;
+    if (wanted > list.capacity()) {
+        const int64_t scanned = int64_t(scan.chunkFirst()) + scan.words() * 64 - scan.first();
+        const int64_t ranged = int64_t(scan.last()) - scan.first() + 1;
+        const auto estimate = size_t(int64_t(wanted) * ranged / std::max<int64_t>(scanned, 1));
+        list.reserve(std::max({wanted, 2 * list.capacity(), estimate}));
+    }
+}
+
+/// Makes `list` `count` elements longer (see reserveFor) and returns where they begin.
+template <typename T> T* roomFor(std::vector<T>& list, size_t count, const EdgeBits& scan)
+{
+    reserveFor(list, count, scan);
+    list.resize(list.size() + count);
+    return list.data() + list.size() - count;
+}

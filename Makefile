@@ -58,14 +58,16 @@ BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_ena
 
 bench: deps
 	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure bench_history bench_import bench_rules
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure bench_measurewindow bench_history bench_import bench_rules
 	cd $(BUILD_DIR) && bench/bench_redraw $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench.json
 	cd $(BUILD_DIR) && bench/bench_measure $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-measure.json
+	cd $(BUILD_DIR) && bench/bench_measurewindow $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-measurewindow.json
 	cd $(BUILD_DIR) && bench/bench_history $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-history.json
 	cd $(BUILD_DIR) && bench/bench_rules $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-rules.json
 	cd $(BUILD_DIR) && bench/bench_import --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(abspath $(BUILD_DIR))/bench-import.json --benchmark_out_format=json
-	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-measure.json $(BUILD_DIR)/bench-history.json \
+	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-measure.json \
+		$(BUILD_DIR)/bench-measurewindow.json $(BUILD_DIR)/bench-history.json \
 		$(BUILD_DIR)/bench-import.json $(BUILD_DIR)/bench-rules.json
 
 install: build

@@ -2,7 +2,8 @@
 // two windows side by side in one run (offscreen, on the fake serial port):
 // one with "Messungen" closed, one with it open, its table and histogram
 // refreshed and painted as well. The capture is the virtual module's signals
-// or random bytes, the most edges a capture can hold but for a toggling one.
+// or random bytes, the most edges a capture can hold but for a toggling one;
+// two captures of it take turns, so that each shows other samples.
 //
 //   CaptureToPicture/Messungen/<Module|Random>/<closed|open>
 //
@@ -14,22 +15,17 @@
 
 #include <QApplication>
 #include <QSet>
+#include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int SampleCount = 32000;
-
-/// A main window that has shown a capture of `signal`, with "Messungen" open
-/// when asked; its histogram's paints are counted beside the trace area's.
-struct MeasuredWindow {
-    std::unique_ptr<CaptureWindow> window;
-    PaintCounter* histogramPaints = nullptr;
-};
 
 QSet<QWidget*> measurementWindows()
 {
@@ -40,6 +36,14 @@ QSet<QWidget*> measurementWindows()
     }
     return found;
 }
+
+/// A main window that has shown a capture of `signal`, with "Messungen" open
+/// and its histogram showing bars when asked; then the paints of its table
+/// are counted.
+struct MeasuredWindow {
+    std::unique_ptr<CaptureWindow> window;
+    PaintCounter* tablePaints = nullptr;
+};
 
 MeasuredWindow measuredWindow(TestSignal signal, bool measurementsOpen)
 {
@@ -57,38 +61,52 @@ MeasuredWindow measuredWindow(TestSignal signal, bool measurementsOpen)
         if (opened.size() != 1 || !QTest::qWaitForWindowExposed(*opened.begin()))
             return {};
         QWidget* measurements = *opened.begin();
-        auto* histogram = measurements->findChild<HistogramView*>(QStringLiteral("Histogramm"));
-        if (!histogram)
+        const auto* histogram = measurements->findChild<HistogramView*>(QStringLiteral("Histogramm"));
+        const auto* table = measurements->findChild<QTableWidget*>(QStringLiteral("Messtabelle"));
+        if (!histogram || histogram->histogram().bins.empty() || !table)
             return {};
-        w.histogramPaints = new PaintCounter(histogram);
+        w.tablePaints = new PaintCounter(table->viewport());
     }
     w.window->settle();
     return w;
 }
 
-/// Runs the event loop until the histogram (when counted) has been painted after `before` paints.
-bool waitForHistogram(const MeasuredWindow& w, int before)
+/// Two captures of `signal`, the second 997 samples later, so that every
+/// capture of a run shows other samples than the one before and the window
+/// has something new to measure.
+std::array<QList<QByteArray>, 2> twoCaptures(TestSignal signal)
 {
-    if (!w.histogramPaints)
-        return true;
-    for (int turn = 0; turn < 100000 && w.histogramPaints->count == before; ++turn)
-        QCoreApplication::processEvents();
-    return w.histogramPaints->count > before;
+    const std::vector<uint8_t> bytes = signalBytes(signal, 2 * SampleCount);
+    std::array<QList<QByteArray>, 2> captures;
+    for (size_t k = 0; k < captures.size(); ++k) {
+        const size_t shift = 997 * k;
+        captures[k] = transfersOf([&bytes, shift](size_t n) { return bytes[n + shift]; }, SampleCount);
+    }
+    return captures;
 }
 
-void captureToPicture(benchmark::State& run, const MeasuredWindow* w, const QList<QByteArray>& transfers)
+/// The counter "table_repainted" is the share of the captures after which
+/// the open window's table was painted anew within the time measured.
+void captureToPicture(benchmark::State& run, const MeasuredWindow* w, const std::array<QList<QByteArray>, 2>& captures)
 {
     CaptureWindow& window = *w->window;
+    size_t next = 0;
+    int tableRepaints = 0;
     for (auto _ : run) {
         run.PauseTiming();
         window.startCapture();
         const int paints = window.paints->count;
-        const int histogramPaints = w->histogramPaints ? w->histogramPaints->count : 0;
+        const int tablePaints = w->tablePaints ? w->tablePaints->count : 0;
         run.ResumeTiming();
-        window.deliver(transfers);
-        if (!window.waitForPaint(paints) || !waitForHistogram(*w, histogramPaints))
+        window.deliver(captures[next]);
+        next = 1 - next;
+        if (!window.waitForPaint(paints))
             run.SkipWithError("the capture was not painted");
+        // What the trace area's paint left for the other windows to paint.
+        QCoreApplication::processEvents();
+        tableRepaints += w->tablePaints && w->tablePaints->count > tablePaints ? 1 : 0;
     }
+    run.counters["table_repainted"] = benchmark::Counter(tableRepaints, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -112,8 +130,7 @@ int main(int argc, char** argv)
             const std::string name = "CaptureToPicture/Messungen/"
                                      + std::string(signal == TestSignal::RandomBytes ? "Random" : "Module")
                                      + (open ? "/open" : "/closed");
-            benchmark::RegisterBenchmark(name.c_str(), captureToPicture, &windows.back(),
-                                         transfersOf(signal, SampleCount))
+            benchmark::RegisterBenchmark(name.c_str(), captureToPicture, &windows.back(), twoCaptures(signal))
                 ->Unit(benchmark::kMillisecond);
         }
     }

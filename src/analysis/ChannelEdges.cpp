@@ -47,7 +47,7 @@ std::vector<ChannelEdges> findEdges(const Capture& capture, const std::vector<in
 
     std::array<std::vector<int>, 8> edges;
     if (mask != 0) {
-        EdgeBits scan(capture, range);
+        EdgeBits scan(capture, range, mask);
         while (scan.next()) {
             for (int channel = 0; channel < 8; ++channel) {
                 if (!(mask >> channel & 1))

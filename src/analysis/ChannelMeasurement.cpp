@@ -189,7 +189,7 @@ std::vector<MeasuredChannel> measureChannels(const Capture& capture, const std::
                                              SampleRange range, int glitchWidth)
 {
     const unsigned mask = channelMask(channels);
-    EdgeBits scan(capture, range);
+    EdgeBits scan(capture, range, mask);
     std::array<std::optional<ChannelSums>, 8> sums;
     for (int channel = 0; channel < 8; ++channel) {
         if (mask >> channel & 1)

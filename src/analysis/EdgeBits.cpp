@@ -32,8 +32,9 @@ uint64_t transposed(uint64_t x)
 
 }  // namespace
 
-EdgeBits::EdgeBits(const Capture& capture, SampleRange range)
+EdgeBits::EdgeBits(const Capture& capture, SampleRange range, unsigned channelMask)
     : m_capture(capture)
+    , m_mask(channelMask & 0xFF)
 {
     const SampleRange clamped = range.clampedTo(capture);
     m_first = std::max(clamped.from, 1);
@@ -67,7 +68,8 @@ bool EdgeBits::next()
 
     // The XOR of each sample with the one before has a bit set for every
     // channel that changes there. A block of 64 samples without any is one
-    // compare; otherwise each word of eight turns into a byte per channel.
+    // compare; otherwise its words of eight samples turn into a byte per channel.
+    const bool oneChannel = std::has_single_bit(m_mask);
     for (int w = 0; w < m_words; ++w) {
         const uint8_t* block = m_samples.data() + 64 * w;
         std::array<uint64_t, 8> xors;
@@ -76,18 +78,39 @@ bool EdgeBits::next()
             xors[size_t(k)] = eightSamples(block + 8 * k + 1) ^ eightSamples(block + 8 * k);
             any |= xors[size_t(k)];
         }
-        std::array<uint64_t, 8> channelWords{};
-        if (any != 0) {
-            for (int k = 0; k < 8; ++k) {
-                const uint64_t perChannel = transposed(xors[size_t(k)]);
-                for (int channel = 0; channel < 8; ++channel)
-                    channelWords[size_t(channel)] |= (perChannel >> (8 * channel) & 0xFF) << (8 * k);
-            }
+        if (any == 0) {
+            for (int channel = 0; channel < 8; ++channel)
+                m_changes[size_t(channel)][size_t(w)] = 0;
+        } else if (oneChannel) {
+            gatherBlock(w, xors);
+        } else {
+            turnBlock(w, xors);
         }
-        for (int channel = 0; channel < 8; ++channel)
-            m_changes[size_t(channel)][size_t(w)] = channelWords[size_t(channel)];
     }
     return true;
+}
+
+void EdgeBits::turnBlock(int word, const std::array<uint64_t, 8>& xors)
+{
+    std::array<uint64_t, 8> channelWords{};
+    for (int k = 0; k < 8; ++k) {
+        const uint64_t perChannel = transposed(xors[size_t(k)]);
+        for (int channel = 0; channel < 8; ++channel)
+            channelWords[size_t(channel)] |= (perChannel >> (8 * channel) & 0xFF) << (8 * k);
+    }
+    for (int channel = 0; channel < 8; ++channel)
+        m_changes[size_t(channel)][size_t(word)] = channelWords[size_t(channel)];
+}
+
+void EdgeBits::gatherBlock(int word, const std::array<uint64_t, 8>& xors)
+{
+    // The channel's bit of each byte, multiplied into the top byte in the
+    // order of the samples: fewer steps than turning all eight channels over.
+    const int channel = std::countr_zero(m_mask);
+    uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k)
+        bits |= ((xors[size_t(k)] >> channel & 0x0101010101010101u) * 0x0102040810204080u >> 56) << (8 * k);
+    m_changes[size_t(channel)][size_t(word)] = bits;
 }
 
 unsigned channelMask(const std::vector<int>& channels)

@@ -20,8 +20,10 @@ public:
     static constexpr int ChunkWords = 64;
     static constexpr int ChunkSamples = 64 * ChunkWords;
 
-    /// The range is clamped to the capture; sample 0 is never an edge.
-    EdgeBits(const Capture& capture, SampleRange range);
+    /// The range is clamped to the capture; sample 0 is never an edge. Only
+    /// the channels of `channelMask` (bit n for channel n) are sure to have
+    /// their words filled; the others' may stay clear.
+    EdgeBits(const Capture& capture, SampleRange range, unsigned channelMask);
 
     /// Scans the next chunk of the range; false once the range is done.
     bool next();
@@ -40,7 +42,11 @@ public:
     uint8_t levelsBefore() const { return m_levelsBefore; }
 
 private:
+    void turnBlock(int word, const std::array<uint64_t, 8>& xors);
+    void gatherBlock(int word, const std::array<uint64_t, 8>& xors);
+
     const Capture& m_capture;
+    unsigned m_mask;
     int m_first;  ///< the first sample that may be an edge
     int m_last;
     int m_chunkFirst;
@@ -49,7 +55,7 @@ private:
     /// Samples chunkFirst − 1 … chunkFirst + ChunkSamples − 1, then eight more
     /// like the last: words read past the range find no change there.
     std::array<uint8_t, ChunkSamples + 1 + 8> m_samples;
-    std::array<std::array<uint64_t, ChunkWords>, 8> m_changes;
+    std::array<std::array<uint64_t, ChunkWords>, 8> m_changes{};
 };
 
 /// The edges of one channel in a scan's chunk, one at a time, in ascending order.

@@ -143,8 +143,9 @@ GlitchList findGlitches(const Capture& capture, const std::vector<int>& channels
 {
     GlitchList list;
     // Too large for a stack's frame together with the scan.
-    const auto merge = std::make_unique<GlitchMerge>(channelMask(channels), width);
-    EdgeBits scan(capture, SampleRange::whole(capture));
+    const unsigned mask = channelMask(channels);
+    const auto merge = std::make_unique<GlitchMerge>(mask, width);
+    EdgeBits scan(capture, SampleRange::whole(capture), mask);
     while (scan.next())
         merge->take(scan, list.glitches);
     merge->finish(list.glitches);

@@ -147,6 +147,7 @@ private slots:
         for (const int channel : channels) {
             const ReferenceMeasurement reference(capture, channel, from, to);
             QCOMPARE(found[size_t(channel)].edges, reference.edges);
+            QCOMPARE(findEdges(capture, channel, SampleRange{from, to}).edges, reference.edges);
             if (!reference.edges.empty())
                 QCOMPARE(found[size_t(channel)].firstRising,
                          (capture.shownSample(reference.edges.front()) >> channel & 1) == 1);

@@ -56,19 +56,18 @@ soak: deps
 BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
 
+# The benchmarks of `make bench`, each written to $(BUILD_DIR)/bench-NAME.json
+# and paired by scripts/bench-ratios.py; the imports take fewer repetitions.
+BENCHES = redraw measure measurewindow history rules historysearch
+
 bench: deps
 	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure bench_history bench_import bench_rules \
-		bench_historysearch
-	cd $(BUILD_DIR) && bench/bench_redraw $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench.json
-	cd $(BUILD_DIR) && bench/bench_measure $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-measure.json
-	cd $(BUILD_DIR) && bench/bench_history $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-history.json
-	cd $(BUILD_DIR) && bench/bench_rules $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-rules.json
-	cd $(BUILD_DIR) && bench/bench_historysearch $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-historysearch.json
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(addprefix bench_,$(BENCHES)) bench_import
+	cd $(BUILD_DIR) && for name in $(BENCHES); do \
+		bench/bench_$$name $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-$$name.json || exit 1; done
 	cd $(BUILD_DIR) && bench/bench_import --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(abspath $(BUILD_DIR))/bench-import.json --benchmark_out_format=json
-	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-measure.json $(BUILD_DIR)/bench-history.json \
-		$(BUILD_DIR)/bench-import.json $(BUILD_DIR)/bench-rules.json $(BUILD_DIR)/bench-historysearch.json
+	scripts/bench-ratios.py $(foreach name,$(BENCHES) import,$(BUILD_DIR)/bench-$(name).json)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

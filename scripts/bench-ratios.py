@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Prints the ratios of the benchmarks from one run each of bench_redraw,
-bench_measure, bench_history, bench_historysearch and bench_import.
+bench_measure, bench_measurewindow, bench_history, bench_historysearch and
+bench_import.
 
 Reads the JSON files that Google Benchmark wrote (--benchmark_out) and pairs
 the medians of the repetitions: the literal redraw against the window's, the
 window's against clearing the surface, the paths through the window against
 the wire time of the transfer and a 60 Hz frame, the measurements against
-their goals; the history's append against the 250 ms of auto mode, its reads,
-opening, trend, comparison and search against their goals, and the bytes a capture
+their goals, what an open "Messungen" window adds to a capture's way to the
+picture against its wire time; the history's append against the 250 ms of auto
+mode, its reads, opening, trend, comparison and search against their goals, and the bytes a capture
 takes on disk; the imports against their goals and their peak memory. Both the
 wall-clock ("real") and the CPU time of the benchmark's thread are shown; on a
 machine that other work shares, the CPU time is the steadier of the two. A
@@ -29,6 +31,10 @@ MEASURE_GOALS_MS = {"MeasureChannels": 0.5, "Glitches": 0.5, "Histogram": 1.0, "
 AUTO_PAUSE_MS = 250
 # Import of 10 million samples, in ms, per format; CSV has no goal.
 IMPORT_GOALS_MS = {"sr": 1000, "vcd": 2000}
+# An open "Messungen" window may add this share of a 32000-sample capture's
+# wire time (two transfers of 16384 bytes) to its way to the picture.
+MEASUREMENT_WINDOW_GOAL_PERCENT = 5
+TWO_HALVES_BYTES = 2 * 16384
 IMPORT_PEAK_BYTES_PER_SAMPLE = 2
 
 
@@ -109,10 +115,11 @@ def imports(m, counters):
 
 
 def main():
-    m, counters = medians(sys.argv[1:] or ["bench.json"])
+    m, counters = medians(sys.argv[1:] or ["bench-redraw.json"])
     if "FullRedraw/Clear" in m:
         drawing(m)
     measurements(m)
+    measurement_window(m)
     if any(name.startswith("History") for name in m):
         history(m, counters)
     imports(m, counters)
@@ -127,6 +134,24 @@ def measurements(m):
         run = m[name]
         line(f"{name} ({run[0] * 1000:.0f} us real)", 100 * run[0] / goal, 100 * run[1] / goal,
              f"<= {goal * 1000:.0f} us", lambda r: r <= 100)
+
+
+def measurement_window(m):
+    prefix = "CaptureToPicture/Messungen/"
+    signals = sorted({name[len(prefix):].rsplit("/", 1)[0] for name in m if name.startswith(prefix)})
+    if not signals:
+        return
+    wire_ms = TWO_HALVES_BYTES * BYTE_SECONDS * 1000
+    print(f"A 32000-sample capture to its picture, \"Messungen\" open against closed, in % of the wire time"
+          f" ({wire_ms:.0f} ms at {BAUD} baud):")
+    for signal in signals:
+        closed = m.get(prefix + signal + "/closed")
+        opened = m.get(prefix + signal + "/open")
+        if closed and opened:
+            added = (opened[0] - closed[0], opened[1] - closed[1])
+            line(f"{signal} ({closed[0]:.2f} ms closed, {opened[0]:.2f} ms open)", 100 * added[0] / wire_ms,
+                 100 * added[1] / wire_ms, f"<= {MEASUREMENT_WINDOW_GOAL_PERCENT} %",
+                 lambda r: r <= MEASUREMENT_WINDOW_GOAL_PERCENT, 2)
 
 
 def drawing(m):

@@ -1,51 +1,169 @@
 #include "analysis/ChannelMeasurement.h"
 
+#include "analysis/EdgeBits.h"
 #include "core/Capture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace {
 
-/// The statistics of the widths at[i + span] − at[i] for i = start, start + 2,
-/// … (edge i and the edge `span` later), in two passes over whole numbers:
-/// count, sum and extremes first, then the squared deviations from the mean
-/// rounded to a whole sample, from which the sum of squares around the mean
-/// itself follows without cancellation. So a long period with a jitter of a
-/// sample keeps its σ, equal widths give exactly 0, and the sums stay below
-/// 3 · (capture length)², as the widths of one kind are disjoint spans of the
-/// capture. The sums are locals so that they stay in registers.
-std::optional<Statistics> widthStatistics(const std::vector<int>& at, size_t start, size_t span)
-{
-    int count = 0;
-    int64_t sum = 0;
+/// The sum of squares and the extremes of widths in samples, in whole
+/// numbers; with their count and sum, which follow from the edges, enough for
+/// the mean and σ without keeping the widths.
+struct WidthSpread {
+    /// Modulo 2^64: the squares around the mean that follow from it are exact
+    /// as long as they fit, as they do for any capture length an int holds.
+    uint64_t squares = 0;
     int lowest = std::numeric_limits<int>::max();
     int highest = std::numeric_limits<int>::min();
-    for (size_t i = start; i + span < at.size(); i += 2) {
-        const int width = at[i + span] - at[i];
-        ++count;
-        sum += width;
+
+    void add(int width)
+    {
+        squares += uint64_t(int64_t(width) * width);
         lowest = std::min(lowest, width);
         highest = std::max(highest, width);
     }
-    if (count == 0)
-        return std::nullopt;
-    if (lowest == highest)  // a clock's widths: no deviation to sum
-        return Statistics{count, double(lowest), double(lowest), double(highest), 0.0};
-    const int64_t reference = (sum + count / 2) / count;
-    int64_t deviations = 0;
-    int64_t squares = 0;
-    for (size_t i = start; i + span < at.size(); i += 2) {
-        const int64_t deviation = at[i + span] - at[i] - reference;
-        deviations += deviation;
-        squares += deviation * deviation;
+
+    /// The squared deviations are taken around the mean rounded to a whole
+    /// sample, from which those around the mean itself follow without
+    /// cancellation: a long period with a jitter of a sample keeps its σ, and
+    /// equal widths give exactly 0.
+    std::optional<Statistics> statistics(int count, int64_t sum) const
+    {
+        if (count <= 0)
+            return std::nullopt;
+        if (lowest == highest)  // a clock's widths: no deviation to sum
+            return Statistics{count, double(lowest), double(lowest), double(highest), 0.0};
+        const int64_t reference = (sum + count / 2) / count;
+        const int64_t deviations = sum - count * reference;
+        // Σ (w − r)² = Σ w² − 2 r Σ w + n r², wrapping alike on every term.
+        const uint64_t around = squares - 2 * uint64_t(reference) * uint64_t(sum)
+                                + uint64_t(count) * uint64_t(reference) * uint64_t(reference);
+        const double squaresAroundMean = double(int64_t(around)) - double(deviations) * double(deviations) / count;
+        return Statistics{count, double(lowest), double(sum) / count, double(highest),
+                          std::sqrt(std::max(0.0, squaresAroundMean) / count)};
     }
-    const double squaresAroundMean = double(squares) - double(deviations) * double(deviations) / count;
-    return Statistics{count, double(lowest), double(sum) / count, double(highest),
-                      std::sqrt(std::max(0.0, squaresAroundMean) / count)};
-}
+};
+
+/// The measurement of one channel, edge by edge in ascending order, without
+/// keeping the edges: pulse i runs from edge i to edge i + 1, a full period
+/// from one rising edge to the next. Rising and falling edges alternate, so
+/// they are taken in pairs, each by its own code: no branch on the direction
+/// and no choice between the high and the low sums to keep them from
+/// registers. The counts and most sums follow from the edges at the end
+/// rather than being added up edge by edge.
+struct ChannelSums {
+    int edges = 0;
+    bool firstRising;
+    bool nextRising;  ///< the direction of the next edge
+    int firstEdge = 0;
+    int lastEdge = 0;
+    int firstRisingEdge = -1;
+    int lastRisingEdge = -1;
+    int64_t highSum = 0;
+    /// highSum at the last rising edge: the high samples of the full periods.
+    int64_t highInPeriods = 0;
+    int glitches = 0;
+    WidthSpread high;
+    WidthSpread low;
+    WidthSpread period;
+
+    /// `levelBefore`: the channel's level before its first edge.
+    explicit ChannelSums(bool levelBefore)
+        : firstRising(!levelBefore)
+        , nextRising(!levelBefore)
+    {
+    }
+
+    /// Takes the edges of a chunk.
+    void take(EdgeCursor& cursor, int glitchWidth)
+    {
+        int sample;
+        if (edges == 0) {
+            if (!cursor.next(sample))
+                return;
+            takeFirst(sample);
+        }
+        if (!nextRising) {
+            if (!cursor.next(sample))
+                return;
+            fallingEdge(sample, glitchWidth);
+            nextRising = true;
+        }
+        while (cursor.next(sample)) {
+            risingEdge(sample, glitchWidth);
+            if (!cursor.next(sample)) {
+                nextRising = false;
+                return;
+            }
+            fallingEdge(sample, glitchWidth);
+        }
+    }
+
+    void takeFirst(int sample)
+    {
+        edges = 1;
+        firstEdge = sample;
+        lastEdge = sample;
+        if (nextRising) {
+            firstRisingEdge = sample;
+            lastRisingEdge = sample;
+        }
+        nextRising = !nextRising;
+    }
+
+    /// The end of a low pulse and, after the first rising edge, of a period.
+    void risingEdge(int sample, int glitchWidth)
+    {
+        ++edges;
+        const int width = sample - lastEdge;
+        glitches += width < glitchWidth ? 1 : 0;
+        low.add(width);
+        if (lastRisingEdge >= 0)
+            period.add(sample - lastRisingEdge);
+        else
+            firstRisingEdge = sample;
+        lastRisingEdge = sample;
+        highInPeriods = highSum;
+        lastEdge = sample;
+    }
+
+    /// The end of a high pulse.
+    void fallingEdge(int sample, int glitchWidth)
+    {
+        ++edges;
+        const int width = sample - lastEdge;
+        glitches += width < glitchWidth ? 1 : 0;
+        high.add(width);
+        highSum += width;
+        lastEdge = sample;
+    }
+
+    std::optional<ChannelMeasurement> measurement(double samplePeriodNs) const
+    {
+        if (edges == 0)
+            return std::nullopt;
+        // The pulses alternate from the level the first edge leaves.
+        const int pulses = edges - 1;
+        const int highPulses = firstRising ? (pulses + 1) / 2 : pulses / 2;
+        const int rising = firstRising ? (edges + 1) / 2 : edges / 2;
+        ChannelMeasurement measurement;
+        measurement.rising = rising;
+        measurement.falling = edges - rising;
+        measurement.samplePeriodNs = samplePeriodNs;
+        measurement.high = high.statistics(highPulses, highSum);
+        measurement.low = low.statistics(pulses - highPulses, int64_t(lastEdge) - firstEdge - highSum);
+        measurement.period = period.statistics(rising - 1, int64_t(lastRisingEdge) - firstRisingEdge);
+        if (measurement.period)
+            measurement.duty = double(highInPeriods) / double(lastRisingEdge - firstRisingEdge);
+        measurement.glitches = glitches;
+        return measurement;
+    }
+};
 
 }  // namespace
 
@@ -67,40 +185,33 @@ std::optional<double> ChannelMeasurement::frequencyHz() const
     return 1e9 / (period->mean * samplePeriodNs);
 }
 
-std::optional<ChannelMeasurement> measureEdges(const ChannelEdges& edges, double samplePeriodNs, int glitchWidth)
-{
-    const std::vector<int>& at = edges.edges;
-    if (at.empty())
-        return std::nullopt;
-    // Pulse i runs from edge i to edge i + 1, so the pulses of one level are
-    // every other one; a full period from the rising edge i is pulses i and i + 1.
-    const size_t firstHigh = edges.firstRising ? 0 : 1;
-    ChannelMeasurement measurement;
-    measurement.rising = edges.risingCount();
-    measurement.falling = edges.fallingCount();
-    measurement.samplePeriodNs = samplePeriodNs;
-    measurement.high = widthStatistics(at, firstHigh, 1);
-    measurement.low = widthStatistics(at, 1 - firstHigh, 1);
-    measurement.period = widthStatistics(at, firstHigh, 2);
-    if (measurement.period) {
-        // The full periods follow each other from the first rising edge to the last.
-        int64_t highSamples = 0;
-        size_t i = firstHigh;
-        for (; i + 2 < at.size(); i += 2)
-            highSamples += at[i + 1] - at[i];
-        measurement.duty = double(highSamples) / double(at[i] - at[firstHigh]);
-    }
-    for (size_t i = 0; i + 1 < at.size(); ++i)
-        measurement.glitches += at[i + 1] - at[i] < glitchWidth ? 1 : 0;
-    return measurement;
-}
-
 std::vector<MeasuredChannel> measureChannels(const Capture& capture, const std::vector<int>& channels,
                                              SampleRange range, int glitchWidth)
 {
+    const unsigned mask = channelMask(channels);
+    EdgeBits scan(capture, range, mask);
+    std::array<std::optional<ChannelSums>, 8> sums;
+    for (int channel = 0; channel < 8; ++channel) {
+        if (mask >> channel & 1)
+            sums[size_t(channel)].emplace((scan.levelsBefore() >> channel & 1) != 0);
+    }
+    while (scan.next()) {
+        for (int channel = 0; channel < 8; ++channel) {
+            if (!(mask >> channel & 1))
+                continue;
+            // A copy that the compiler may keep in registers over the chunk.
+            ChannelSums channelSums = *sums[size_t(channel)];
+            EdgeCursor cursor(scan, channel);
+            channelSums.take(cursor, glitchWidth);
+            *sums[size_t(channel)] = channelSums;
+        }
+    }
+
     std::vector<MeasuredChannel> rows;
     rows.reserve(channels.size());
-    for (const ChannelEdges& edges : findEdges(capture, channels, range))
-        rows.push_back({edges.channel, measureEdges(edges, capture.Takt_Zeit, glitchWidth)});
+    for (const int channel : channels) {
+        const bool valid = channel >= 0 && channel < 8;
+        rows.push_back({channel, valid ? sums[size_t(channel)]->measurement(capture.Takt_Zeit) : std::nullopt});
+    }
     return rows;
 }

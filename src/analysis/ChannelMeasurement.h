@@ -50,11 +50,6 @@ struct ChannelMeasurement {
     std::optional<double> frequencyHz() const;
 };
 
-/// What `edges` shows, with the capture's sample period; nothing when the
-/// channel has no edge in its range ("keine Flanke").
-std::optional<ChannelMeasurement> measureEdges(const ChannelEdges& edges, double samplePeriodNs,
-                                               int glitchWidth = DefaultGlitchWidth);
-
 /// One row of the measurement table: a channel and what was measured on it.
 struct MeasuredChannel {
     int channel = 0;

@@ -195,29 +195,59 @@ std::vector<int> MeasurementWindow::shownChannels() const
 
 void MeasurementWindow::fillTable(SampleRange range, const std::vector<int>& channels)
 {
+    // The cells keep their items and take only texts that changed, and the
+    // columns are fitted again only then: a redraw that changes no
+    // measurement (a zoom, a scroll) costs no text layout.
     const std::vector<MeasuredChannel> rows = measureChannels(m_traceView.capture(), channels, range, glitchWidth());
-    m_table->clearSpans();
+    bool changed = m_table->rowCount() != int(rows.size());
     m_table->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row) {
         const MeasuredChannel& measured = rows[size_t(row)];
         const QStringList cells = measured.measurement ? measurementTexts(*measured.measurement, locale())
                                                        : QStringList{QStringLiteral("keine Flanke")};
-        m_table->setItem(row, 0, new QTableWidgetItem(m_names[measured.channel]));
+        changed |= setCellText(row, 0, m_names[measured.channel]);
         for (int column = 1; column <= int(columnTitles.size()); ++column)
-            m_table->setItem(row, column, new QTableWidgetItem(cells.value(column - 1)));
-        if (!measured.measurement)
-            m_table->setSpan(row, 1, 1, int(columnTitles.size()));
+            changed |= setCellText(row, column, cells.value(column - 1));
+        const int span = measured.measurement ? 1 : int(columnTitles.size());
+        if (m_table->columnSpan(row, 1) != span) {
+            m_table->setSpan(row, 1, 1, span);
+            changed = true;
+        }
     }
-    m_table->resizeColumnsToContents();
+    if (changed)
+        m_table->resizeColumnsToContents();
+}
+
+bool MeasurementWindow::setCellText(int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = m_table->item(row, column);
+    if (!item) {
+        m_table->setItem(row, column, new QTableWidgetItem(text));
+        return true;
+    }
+    if (item->text() == text)
+        return false;
+    item->setText(text);
+    return true;
 }
 
 void MeasurementWindow::offerHistogramChannels()
 {
+    QList<std::pair<QString, int>> offered;
+    for (const int n : shownChannels())
+        offered.append({m_names[n], n});
+    bool same = m_histogramChannel->count() == offered.size();
+    for (int i = 0; same && i < offered.size(); ++i) {
+        same = m_histogramChannel->itemText(i) == offered[i].first
+               && m_histogramChannel->itemData(i).toInt() == offered[i].second;
+    }
+    if (same)
+        return;
     const QVariant chosen = m_histogramChannel->currentData();
     QSignalBlocker quiet(m_histogramChannel);
     m_histogramChannel->clear();
-    for (const int n : shownChannels())
-        m_histogramChannel->addItem(m_names[n], n);
+    for (const auto& [name, n] : offered)
+        m_histogramChannel->addItem(name, n);
     m_histogramChannel->setCurrentIndex(std::max(0, m_histogramChannel->findData(chosen)));
 }
 
@@ -229,12 +259,16 @@ void MeasurementWindow::updateHistogram()
         histogram = pulseHistogram(capture, m_histogramChannel->currentData().toInt(),
                                    PulseKind(m_histogramKind->currentData().toInt()), SampleRange::whole(capture));
     }
-    // A redraw of the same capture (say after a bar's pulse was shown) keeps the chosen bar.
-    if (!sameBins(histogram, m_histogram->histogram())) {
+    // A redraw of the same capture (say after a bar's pulse was shown) keeps
+    // the chosen bar, and the drawing as it is.
+    if (sameBins(histogram, m_histogram->histogram())) {
+        if (histogram.samplePeriodNs != m_histogram->histogram().samplePeriodNs)
+            m_histogram->setHistogram(std::move(histogram), m_chosenBin);
+    } else {
         m_chosenBin = -1;
         m_chosenPulse.reset();
+        m_histogram->setHistogram(std::move(histogram), m_chosenBin);
     }
-    m_histogram->setHistogram(std::move(histogram), m_chosenBin);
     showChosenPulse();
 }
 

@@ -46,6 +46,8 @@ private:
     void buildControls();
     std::vector<int> shownChannels() const;
     void fillTable(SampleRange range, const std::vector<int>& channels);
+    /// Whether the cell's text changed.
+    bool setCellText(int row, int column, const QString& text);
     void offerHistogramChannels();
     void updateHistogram();
     void chooseBin(int bin);

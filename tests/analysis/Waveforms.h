@@ -4,6 +4,7 @@
 #include "core/Capture.h"
 
 #include <QList>
+#include <QTest>
 
 #include <cstdint>
 #include <vector>
@@ -73,3 +74,92 @@ inline QList<double> allSamplePeriodsNs()
 }
 
 inline const QList<int> ModuleSampleCounts{4000, 8000, 16000, 32000};
+
+/// Signals whose edges fall on and around the boundaries that a pass over
+/// the samples eight, 64 or 4096 at a time meets.
+enum class BoundarySignal {
+    Random,      ///< an independent byte per sample
+    LongRuns,    ///< every channel steady for 55 … 75 samples, then another level
+    Toggling,    ///< every channel changes at every sample
+    SparseFlips  ///< all channels steady but a few single-sample flips at 7, 8, 63, 64, 4095, 4096, …
+};
+
+inline std::vector<uint8_t> boundarySamples(BoundarySignal signal, int count)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(count), 0);
+    uint32_t state = 12345;
+    const auto random = [&state] { return state = state * 1664525u + 1013904223u; };
+    uint8_t level = 0x5A;
+    int runLeft = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        switch (signal) {
+        case BoundarySignal::Random:
+            bytes[i] = static_cast<uint8_t>(random() >> 24);
+            break;
+        case BoundarySignal::LongRuns:
+            if (runLeft-- == 0) {
+                level ^= static_cast<uint8_t>(random() >> 24);
+                runLeft = 55 + static_cast<int>(random() >> 16) % 21;
+            }
+            bytes[i] = level;
+            break;
+        case BoundarySignal::Toggling:
+            bytes[i] = i % 2 ? 0xFF : 0x00;
+            break;
+        case BoundarySignal::SparseFlips: {
+            const size_t m = i % 4096;
+            const bool flip = m == 7 || m == 8 || m == 63 || m == 64 || m == 4095 || m == 65 + i / 4096;
+            bytes[i] = static_cast<uint8_t>(flip ? 0xA5 ^ (1 << (i / 4096 % 8)) : 0xA5);
+            break;
+        }
+        }
+    }
+    return bytes;
+}
+
+Q_DECLARE_METATYPE(BoundarySignal)
+
+/// Capture lengths around the word and block boundaries, and ranges that
+/// begin and end in the middle of a word, for a `_data()` table with the
+/// columns "signal", "samples", "from" and "to".
+inline void addBoundaryRows()
+{
+    QTest::addColumn<BoundarySignal>("signal");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    const QList<std::pair<BoundarySignal, const char*>> signalNames{{BoundarySignal::Random, "random"},
+                                                                    {BoundarySignal::LongRuns, "long runs"},
+                                                                    {BoundarySignal::Toggling, "toggling"},
+                                                                    {BoundarySignal::SparseFlips, "sparse flips"}};
+    for (const auto& [signal, name] : signalNames) {
+        for (const int samples : {1, 2, 7, 8, 9, 63, 64, 65, 66, 129, 4095, 4096, 4097, 4098, 8193, 12001}) {
+            QTest::addRow("%s, %d samples, whole", name, samples) << signal << samples << 0 << samples - 1;
+            if (samples > 4) {
+                QTest::addRow("%s, %d samples, 3 to %d", name, samples, samples - 3)
+                    << signal << samples << 3 << samples - 3;
+            }
+            if (samples > 130) {
+                QTest::addRow("%s, %d samples, 63 to %d", name, samples, samples - 63)
+                    << signal << samples << 63 << samples - 63;
+                QTest::addRow("%s, %d samples, 64 to 128", name, samples) << signal << samples << 64 << 128;
+            }
+        }
+    }
+}
+
+/// The capture and the range of the current row of an addBoundaryRows() table.
+struct BoundaryCase {
+    Capture capture;
+    int from = 0;
+    int to = 0;
+};
+
+inline BoundaryCase fetchBoundaryCase(double samplePeriodNs)
+{
+    QFETCH(BoundarySignal, signal);
+    QFETCH(int, samples);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    return {captureOf(boundarySamples(signal, samples), samplePeriodNs), from, to};
+}

@@ -134,6 +134,38 @@ private slots:
         }
     }
 
+    /// Edges on either side of a word's or a block's boundary, captures of a
+    /// few samples and ranges that begin or end in the middle of a word: all
+    /// found where the plain pass finds them.
+    void wordAndBlockBoundaries_data() { addBoundaryRows(); }
+
+    void wordAndBlockBoundaries()
+    {
+        const auto [capture, from, to] = fetchBoundaryCase(20);
+        const std::vector<int> channels{0, 1, 2, 3, 4, 5, 6, 7};
+        const std::vector<ChannelEdges> found = findEdges(capture, channels, SampleRange{from, to});
+        for (const int channel : channels) {
+            const ReferenceMeasurement reference(capture, channel, from, to);
+            QCOMPARE(found[size_t(channel)].edges, reference.edges);
+            QCOMPARE(findEdges(capture, channel, SampleRange{from, to}).edges, reference.edges);
+            if (!reference.edges.empty())
+                QCOMPARE(found[size_t(channel)].firstRising,
+                         (capture.shownSample(reference.edges.front()) >> channel & 1) == 1);
+        }
+    }
+
+    /// A buffer that ends within a block: the samples after it read low.
+    void bufferEndingWithinABlock()
+    {
+        Capture capture = captureOf(boundarySamples(BoundarySignal::LongRuns, 4100), 20);
+        capture.Sample_Anzahl = 5000;
+        capture.Daten_Offset = 30;
+        for (const int channel : {0, 3, 7}) {
+            const ChannelEdges found = findEdges(capture, channel, SampleRange::whole(capture));
+            QCOMPARE(found.edges, ReferenceMeasurement(capture, channel, 0, 4999).edges);
+        }
+    }
+
     void channelOutsideTheByteHasNoEdges()
     {
         const Capture capture = captureOf(std::vector<uint8_t>{0, 0xFF, 0, 0xFF}, 20);

@@ -414,6 +414,34 @@ private slots:
         }
     }
 
+    /// Edges on either side of a word's or a block's boundary, captures of a
+    /// few samples and ranges that begin or end in the middle of a word: every
+    /// channel measures as the plain computation does, glitches included.
+    void wordAndBlockBoundaries_data() { addBoundaryRows(); }
+
+    void wordAndBlockBoundaries()
+    {
+        const auto [capture, from, to] = fetchBoundaryCase(12.5);
+        const std::vector<int> channels{0, 1, 2, 3, 4, 5, 6, 7};
+        for (const int glitchWidth : {2, 3, 60}) {
+            const std::vector<MeasuredChannel> rows = measureChannels(capture, channels, {from, to}, glitchWidth);
+            for (const int channel : channels) {
+                const std::optional<ChannelMeasurement>& measured = rows[size_t(channel)].measurement;
+                compareWithReference(capture, measured, channel, from, to);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(QStringLiteral("channel %1").arg(channel)));
+                if (!measured)
+                    continue;
+                const ReferenceMeasurement reference(capture, channel, from, to);
+                int glitches = 0;
+                for (const std::vector<int>* widths : {&reference.highWidths, &reference.lowWidths})
+                    glitches += int(std::count_if(widths->begin(), widths->end(),
+                                                  [glitchWidth](int width) { return width < glitchWidth; }));
+                QCOMPARE(measured->glitches, glitches);
+            }
+        }
+    }
+
     /// The glitch count of a measurement: complete pulses shorter than the width.
     void glitchCount_data()
     {

@@ -115,15 +115,16 @@ private slots:
     }
 
     /// Random captures of every size: the glitches are the short pulses found
-    /// sample by sample.
+    /// sample by sample. Wide glitch widths take pulses that begin thousands
+    /// of samples before the edge that ends them, on every channel at once.
     void randomCaptures_data()
     {
         QTest::addColumn<int>("samples");
         QTest::addColumn<int>("width");
         int row = 0;
         for (const int samples : ModuleSampleCounts) {
-            const int width = 2 + row++ % 3;
-            QTest::addRow("%d samples, width %d", samples, width) << samples << width;
+            for (const int width : {2 + row++ % 3, 100, 5000, 100'000})
+                QTest::addRow("%d samples, width %d", samples, width) << samples << width;
         }
     }
 

@@ -248,7 +248,10 @@ void TestMeasurementWindow::tableEqualsAPlainMeasurement()
         for (int k = 0; k < 8; ++k) {
             if (!w.shows(k))
                 continue;
-            expected << expectedRow(w.capture(), k, w.nameOf(k), from, to, DefaultGlitchWidth).join(QLatin1Char('|'));
+            const QStringList cells = expectedRow(w.capture(), k, w.nameOf(k), from, to, DefaultGlitchWidth);
+            expected << cells.join(QLatin1Char('|'));
+            // Only a row without edges spans its cells, whatever the row showed before.
+            QCOMPARE(w.table->columnSpan(row, 1) > 1, cells.value(1) == QLatin1String("keine Flanke"));
             actual << withoutSpannedCells(w.rowTexts(row++)).join(QLatin1Char('|'));
         }
         QCOMPARE(w.table->rowCount(), row);

@@ -4,7 +4,8 @@
 #   make test  installs what is missing, builds and runs every test
 #   make bench builds and runs the drawing, measurement and history benchmarks
 #              (five repetitions, the variants interleaved in one process) and
-#              the import benchmarks (three repetitions) and prints their ratios
+#              the import benchmarks (three repetitions) and prints their ratios,
+#              then times the decoders against sigrok-cli's on 10 million samples
 #   make install [PREFIX=/usr/local]  builds and installs the programs and the menu entry
 #   make package  builds the Debian package build/quennix_*.deb
 # `make` alone builds into build/.
@@ -58,7 +59,8 @@ BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_ena
 
 bench: deps
 	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure bench_history bench_import bench_rules
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_redraw bench_measure bench_history bench_import bench_rules \
+		make_bus_capture quennix-cli
 	cd $(BUILD_DIR) && bench/bench_redraw $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench.json
 	cd $(BUILD_DIR) && bench/bench_measure $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-measure.json
 	cd $(BUILD_DIR) && bench/bench_history $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-history.json
@@ -67,6 +69,7 @@ bench: deps
 		--benchmark_out=$(abspath $(BUILD_DIR))/bench-import.json --benchmark_out_format=json
 	scripts/bench-ratios.py $(BUILD_DIR)/bench.json $(BUILD_DIR)/bench-measure.json $(BUILD_DIR)/bench-history.json \
 		$(BUILD_DIR)/bench-import.json $(BUILD_DIR)/bench-rules.json
+	scripts/bench-vs-sigrok.py $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -215,8 +215,8 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("FullRedraw/Clear", clearOnly, traceArea)->Unit(benchmark::kMicrosecond);
 
-    // The long imports at every zoom of the view; a million samples, just
-    // beyond what a module holds, at zoom 1 as the smallest that has a summary.
+    // The long imports at every zoom of the view; a short one of a million
+    // samples at zoom 1, where its columns are widest.
     std::vector<LongCase> longCases;
     longCases.reserve(3);
     for (int millions : {1, 10, 50}) {

@@ -53,6 +53,16 @@ uint8_t foldBytes(uint64_t word)
     return static_cast<uint8_t>(word);
 }
 
+/// Asks for the cache line at `at` ahead of its use.
+void prefetch(const void* at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    static_cast<void>(at);
+#endif
+}
+
 }  // namespace
 
 EdgeSummary::EdgeSummary(const Capture& capture)
@@ -157,25 +167,63 @@ void EdgeSummary::changesBetween(const Capture& capture, const std::vector<long 
         }
         return Split{true, foldBytes(changedBefore), foldBytes(changedFrom)};
     };
-    if (bounds.size() < 2)
-        return;
-    Split at = splitAt(bounds[0]);
+    // The two entries of one row of the table that cover the whole blocks
+    // of a range wider than two blocks (at least one lies between its ends).
+    struct Runs {
+        const uint8_t* first;
+        const uint8_t* second;
+    };
+    const auto runsOf = [this](long long lo, long long hi) {
+        const auto start = static_cast<size_t>(lo / blockSize) + 1;
+        const auto end = static_cast<size_t>(hi / blockSize);
+        const int k = std::bit_width(end - start) - 1;
+        return Runs{row(k) + start, row(k) + end - (size_t(1) << k)};
+    };
+    // The columns of a long capture lie far apart in its samples and in the
+    // table, each a cache miss of its own: their lines are asked for this
+    // many ranges ahead, so that many misses are under way at once.
+    constexpr size_t ahead = 16;
+    const uint8_t* const samples = capture.Sample_Daten.data();
+    const long long bufferSize = static_cast<long long>(capture.Sample_Daten.size());
+    // Only ranges of more than two blocks go to the table; the splits of
+    // their boundaries are kept for the neighbour, narrower ones read their
+    // samples whole.
+    Split at;
+    bool atKnown = false;
     for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+        if (i + ahead + 1 < bounds.size()) {
+            const long long later = bounds[i + ahead + 1];
+            const long long first = capture.Daten_Offset + later / blockSize * blockSize - 1;
+            if (first >= 0 && first + blockSize < bufferSize) {
+                prefetch(samples + first);
+                prefetch(samples + first + blockSize);
+            }
+            if (later - bounds[i + ahead] > 2 * blockSize && bounds[i + ahead] >= 1 && later <= sampleCount) {
+                const Runs runs = runsOf(bounds[i + ahead], later);
+                prefetch(runs.first);
+                prefetch(runs.second);
+            }
+        }
         const long long lo = bounds[i];
         const long long hi = bounds[i + 1];
-        const Split next = splitAt(hi);
-        if (at.inside && next.inside && hi - lo > 2 * blockSize) {
-            // The first block from the boundary on, the last up to it and,
-            // between them, at least one whole block from the table.
-            const auto start = static_cast<size_t>(lo / blockSize) + 1;
-            const auto end = static_cast<size_t>(hi / blockSize);
-            const int k = std::bit_width(end - start) - 1;
-            const uint8_t* runs = row(k);
-            changes[i] = at.from | runs[start] | runs[end - (size_t(1) << k)] | next.before;
-        } else {
+        if (hi - lo <= 2 * blockSize) {
             changes[i] = hi > lo ? changesWithin(capture, lo, hi) : 0;
+            atKnown = false;
+            continue;
+        }
+        if (!atKnown)
+            at = splitAt(lo);
+        const Split next = splitAt(hi);
+        if (at.inside && next.inside) {
+            // The first block from the boundary on, the last up to it and,
+            // between them, the whole blocks from the table.
+            const Runs runs = runsOf(lo, hi);
+            changes[i] = at.from | *runs.first | *runs.second | next.before;
+        } else {
+            changes[i] = changesWithin(capture, lo, hi);
         }
         at = next;
+        atKnown = true;
     }
 }
 

@@ -4,7 +4,8 @@
 #   make test  installs what is missing, builds and runs every test
 #   make bench builds and runs the drawing, measurement and history benchmarks
 #              (five repetitions, the variants interleaved in one process) and
-#              the import benchmarks (three repetitions) and prints their ratios
+#              the import benchmarks (three repetitions) and prints their ratios,
+#              then times the decoders against sigrok-cli's on 10 million samples
 #   make install [PREFIX=/usr/local]  builds and installs the programs and the menu entry
 #   make package  builds the Debian package build/quennix_*.deb
 # `make` alone builds into build/.
@@ -62,12 +63,14 @@ BENCHES = redraw measure measurewindow history rules historysearch
 
 bench: deps
 	@$(MAKE) --no-print-directory $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(addprefix bench_,$(BENCHES)) bench_import
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(addprefix bench_,$(BENCHES)) bench_import \
+		make_bus_capture quennix-cli
 	cd $(BUILD_DIR) && for name in $(BENCHES); do \
 		bench/bench_$$name $(BENCH_FLAGS) --benchmark_out=$(abspath $(BUILD_DIR))/bench-$$name.json || exit 1; done
 	cd $(BUILD_DIR) && bench/bench_import --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(abspath $(BUILD_DIR))/bench-import.json --benchmark_out_format=json
 	scripts/bench-ratios.py $(foreach name,$(BENCHES) import,$(BUILD_DIR)/bench-$(name).json)
+	scripts/bench-vs-sigrok.py $(BUILD_DIR)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

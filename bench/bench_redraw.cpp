@@ -4,10 +4,13 @@
 //   FullRedraw/Literal/<capture>/<zoom>  clear, then a line per sample and channel
 //   FullRedraw/Window/<capture>/<zoom>   clear, then the column summary the window draws
 //   FullRedraw/Clear                     clearing the trace area alone
-//   FullRedraw/Window/long<N>M/1         an import of N million random bytes at zoom 1,
+//   FullRedraw/Window/long<N>M/<zoom>    an import of N million random bytes (10 and 50:
+//                                        at every zoom "+" reaches and at the one "||"
+//                                        ends on; 1: at zoom 1),
 //                                        drawn from its edge summary
-//   FullRedraw/OnePass/long<N>M/1        the same, reading every sample in one pass
-//   EdgeSummary/Build/<N>M               making the edge summary of that import
+//   FullRedraw/OnePass/long<N>M/1        the same at zoom 1, reading every sample in one pass
+//   EdgeSummary/Build/<N>M               making the edge summary of that import, and
+//                                        its bytes per sample
 //   CaptureToPicture/<4k|8k|16k|32k>     a whole transfer handed to the receive
 //                                        handler, to the painted trace area and readouts
 //   MarkerClick                          a click in the trace area, to the repainted
@@ -68,45 +71,51 @@ template <auto draw> void fullRedraw(benchmark::State& run, DrawSurface* surface
     }
 }
 
-/// An import of `samples` random bytes at zoom 1, with its edge summary.
+/// An import of `samples` random bytes, centred, with its edge summary.
 struct LongCase {
-    RedrawCase redraw;
+    ViewedCapture state;
     std::unique_ptr<EdgeSummary> summary;
 };
 
 LongCase longCase(int samples)
 {
     LongCase c;
-    Capture& capture = c.redraw.state.capture;
+    Capture& capture = c.state.capture;
     capture.Sample_Daten = signalBytes(TestSignal::RandomBytes, static_cast<size_t>(samples));
     capture.Sample_Anzahl = samples;
     capture.Puffer_Groesse = samples;
     capture.Flag_Daten = true;
-    c.redraw.state.view.Anzeige_Pos = samples / 2;
-    c.redraw.window = updateViewWindow(capture, c.redraw.state.view);
+    c.state.view.Anzeige_Pos = samples / 2;
     c.summary = std::make_unique<EdgeSummary>(capture);
     return c;
 }
 
-/// `c` by pointer: a copy of its capture would not be the capture its summary belongs to.
-void longRedraw(benchmark::State& run, DrawSurface* surface, const LongCase* longCase, bool withSummary)
+/// The long import of `c` at `zoom`, drawn from its summary or (`withSummary`
+/// false) read sample by sample. `c` by pointer: a copy of its capture would
+/// not be the capture its summary belongs to.
+void longRedraw(benchmark::State& run, DrawSurface* surface, const LongCase* c, int zoom, bool withSummary)
 {
-    const RedrawCase& c = longCase->redraw;
-    const EdgeSummary* summary = withSummary ? longCase->summary.get() : nullptr;
+    ViewState view = c->state.view;
+    view.Zoom = zoom;
+    const DrawRange window = updateViewWindow(c->state.capture, view);
+    const EdgeSummary* summary = withSummary ? c->summary.get() : nullptr;
     for (auto _ : run) {
         surface->clear();
-        surface->scale(TraceMapping::of(c.state.capture, c.state.view).width(), TraceMapping::Height);
-        drawFromColumns(*surface, c.state, AllChannels, c.window, summary);
+        surface->scale(TraceMapping::of(c->state.capture, view).width(), TraceMapping::Height);
+        drawFromColumns(*surface, c->state.capture, view, AllChannels, window, summary);
         benchmark::DoNotOptimize(surface->picture().constBits());
     }
 }
 
 void buildSummary(benchmark::State& run, const Capture* capture)
 {
+    size_t bytes = 0;
     for (auto _ : run) {
         EdgeSummary summary(*capture);
+        bytes = summary.byteCount();
         benchmark::DoNotOptimize(&summary);
     }
+    run.counters["summaryBytesPerSample"] = static_cast<double>(bytes) / capture->Sample_Anzahl;
 }
 
 void clearOnly(benchmark::State& run, DrawSurface* surface)
@@ -206,18 +215,23 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("FullRedraw/Clear", clearOnly, traceArea)->Unit(benchmark::kMicrosecond);
 
+    // The long imports at every zoom of the view; a short one of a million
+    // samples at zoom 1, where its columns are widest.
     std::vector<LongCase> longCases;
-    longCases.reserve(2);
-    for (int millions : {10, 50}) {
+    longCases.reserve(3);
+    for (int millions : {1, 10, 50}) {
         longCases.push_back(longCase(millions * 1'000'000));
         const LongCase& c = longCases.back();
-        const std::string name = "long" + std::to_string(millions) + "M";
-        benchmark::RegisterBenchmark(("FullRedraw/Window/" + name + "/1").c_str(), longRedraw, traceArea, &c, true)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("FullRedraw/OnePass/" + name + "/1").c_str(), longRedraw, traceArea, &c, false)
+        const std::string name = "long" + std::to_string(millions) + "M/";
+        const QList<int> zooms = millions == 1 ? QList<int>{1} : viewZooms(c.state);
+        for (int zoom : zooms)
+            benchmark::RegisterBenchmark(("FullRedraw/Window/" + name + std::to_string(zoom)).c_str(), longRedraw,
+                                         traceArea, &c, zoom, true)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FullRedraw/OnePass/" + name + "1").c_str(), longRedraw, traceArea, &c, 1, false)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("EdgeSummary/Build/" + std::to_string(millions) + "M").c_str(), buildSummary,
-                                     &c.redraw.state.capture)
+                                     &c.state.capture)
             ->Unit(benchmark::kMillisecond);
     }
 

@@ -36,6 +36,8 @@ IMPORT_GOALS_MS = {"sr": 1000, "vcd": 2000}
 MEASUREMENT_WINDOW_GOAL_PERCENT = 5
 TWO_HALVES_BYTES = 2 * 16384
 IMPORT_PEAK_BYTES_PER_SAMPLE = 2
+# The edge summary beside the samples (one byte each) keeps a long import within those two bytes.
+SUMMARY_BYTES_PER_SAMPLE = 1
 
 
 def medians(paths):
@@ -117,7 +119,7 @@ def imports(m, counters):
 def main():
     m, counters = medians(sys.argv[1:] or ["bench-redraw.json"])
     if "FullRedraw/Clear" in m:
-        drawing(m)
+        drawing(m, counters)
     measurements(m)
     measurement_window(m)
     if any(name.startswith("History") for name in m):
@@ -154,14 +156,15 @@ def measurement_window(m):
                  lambda r: r <= MEASUREMENT_WINDOW_GOAL_PERCENT, 2)
 
 
-def drawing(m):
+def drawing(m, counters):
     clear = m["FullRedraw/Clear"]
     print(f"FullRedraw/Clear: {clear[0] * 1000:.1f} us real, {clear[1] * 1000:.1f} us cpu")
     print(f"  {'':3} {'ratio (medians of the repetitions)':<44} {'real':>10} {'cpu':>10}   goal")
 
     def capture_and_zoom(name):
         capture, zoom = name.rsplit("/", 2)[1:]
-        return capture, int(zoom)
+        millions = "".join(ch for ch in capture if ch.isdigit())
+        return capture.strip("0123456789M"), int(millions or 0), int(zoom)
 
     windows = sorted((name for name in m if name.startswith("FullRedraw/Window/")), key=capture_and_zoom)
     print("Literal / Window (how many times faster the window draws):")
@@ -173,7 +176,8 @@ def drawing(m):
             zoom1 = rest.endswith("/1")
             line(rest, literal[0] / window[0], literal[1] / window[1], ">= 500" if zoom1 else "",
                  (lambda r: r >= 500) if zoom1 else (lambda r: True))
-    print("Window / Clear (the redraw against clearing the surface):")
+    print("Window / Clear (the redraw against clearing the surface; long<N>M: an import of N million samples"
+          " at every zoom):")
     for name in windows:
         window = m[name]
         line(name[len("FullRedraw/Window/"):], window[0] / clear[0], window[1] / clear[1], "<= 3", lambda r: r <= 3)
@@ -183,8 +187,17 @@ def drawing(m):
         for name in one_pass:
             run = m[name]
             line(name[len("FullRedraw/OnePass/"):], run[0] / clear[0], run[1] / clear[1], "", lambda r: True)
-    for name in sorted(n for n in m if n.startswith("EdgeSummary/Build/")):
-        print(f"  {name}: {m[name][0]:.0f} ms real, {m[name][1]:.0f} ms cpu (once per import)")
+    builds = sorted((n for n in m if n.startswith("EdgeSummary/Build/")), key=lambda n: int(n.rsplit("/", 1)[1][:-1]))
+    if builds:
+        print("Edge summary of a long import, made once after loading (in ms; its size in bytes per sample):")
+    for name in builds:
+        real, cpu = m[name]
+        line(f"{name[len('EdgeSummary/Build/'):]} made ({real:.1f} ms real)", real, cpu, "<= 1000 ms",
+             lambda r: r <= 1000)
+        size = counters.get(name, {}).get("summaryBytesPerSample")
+        if size is not None:
+            line(f"{name[len('EdgeSummary/Build/'):]} bytes per sample", size, size, f"<= {SUMMARY_BYTES_PER_SAMPLE}",
+                 lambda r: r <= SUMMARY_BYTES_PER_SAMPLE, 2)
 
     print("CaptureToPicture / wire time of the transfer at 500000 baud, in %:")
     for size, transfer_bytes in (("4k", 4096), ("8k", 8192), ("16k", 16384), ("32k", 32768)):

@@ -3,11 +3,16 @@
 #include "cli/CliArguments.h"
 #include "cli/HelpText.h"
 #include "cli/LoadedCapture.h"
+#include "decode/BusDecoding.h"
 #include "decode/DecodeJson.h"
+#include "decode/DecodeTable.h"
 #include "decode/SpiDecoder.h"
 
 #include <QJsonDocument>
 #include <QTextStream>
+
+#include <algorithm>
+#include <span>
 
 namespace {
 
@@ -37,6 +42,19 @@ int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QT
     // The dialog shows the masks first; the last box holds the byte or why there is none.
     out << decodeSpi(loaded.capture, {loaded.view.Marker1_Pos, loaded.view.Marker2_Pos}, request).constLast() << '\n';
     return 0;
+}
+
+/// The capture's samples 0 … Sample_Anzahl − 1 as the decoders read them:
+/// straight from its buffer when that holds them all (as an import's does),
+/// else copied into `copy`, a missing sample low.
+std::span<const uint8_t> alignedView(const Capture& capture, std::vector<uint8_t>& copy)
+{
+    const long long count = std::max<int32_t>(capture.Sample_Anzahl, 0);
+    if (capture.Daten_Offset >= 0
+        && capture.Daten_Offset + count <= static_cast<long long>(capture.Sample_Daten.size()))
+        return {capture.Sample_Daten.data() + capture.Daten_Offset, static_cast<size_t>(count)};
+    copy = capture.alignedSamples();
+    return copy;
 }
 
 }  // namespace
@@ -87,15 +105,19 @@ int runDecode(const CliArguments& arguments, QTextStream& out)
         return decodeSpiByteFromMark(words[1], arguments, out);
     const BusOptions options = busOptionsOf(words[0], arguments);
     const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
+    std::vector<uint8_t> copy;
+    const DecodeCapture view = decodeView(loaded.capture, alignedView(loaded.capture, copy));
+    const DecodeProtocol protocol = protocolOf(options);
+    const std::vector<DecodedWord> decoded = decodeBus(view, options);
     if (arguments.has(QStringLiteral("--json"))) {
-        const std::vector<uint8_t> samples = loaded.capture.alignedSamples();
-        const DecodeCapture view = decodeView(loaded.capture, samples);
-        const QJsonArray words = decodedWordsJson(protocolOf(options), decodeBus(view, options), view);
-        out << QString::fromUtf8(QJsonDocument(words).toJson());
+        out << QString::fromUtf8(QJsonDocument(decodedWordsJson(protocol, decoded, view)).toJson());
         return 0;
     }
-    DecodeTableModel table;
-    decodeIntoTable(table, loaded.capture, options, QLocale());
-    out << table.csv();
+    // The protocol list's CSV, without the list's own texts for the window.
+    QList<QStringList> rows;
+    rows.reserve(static_cast<qsizetype>(decoded.size()));
+    for (const DecodedWord& word : decoded)
+        rows.append(decodeCsvRow(protocol, word, view));
+    out << csvText(decodeCsvHeader(protocol), rows);
     return 0;
 }

@@ -78,15 +78,16 @@ LoadedCapture importForCommand(const QString& path, const CliArguments& argument
 {
     ImportOptions options;
     options.channels = chosenFileChannels(path, arguments, option);
-    const ImportResult result = importCaptureFile(path, options);
+    ImportResult result = importCaptureFile(path, options);
     if (!result.imported)
         throw CommandFailure(result.error);
     for (const QString& note : result.imported->notes)
         std::fprintf(stderr, "quennix-cli: %s\n", qPrintable(note));
     LoadedCapture loaded;
     loaded.clock = clockOption(arguments);
-    loaded.capture = result.imported->capture;
     loaded.profile = importedProfile(*result.imported, ProfileData::atStartup());
+    // Moved, not copied: an import may hold tens of millions of samples.
+    loaded.capture = std::move(result.imported->capture);
     loaded.view.Anzeige_Pos = clampPosition(loaded.capture, loaded.capture.Sample_Anzahl / 2);
     loaded.view.Flag_Anzeige = true;
     return loaded;

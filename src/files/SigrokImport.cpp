@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -301,6 +302,19 @@ public:
         }
     }
 
+    /// Whether a unit is one byte that is the sample as it is (every channel
+    /// of the file chosen, in its order): then the bytes are copied whole.
+    bool keepsBytes() const
+    {
+        if (bytes.size() != 1 || bytes[0] != 0)
+            return false;
+        for (size_t value = 0; value < 256; ++value) {
+            if (byteTables[0][value] != value)
+                return false;
+        }
+        return true;
+    }
+
     uint8_t sample(const uint8_t* unit) const
     {
         uint8_t sample = 0;
@@ -368,6 +382,7 @@ bool readSamples(zip_t* archive, const std::vector<Chunk>& chunks, int64_t unitS
     const int64_t unitsPerRead = std::max<int64_t>(1, (256 * 1024) / unitSize);
     std::vector<char> buffer(static_cast<size_t>(unitsPerRead * unitSize));
     int64_t sample = 0;  // index in the file of the next sample read
+    const bool copyWhole = unitSize == 1 && mapper.keepsBytes();
     const int64_t windowEnd = window.first + window.count;
     for (const Chunk& chunk : chunks) {
         if (sample >= windowEnd)
@@ -391,8 +406,13 @@ bool readSamples(zip_t* archive, const std::vector<Chunk>& chunks, int64_t unitS
             const int64_t begin = std::max<int64_t>(0, window.first - sample);
             const int64_t end = std::min<int64_t>(units, windowEnd - sample);
             const auto* unitBytes = reinterpret_cast<const uint8_t*>(buffer.data());
-            for (int64_t u = begin; u < end; ++u)
-                samples[static_cast<size_t>(sample + u - window.first)] = mapper.sample(unitBytes + u * unitSize);
+            if (copyWhole && begin < end) {
+                std::memcpy(&samples[static_cast<size_t>(sample + begin - window.first)], unitBytes + begin,
+                            static_cast<size_t>(end - begin));
+            } else {
+                for (int64_t u = begin; u < end; ++u)
+                    samples[static_cast<size_t>(sample + u - window.first)] = mapper.sample(unitBytes + u * unitSize);
+            }
             sample += units;
         }
         if (left == 0 && !endsIntact(file.get())) {

@@ -2,11 +2,11 @@
 #include "core/Rounding.h"
 
 #include "view/PositionRounding.h"
+#include "view/SampleChanges.h"
 #include "view/TraceMapping.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -23,28 +23,6 @@ std::vector<uint8_t> drawnBytes(const Capture& capture, long long first, long lo
         std::copy(capture.Sample_Daten.begin() + from, capture.Sample_Daten.begin() + to + 1,
                   bytes.begin() + (from - offset - first));
     return bytes;
-}
-
-/// The channels that change from one byte to the next within bytes[from - 1]
-/// to bytes[to - 1]: the OR of bytes[i] XOR bytes[i - 1] for i from `from` to
-/// `to` - 1. Eight bytes at a time, as a capture at zoom 1 puts some forty
-/// samples into every column.
-uint8_t changesWithin(const std::vector<uint8_t>& bytes, size_t from, size_t to)
-{
-    uint64_t changed = 0;
-    size_t i = from;
-    for (; i + 8 <= to; i += 8) {
-        uint64_t current = 0;
-        uint64_t previous = 0;
-        std::memcpy(&current, &bytes[i], sizeof current);
-        std::memcpy(&previous, &bytes[i - 1], sizeof previous);
-        changed |= current ^ previous;
-    }
-    for (; i < to; ++i)
-        changed |= static_cast<uint64_t>(bytes[i] ^ bytes[i - 1]);
-    for (int shift = 32; shift >= 8; shift /= 2)
-        changed |= changed >> shift;
-    return static_cast<uint8_t>(changed);
 }
 
 /// The first whole x (in samples from the window start) of each pixel
@@ -123,26 +101,31 @@ TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_A
     const std::vector<uint8_t> bytes = summary ? std::vector<uint8_t>() : drawnBytes(capture, lowest, highest);
 
     columns.firstColumn = firstColumn;
-    columns.lastSample.resize(static_cast<size_t>(lastColumn - firstColumn + 1));
-    columns.edges.resize(columns.lastSample.size());
-    long long start = begin;
-    for (size_t slot = 0; slot < columns.lastSample.size(); ++slot) {
-        // Samples start to end - 1 begin in this column and draw their edges
-        // here; the last sample reaching into it is end - 1 (it may have begun
-        // further left). The first sample of the range has no edge.
+    const auto count = static_cast<size_t>(lastColumn - firstColumn + 1);
+    // Samples bounds[c] to bounds[c + 1] - 1 begin in column c and draw their
+    // edges there; the last sample reaching into it is bounds[c + 1] - 1 (it
+    // may have begun further left). The first sample of the range has no edge.
+    std::vector<long long> bounds(count + 1);
+    bounds[0] = std::max(begin, first + 1);
+    for (size_t c = 1; c <= count; ++c) {
         starts.nextColumn();
-        const long long end = firstSample();
-        const long long firstEdge = std::max(start, first + 1);
-        if (summary) {
-            columns.edges[slot] = summary->changesWithin(capture, firstEdge, end);
-            columns.lastSample[slot] = capture.shownSample(end - 1);
-        } else {
-            columns.edges[slot] = firstEdge < end ? changesWithin(bytes, static_cast<size_t>(firstEdge - lowest),
-                                                                  static_cast<size_t>(end - lowest))
-                                                  : 0;
-            columns.lastSample[slot] = bytes[static_cast<size_t>(end - 1 - lowest)];
-        }
-        start = end;
+        bounds[c] = firstSample();
+    }
+    columns.lastSample.resize(count);
+    columns.edges.resize(count);
+    if (summary) {
+        summary->changesBetween(capture, bounds, columns.edges.data());
+        for (size_t c = 0; c < count; ++c)
+            columns.lastSample[c] = capture.shownSample(bounds[c + 1] - 1);
+        return columns;
+    }
+    for (size_t c = 0; c < count; ++c) {
+        const long long from = bounds[c];
+        const long long to = bounds[c + 1];
+        columns.edges[c] = from < to ? changesAlong(&bytes[static_cast<size_t>(from - 1 - lowest)],
+                                                    static_cast<size_t>(to - from + 1))
+                                     : 0;
+        columns.lastSample[c] = bytes[static_cast<size_t>(to - 1 - lowest)];
     }
     return columns;
 }

@@ -36,7 +36,7 @@ struct TraceColumns {
 /// must be scaled to a whole number of samples across, as the trace area
 /// always is (b + 1): then the columns are exactly those of its lines.
 ///
-/// With a `summary` of the capture the edges come from it, in O(levels) a
+/// With a `summary` of the capture the edges come from it, in O(1) a
 /// column, and only the columns' last samples are read: the same columns.
 TraceColumns traceColumns(const Capture& capture, const ViewState& view, int X_Anfang, int X_Ende,
                           const SurfaceScale& scale, const EdgeSummary* summary = nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -18,21 +19,54 @@ int pixelRow(const SurfaceScale& scale, int y)
     return static_cast<int>(std::clamp(scale.rowOf(y), -1.0, static_cast<double>(scale.pixelHeight)));
 }
 
-/// The pixels of one channel in one column by the channel's state there
-/// (bit 0: the last sample is high, bit 1: an edge is drawn), for its high
-/// row, the rows between its levels and its low row.
+/// Two neighbouring pixels of a row, left first: written with one store.
+struct PixelPair {
+    uint32_t left;
+    uint32_t right;
+};
+
+/// The pixels of one channel in two neighbouring columns by the channel's
+/// state there, for its high row, the rows between its levels and its low
+/// row. A column's state: bit 0, the last sample is high; bit 1, an edge is
+/// drawn. The pair's index is the left column's state plus four times the
+/// right one's.
 struct ChannelPixels {
-    std::array<uint32_t, 4> high;
-    std::array<uint32_t, 4> between;
-    std::array<uint32_t, 4> low;
+    std::array<PixelPair, 16> high;
+    std::array<PixelPair, 16> between;
+    std::array<PixelPair, 16> low;
 };
 
 ChannelPixels channelPixels(uint32_t untouched)
 {
     // low, high, low with an edge (falling), high with an edge (rising)
-    return {{untouched, Yellow, White, Yellow},
-            {untouched, untouched, White, Yellow},
-            {White, untouched, White, Yellow}};
+    const std::array<uint32_t, 4> high{untouched, Yellow, White, Yellow};
+    const std::array<uint32_t, 4> between{untouched, untouched, White, Yellow};
+    const std::array<uint32_t, 4> low{White, untouched, White, Yellow};
+    ChannelPixels pixels{};
+    for (size_t state = 0; state < 16; ++state) {
+        pixels.high[state] = {high[state & 3], high[state >> 2]};
+        pixels.between[state] = {between[state & 3], between[state >> 2]};
+        pixels.low[state] = {low[state & 3], low[state >> 2]};
+    }
+    return pixels;
+}
+
+/// Bit i of a byte moved to bit 4i: with four bytes spread so, one shifted
+/// by 0 to 3, the four bits of channel k lie together at bits 4k to 4k + 3.
+constexpr std::array<uint32_t, 256> spreadBits = [] {
+    std::array<uint32_t, 256> spread{};
+    for (uint32_t byte = 0; byte < 256; ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+            spread[byte] |= ((byte >> bit) & 1u) << (4 * bit);
+    return spread;
+}();
+
+/// The states of every channel in two neighbouring columns (a pair's index
+/// of ChannelPixels for channel k in bits 4k to 4k + 3).
+uint32_t pairStates(const TraceColumns& columns, size_t left, size_t right)
+{
+    return spreadBits[columns.lastSample[left]] | spreadBits[columns.edges[left]] << 1
+           | spreadBits[columns.lastSample[right]] << 2 | spreadBits[columns.edges[right]] << 3;
 }
 
 /// Adds the row of `count` pixels at `pixels[offset]` as runs over the rows
@@ -65,26 +99,40 @@ PixelRuns tracePixels(const TraceColumns& columns, const ChannelSelection& shown
     PixelRuns out;
     const auto count = static_cast<size_t>(columns.columnCount());
     const ChannelPixels pixels = channelPixels(blankPixel.value_or(Untouched));
-    out.pixels.reserve(3 * 8 * count);
+    std::array<int, 8> channels{};
+    size_t shownCount = 0;
     for (int k = 0; k < 8; ++k) {
-        if (!shown[k])
-            continue;
-        const size_t highRow = out.pixels.size();
-        const size_t betweenRows = highRow + count;
-        const size_t lowRow = betweenRows + count;
-        out.pixels.resize(lowRow + count);
-        for (size_t c = 0; c < count; ++c) {
-            const unsigned state = ((columns.lastSample[c] >> k) & 1u) | (((columns.edges[c] >> k) & 1u) << 1);
-            out.pixels[highRow + c] = pixels.high[state];
-            out.pixels[betweenRows + c] = pixels.between[state];
-            out.pixels[lowRow + c] = pixels.low[state];
+        if (shown[k])
+            channels[shownCount++] = k;
+    }
+    // Each shown channel's high row, the row between its levels and its low
+    // row, in turn; filled two columns at a time, a last odd column alone.
+    out.pixels.resize(3 * shownCount * count);
+    uint32_t* const rows = out.pixels.data();
+    const auto fill = [&](size_t c, size_t right, size_t bytes) {
+        const uint32_t states = pairStates(columns, c, right);
+        for (size_t n = 0; n < shownCount; ++n) {
+            const unsigned state = (states >> (4 * channels[n])) & 15u;
+            uint32_t* const high = rows + 3 * n * count + c;
+            std::memcpy(high, &pixels.high[state], bytes);
+            std::memcpy(high + count, &pixels.between[state], bytes);
+            std::memcpy(high + 2 * count, &pixels.low[state], bytes);
         }
+    };
+    size_t c = 0;
+    for (; c + 1 < count; c += 2)
+        fill(c, c + 1, sizeof(PixelPair));
+    if (c < count)
+        fill(c, c, sizeof(uint32_t));
+    for (size_t n = 0; n < shownCount; ++n) {
+        const int k = channels[n];
+        const size_t highRow = 3 * n * count;
         const int top = pixelRow(scale, TraceMapping::highY(k));
         const int bottom = pixelRow(scale, TraceMapping::lowY(k));
         const bool whole = blankPixel.has_value();
         addRuns(out, highRow, count, columns.firstColumn, top, top, whole);
-        addRuns(out, betweenRows, count, columns.firstColumn, top + 1, bottom - 1, whole);
-        addRuns(out, lowRow, count, columns.firstColumn, bottom, bottom, whole);
+        addRuns(out, highRow + count, count, columns.firstColumn, top + 1, bottom - 1, whole);
+        addRuns(out, highRow + 2 * count, count, columns.firstColumn, bottom, bottom, whole);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "analysis/EdgeBits.h"
 
 #include "core/Capture.h"
+#include "core/ChannelBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,12 +105,12 @@ void EdgeBits::turnBlock(int word, const std::array<uint64_t, 8>& xors)
 
 void EdgeBits::gatherBlock(int word, const std::array<uint64_t, 8>& xors)
 {
-    // The channel's bit of each byte, multiplied into the top byte in the
-    // order of the samples: fewer steps than turning all eight channels over.
+    // The channel's bit of each byte, gathered in the order of the samples:
+    // fewer steps than turning all eight channels over.
     const int channel = std::countr_zero(m_mask);
     uint64_t bits = 0;
     for (int k = 0; k < 8; ++k)
-        bits |= ((xors[size_t(k)] >> channel & 0x0101010101010101u) * 0x0102040810204080u >> 56) << (8 * k);
+        bits |= channelBitsOf(xors[size_t(k)], channel) << (8 * k);
     m_changes[size_t(channel)][size_t(word)] = bits;
 }
 

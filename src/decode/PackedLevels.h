@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ChannelBits.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,11 +29,7 @@ inline uint64_t gatherByMultiplication(const uint8_t* from, int channel)
     for (int eight = 0; eight < WordSamples / 8; ++eight) {
         uint64_t bytes = 0;
         std::memcpy(&bytes, from + 8 * eight, sizeof bytes);
-        // The channel's bit of each byte to the byte's lowest bit, then the
-        // multiplication gathers the eight of them into the top byte, byte k
-        // (sample k) at bit 56 + k; the products never overlap, so nothing carries.
-        const uint64_t bits = ((bytes >> channel) & 0x0101010101010101u) * 0x0102040810204080u >> 56;
-        word |= bits << (8 * eight);
+        word |= channelBitsOf(bytes, channel) << (8 * eight);
     }
     return word;
 }

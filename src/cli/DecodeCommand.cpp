@@ -8,6 +8,7 @@
 #include "decode/DecodeTable.h"
 #include "decode/SpiDecoder.h"
 
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -113,11 +114,13 @@ int runDecode(const CliArguments& arguments, QTextStream& out)
         out << QString::fromUtf8(QJsonDocument(decodedWordsJson(protocol, decoded, view)).toJson());
         return 0;
     }
-    // The protocol list's CSV, without the list's own texts for the window.
-    QList<QStringList> rows;
-    rows.reserve(static_cast<qsizetype>(decoded.size()));
-    for (const DecodedWord& word : decoded)
-        rows.append(decodeCsvRow(protocol, word, view));
-    out << csvText(decodeCsvHeader(protocol), rows);
+    // The protocol list's CSV, already UTF-8: straight to the stream's device
+    // when it has one, past a conversion of millions of words to text and back.
+    const QByteArray csv = decodeCsv(protocol, decoded, view);
+    out.flush();
+    if (QIODevice* device = out.device())
+        device->write(csv);
+    else
+        out << QString::fromUtf8(csv);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "view/MeasurementFormat.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -46,29 +47,112 @@ QString characterText(uint16_t value)
     return value <= 0xFF && character.isPrint() ? QString(character) : QString();
 }
 
+bool needsQuotes(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    }
+    return false;
+}
+
 QString csvField(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
+    if (!needsQuotes(text))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+/// The fields between a row's time and its errors, handed to `row`: the
+/// table's texts and the CSV's bytes follow the same rules.
+template <typename Row> void addValueFields(Row& row, DecodeProtocol protocol, const DecodedWord& word)
+{
+    const bool whole = !word.errors.testFlag(WordError::Incomplete);
+    switch (protocol) {
+    case DecodeProtocol::Spi:
+        row.hex(whole, word.value, 2);
+        row.hex(whole, word.misoValue, 2);
+        break;
+    case DecodeProtocol::Uart:
+        row.hex(whole, word.value, word.bits > 8 ? 3 : 2);
+        row.character(whole, word.value);
+        break;
+    case DecodeProtocol::I2c:
+        row.text(i2cEventText(word));
+        row.hex(wordHasValue(protocol, word), word.value, 2);
+        break;
+    }
+}
+
+/// A row of the table: one text per field.
+struct TableRow {
+    QStringList cells;
+    void hex(bool shown, unsigned value, int digits) { cells << (shown ? hexText(value, digits) : QString()); }
+    void character(bool shown, uint16_t value) { cells << (shown ? characterText(value) : QString()); }
+    void text(const QString& text) { cells << text; }
+};
+
+/// A line of the CSV: each field after a comma.
+struct CsvLine {
+    QByteArray& out;
+
+    void hex(bool shown, unsigned value, int digits)
+    {
+        static constexpr char digitOf[] = "0123456789ABCDEF";
+        out += shown ? ",$" : ",";
+        if (!shown)
+            return;
+        char text[8];
+        for (int i = digits - 1; i >= 0; --i, value >>= 4)
+            text[i] = digitOf[value & 0xF];
+        out.append(text, digits);
+    }
+    void character(bool shown, uint16_t value)
+    {
+        // Printable ASCII other than the two that need quotes goes as it is.
+        if (shown && value > 0x20 && value < 0x7F && value != ',' && value != '"') {
+            out += ',';
+            out += char(value);
+        } else {
+            text(shown ? characterText(value) : QString());
+        }
+    }
+    void text(const QString& text)
+    {
+        out += ',';
+        out += csvField(text).toUtf8();
+    }
+};
+
+/// The time of `sample` from the trigger in seconds to the picosecond, with
+/// a dot and without trailing zeros, into `text`; its length (0 without a
+/// sample period).
+int secondsDigits(int sample, const DecodeCapture& capture, char (&text)[48])
+{
+    if (!(capture.samplePeriodNs > 0))
+        return 0;
+    const double seconds = (sample - capture.triggerIndex) * capture.samplePeriodNs * 1e-9;
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 12);
+    if (written.ec != std::errc())
+        return 0;
+    int length = static_cast<int>(written.ptr - text);
+    while (text[length - 1] == '0')
+        --length;
+    if (text[length - 1] == '.')
+        --length;
+    if (length == 2 && text[0] == '-' && text[1] == '0')
+        return text[0] = '0', 1;
+    return length;
+}
+
 }  // namespace
 
 QString secondsText(int sample, const DecodeCapture& capture)
 {
-    if (!(capture.samplePeriodNs > 0))
-        return {};
-    const double seconds = (sample - capture.triggerIndex) * capture.samplePeriodNs * 1e-9;
-    QString text = QString::number(seconds, 'f', 12);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    char text[48];
+    return QString::fromLatin1(text, secondsDigits(sample, capture, text));
 }
 
 QStringList decodeTableHeader(DecodeProtocol protocol)
@@ -98,21 +182,9 @@ bool wordHasValue(DecodeProtocol protocol, const DecodedWord& word)
 QStringList decodeTableRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture,
                            const QLocale& locale)
 {
-    const bool whole = !word.errors.testFlag(WordError::Incomplete);
-    QStringList row{QString::number(word.first), timeText(word.first, capture, locale)};
-    switch (protocol) {
-    case DecodeProtocol::Spi:
-        row << (whole ? hexText(word.value, 2) : QString()) << (whole ? hexText(word.misoValue, 2) : QString());
-        break;
-    case DecodeProtocol::Uart:
-        row << (whole ? hexText(word.value, word.bits > 8 ? 3 : 2) : QString())
-            << (whole ? characterText(word.value) : QString());
-        break;
-    case DecodeProtocol::I2c:
-        row << i2cEventText(word) << (wordHasValue(protocol, word) ? hexText(word.value, 2) : QString());
-        break;
-    }
-    return row << wordErrorText(word.errors);
+    TableRow row{{QString::number(word.first), timeText(word.first, capture, locale)}};
+    addValueFields(row, protocol, word);
+    return row.cells << wordErrorText(word.errors);
 }
 
 QStringList decodeCsvHeader(DecodeProtocol protocol)
@@ -122,11 +194,23 @@ QStringList decodeCsvHeader(DecodeProtocol protocol)
     return header;
 }
 
-QStringList decodeCsvRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture)
+QByteArray decodeCsv(DecodeProtocol protocol, std::span<const DecodedWord> words, const DecodeCapture& capture)
 {
-    QStringList row = decodeTableRow(protocol, word, capture, QLocale::c());
-    row[1] = secondsText(word.first, capture);
-    return row;
+    QByteArray out = decodeCsvHeader(protocol).join(u',').toUtf8() + '\n';
+    out.reserve(out.size() + static_cast<qsizetype>(words.size()) * 40);
+    CsvLine line{out};
+    for (const DecodedWord& word : words) {
+        char number[48];
+        out.append(number, std::to_chars(number, number + sizeof number, word.first).ptr - number);
+        out += ',';
+        out.append(number, secondsDigits(word.first, capture, number));
+        addValueFields(line, protocol, word);
+        out += ',';
+        if (word.errors)
+            out += csvField(wordErrorText(word.errors)).toUtf8();
+        out += '\n';
+    }
+    return out;
 }
 
 QString csvText(const QStringList& header, const QList<QStringList>& rows)
@@ -148,15 +232,15 @@ void DecodeTableModel::setWords(DecodeProtocol protocol, const std::vector<Decod
 {
     beginResetModel();
     m_header = decodeTableHeader(protocol);
-    m_csvHeader = decodeCsvHeader(protocol);
     m_rows.clear();
-    m_csvRows.clear();
     m_firstSamples.clear();
     for (const DecodedWord& word : words) {
         m_rows << decodeTableRow(protocol, word, capture, locale);
-        m_csvRows << decodeCsvRow(protocol, word, capture);
         m_firstSamples << word.first;
     }
+    m_protocol = protocol;
+    m_words = words;
+    m_timing = {{}, capture.samplePeriodNs, capture.triggerIndex};
     endResetModel();
 }
 
@@ -164,8 +248,8 @@ void DecodeTableModel::clear()
 {
     beginResetModel();
     m_rows.clear();
-    m_csvRows.clear();
     m_firstSamples.clear();
+    m_words.clear();
     endResetModel();
 }
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 enum class DecodeProtocol { Spi, Uart, I2c };
@@ -34,10 +35,12 @@ QString secondsText(int sample, const DecodeCapture& capture);
 /// The columns of the CSV export: those of the table, the time as "Zeit_s".
 QStringList decodeCsvHeader(DecodeProtocol protocol);
 
-/// One word as a CSV row: as decodeTableRow, but the time from the trigger in
-/// seconds with a dot and no unit ("-0.00000125"; empty without a sample
-/// period), so that other programs read it as a number.
-QStringList decodeCsvRow(DecodeProtocol protocol, const DecodedWord& word, const DecodeCapture& capture);
+/// The words as CSV in UTF-8, the header line (decodeCsvHeader) first, one line
+/// per word as decodeTableRow has it, but the time from the trigger in seconds
+/// with a dot and no unit ("-0.00000125"; empty without a sample period), so
+/// that other programs read it as a number; quoted as csvText quotes. Written
+/// straight into bytes: the command line writes millions of words with it.
+QByteArray decodeCsv(DecodeProtocol protocol, std::span<const DecodedWord> words, const DecodeCapture& capture);
 
 /// The header and rows as CSV: comma-separated, a field with a comma, a quote
 /// or a line break in double quotes, one line per row ending in "\n".
@@ -58,8 +61,8 @@ public:
 
     /// Sample index of the first sample of the word in `row`.
     int firstSample(int row) const { return m_firstSamples.at(row); }
-    /// The whole table as CSV (decodeCsvHeader, decodeCsvRow), header line first.
-    QString csv() const { return csvText(m_csvHeader, m_csvRows); }
+    /// The whole table as CSV (decodeCsv).
+    QString csv() const { return QString::fromUtf8(decodeCsv(m_protocol, m_words, m_timing)); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -68,8 +71,10 @@ public:
 
 private:
     QStringList m_header;
-    QStringList m_csvHeader;
     QList<QStringList> m_rows;
-    QList<QStringList> m_csvRows;
     QList<int> m_firstSamples;
+    // What the CSV is written from: the words and the capture's timing (no samples).
+    DecodeProtocol m_protocol = DecodeProtocol::Spi;
+    std::vector<DecodedWord> m_words;
+    DecodeCapture m_timing;
 };

@@ -43,6 +43,8 @@ private slots:
     void csvRowHoldsSecondsForOtherPrograms_data();
     void csvRowHoldsSecondsForOtherPrograms();
     void csvQuotesWhatHoldsASeparator();
+    void csvLineOfEachKindOfWord_data();
+    void csvLineOfEachKindOfWord();
     void modelHoldsTheRowsAndTheirSamples();
 };
 
@@ -148,8 +150,10 @@ void TestDecodeTable::csvRowHoldsSecondsForOtherPrograms()
     QFETCH(double, periodNs);
     QFETCH(QString, seconds);
     const DecodeCapture capture{{}, periodNs, 1000};
-    QCOMPARE(decodeCsvRow(DecodeProtocol::Uart, word(first, 'Q'), capture),
-             (QStringList{QString::number(first), seconds, "$51", "Q", ""}));
+    const std::vector<DecodedWord> words{word(first, 'Q')};
+    QCOMPARE(decodeCsv(DecodeProtocol::Uart, words, capture), "Sample,Zeit_s,Wert,Zeichen,Fehler\n"
+                                                                  + QString::number(first).toUtf8() + ','
+                                                                  + seconds.toUtf8() + ",$51,Q,\n");
     QCOMPARE(decodeCsvHeader(DecodeProtocol::Uart), (QStringList{"Sample", "Zeit_s", "Wert", "Zeichen", "Fehler"}));
 }
 
@@ -159,6 +163,50 @@ void TestDecodeTable::csvQuotesWhatHoldsASeparator()
     QCOMPARE(csvText(decodeTableHeader(DecodeProtocol::Uart), rows), QStringLiteral("Sample,Zeit,Wert,Zeichen,Fehler\n"
                                                                                     "0,\"-20,000 µs\",$22,\"\"\"\",\n"
                                                                                     "96,\"-18,080 µs\",$2C,\",\",\n"));
+}
+
+void TestDecodeTable::csvLineOfEachKindOfWord_data()
+{
+    QTest::addColumn<DecodeProtocol>("protocol");
+    QTest::addColumn<DecodedWord>("word");
+    QTest::addColumn<QByteArray>("line");
+    // The trigger is sample 10, a sample 1 µs.
+    QTest::newRow("SPI, both lines") << (DecodeProtocol::Spi) << word(14, 0xA5, {}, 0x3C)
+                                     << QByteArray("14,0.000004,$A5,$3C,");
+    QTest::newRow("SPI, cut short") << (DecodeProtocol::Spi) << word(12, 0xA5, WordError::Incomplete)
+                                    << QByteArray("12,0.000002,,,unvollständig");
+    QTest::newRow("UART, a comma in quotes")
+        << (DecodeProtocol::Uart) << word(9, ',') << QByteArray("9,-0.000001,$2C,\",\",");
+    QTest::newRow("UART, a quote doubled")
+        << (DecodeProtocol::Uart) << word(10, '"') << QByteArray("10,0,$22,\"\"\"\",");
+    QTest::newRow("UART, Latin-1 in UTF-8")
+        << (DecodeProtocol::Uart) << word(11, 0xE4) << QByteArray("11,0.000001,$E4,ä,");
+    QTest::newRow("UART, not printable") << (DecodeProtocol::Uart) << word(11, 0x07) << QByteArray("11,0.000001,$07,,");
+    QTest::newRow("UART, two errors in quotes")
+        << (DecodeProtocol::Uart) << word(20, 'A', WordError::Framing | WordError::Parity)
+        << QByteArray("20,0.00001,$41,A,\"Rahmenfehler, Paritätsfehler\"");
+    QTest::newRow("UART, nine bits") << (DecodeProtocol::Uart) << [] {
+        DecodedWord w = word(10, 0x1FF);
+        w.bits = 9;
+        return w;
+    }() << QByteArray("10,0,$1FF,,");
+    QTest::newRow("I2C, an address read") << (DecodeProtocol::I2c) << i2cWord(30, I2cEvent::Address, 0x50, true)
+                                          << QByteArray("30,0.00002,Adresse lesen,$50,");
+    QTest::newRow("I2C, a stop has no value")
+        << (DecodeProtocol::I2c) << i2cWord(40, I2cEvent::Stop) << QByteArray("40,0.00003,Stopp,,");
+}
+
+void TestDecodeTable::csvLineOfEachKindOfWord()
+{
+    QFETCH(DecodeProtocol, protocol);
+    QFETCH(DecodedWord, word);
+    QFETCH(QByteArray, line);
+    const DecodeCapture capture{{}, 1000, 10};
+    const std::vector<DecodedWord> words{word};
+    const QList<QByteArray> lines = decodeCsv(protocol, words, capture).split('\n');
+    QCOMPARE(lines.size(), 3);  // the header, the word, and nothing after its line's end
+    QCOMPARE(lines[1], line);
+    QCOMPARE(lines[2], QByteArray());
 }
 
 void TestDecodeTable::modelHoldsTheRowsAndTheirSamples()

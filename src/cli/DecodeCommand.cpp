@@ -45,19 +45,6 @@ int decodeSpiByteFromMark(const QString& file, const CliArguments& arguments, QT
     return 0;
 }
 
-/// The capture's samples 0 … Sample_Anzahl − 1 as the decoders read them:
-/// straight from its buffer when that holds them all (as an import's does),
-/// else copied into `copy`, a missing sample low.
-std::span<const uint8_t> alignedView(const Capture& capture, std::vector<uint8_t>& copy)
-{
-    const long long count = std::max<int32_t>(capture.Sample_Anzahl, 0);
-    if (capture.Daten_Offset >= 0
-        && capture.Daten_Offset + count <= static_cast<long long>(capture.Sample_Daten.size()))
-        return {capture.Sample_Daten.data() + capture.Daten_Offset, static_cast<size_t>(count)};
-    copy = capture.alignedSamples();
-    return copy;
-}
-
 }  // namespace
 
 QString decodeUsage()
@@ -107,7 +94,7 @@ int runDecode(const CliArguments& arguments, QTextStream& out)
     const BusOptions options = busOptionsOf(words[0], arguments);
     const LoadedCapture loaded = loadCaptureForCommand(words[1], arguments);
     std::vector<uint8_t> copy;
-    const DecodeCapture view = decodeView(loaded.capture, alignedView(loaded.capture, copy));
+    const DecodeCapture view = decodeView(loaded.capture, loaded.capture.alignedSamples(copy));
     const DecodeProtocol protocol = protocolOf(options);
     const std::vector<DecodedWord> decoded = decodeBus(view, options);
     if (arguments.has(QStringLiteral("--json"))) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 /// One capture as a value: the samples as they arrived, where the view's
@@ -66,6 +67,17 @@ struct Capture {
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = shownSample(static_cast<long long>(i));
         return samples;
+    }
+
+    /// The same samples without a copy when the buffer holds them all (as an
+    /// import's does); otherwise copied into `copy`, which must outlive the span.
+    std::span<const uint8_t> alignedSamples(std::vector<uint8_t>& copy) const
+    {
+        const size_t count = static_cast<size_t>(std::max<int32_t>(Sample_Anzahl, 0));
+        if (Daten_Offset >= 0 && Daten_Offset + count <= Sample_Daten.size())
+            return std::span(Sample_Daten).subspan(static_cast<size_t>(Daten_Offset), count);
+        copy = alignedSamples();
+        return copy;
     }
 
     /// The sample period in picoseconds, exact for every sample time of both

@@ -16,6 +16,8 @@
 //   MarkerClick                          a click in the trace area, to the repainted
 //                                        marker and readouts
 //   ZoomIn                               "+" at zoom 1, to the repainted view
+//   MarkerClick/long50M, ZoomIn/long50M  the same on an import of 50 million random
+//                                        bytes, taken in through "Importieren …"
 //
 // All on 32000-sample captures but CaptureToPicture and the long ones. `make bench` runs them
 // with five repetitions and prints the ratios of their medians
@@ -24,11 +26,14 @@
 #include "TestCaptures.h"
 #include "TraceDrawing.h"
 
+#include "files/CaptureExport.h"
+#include "files/ProfileFile.h"
 #include "view/EdgeSummary.h"
 #include "view/TraceMapping.h"
 #include "view/ViewWindow.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -166,6 +171,27 @@ void zoomInClick(benchmark::State& run, CaptureWindow* w)
     }
 }
 
+/// A window of a 32000-sample module that has imported the long capture of
+/// `c` through "Datei" → "Importieren …", from a sigrok session in `folder`.
+std::unique_ptr<CaptureWindow> windowWithImport(const LongCase& c, const QString& folder)
+{
+    auto w = std::make_unique<CaptureWindow>(32000);
+    if (!w->identified)
+        return nullptr;
+    Capture exported = c.state.capture;
+    exported.Takt_Zeit = 20;
+    const QString path = folder + QStringLiteral("/long.sr");
+    if (saveCaptureAs(path, CaptureFileFormat::SigrokSession, ProfileData::atStartup(), exported, c.state.view)
+        != CaptureSaveResult::Saved)
+        return nullptr;
+    w->dialogs.fileAnswers << path;
+    w->ui.trigger(QStringLiteral("LA_Import"));
+    w->settle();
+    if (w->capture().Sample_Anzahl != c.state.capture.Sample_Anzahl)
+        return nullptr;
+    return w;
+}
+
 /// A window of the given size that has shown a capture of random bytes.
 std::unique_ptr<CaptureWindow> windowWithCapture(int samples)
 {
@@ -241,6 +267,15 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MarkerClick", markerClick, largest)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ZoomIn", zoomInClick, largest)->Unit(benchmark::kMillisecond);
+
+    const QTemporaryDir folder;
+    const std::unique_ptr<CaptureWindow> imported = windowWithImport(longCases.back(), folder.path());
+    if (!imported) {
+        fprintf(stderr, "the long capture was not imported\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("MarkerClick/long50M", markerClick, imported.get())->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ZoomIn/long50M", zoomInClick, imported.get())->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -209,7 +209,7 @@ def drawing(m, counters):
                  100 * run[1] / wire_ms, goal, (lambda r: r <= 5) if goal else (lambda r: True))
 
     print("Clicks / a 60 Hz frame, in % (under 4 ms is under 24 %):")
-    for name in ("MarkerClick", "ZoomIn"):
+    for name in ("MarkerClick", "ZoomIn", "MarkerClick/long50M", "ZoomIn/long50M"):
         run = m.get(name)
         if run:
             line(f"{name} ({run[0]:.2f} ms real, {run[1]:.2f} ms cpu)", 100 * run[0] / FRAME_MS,

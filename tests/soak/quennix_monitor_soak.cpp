@@ -82,7 +82,8 @@ std::optional<long> residentKiB(qint64 pid)
     return std::nullopt;
 }
 
-/// The captures the log has so far, counted as its lines come in.
+/// The captures the log has so far, counted as its lines come in, and
+/// whether the module was lost (the monitor would wait for it for ever).
 class LogProgress {
 public:
     explicit LogProgress(const QString& path)
@@ -97,16 +98,21 @@ public:
         m_pending += m_file.readAll();
         const qsizetype end = m_pending.lastIndexOf('\n');
         if (end >= 0) {
-            m_captures += int(m_pending.left(end).count("\"type\":\"capture\""));
+            const QByteArray lines = m_pending.left(end);
+            m_captures += int(lines.count("\"type\":\"capture\""));
+            m_moduleLost = m_moduleLost || lines.contains("\"event\":\"module-lost\"");
             m_pending.remove(0, end + 1);
         }
         return m_captures;
     }
 
+    bool moduleLost() const { return m_moduleLost; }
+
 private:
     QFile m_file;
     QByteArray m_pending;
     int m_captures = 0;
+    bool m_moduleLost = false;
 };
 
 /// The monitor's resident memory over its run, keyed by the captures logged
@@ -244,7 +250,7 @@ struct Run {
     QList<LoggedCapture> logged;
 };
 
-/// Runs the monitor for `wanted` captures against `module` in `folder`,
+/// Runs the monitor in `folder` for `wanted` captures from the module on `port`,
 /// reading its memory all along.
 Run runMonitor(const QString& folder, const QString& port, int wanted, int warmUp)
 {
@@ -265,9 +271,15 @@ Run runMonitor(const QString& folder, const QString& port, int wanted, int warmU
     LogProgress progress(log);
     const qint64 pid = monitor.processId();
     int reported = 0;
+    bool stopping = false;
     while (!monitor.waitForFinished(SampleIntervalMs)) {
         const std::optional<long> rss = residentKiB(pid);
         const int captures = progress.captures();
+        if (progress.moduleLost() && !stopping) {
+            std::printf("monitor: the module was lost after %d captures\n", captures);
+            monitor.terminate();
+            stopping = true;
+        }
         if (!rss)
             continue;
         run.memory.last = *rss;
@@ -336,7 +348,9 @@ int main(int argc, char* argv[])
     const int warmUp = std::min(WarmUpCaptures, wanted / 4);
 
     qputenv("QUENNIX_VMODULE", QUENNIX_VMODULE_PATH);
-    QTemporaryDir folder;
+    // Beside the program rather than in /tmp: an hour's run outlasts what
+    // cleans up there.
+    QTemporaryDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("monitor-soak-XXXXXX")));
     QDir::setCurrent(folder.path());
     VirtualModuleProcess module(folder.path());
     const QStringList pacing = paced ? QStringList{"--baud", QString::number(Baud)} : QStringList{"--unpaced"};

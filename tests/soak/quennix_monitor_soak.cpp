@@ -347,7 +347,9 @@ int main(int argc, char* argv[])
         return usage();
     const int warmUp = std::min(WarmUpCaptures, wanted / 4);
 
-    qputenv("QUENNIX_VMODULE", QUENNIX_VMODULE_PATH);
+    // QUENNIX_VMODULE may name another build of the module.
+    if (qEnvironmentVariableIsEmpty("QUENNIX_VMODULE"))
+        qputenv("QUENNIX_VMODULE", QUENNIX_VMODULE_PATH);
     // Beside the program rather than in /tmp: an hour's run outlasts what
     // cleans up there.
     QTemporaryDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("monitor-soak-XXXXXX")));

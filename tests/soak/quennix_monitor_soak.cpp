@@ -400,8 +400,7 @@ int main(int argc, char* argv[])
         //   expected captures per minute = 60 s / T (66.27 for 32768 bytes at 500000 baud).
         const double expected = 60.0 / (CaptureBytes * 10.0 / Baud + AutoRepeatPauseSeconds + TriggerSeconds);
         const double deviation = (rate - expected) / expected * 100.0;
-        std::printf("captures per minute: measured %.2f, expected %.2f, deviation %+.2f %%\n", rate, expected,
-                    deviation);
+        std::printf("captures per minute expected: %.2f, deviation %+.2f %%\n", expected, deviation);
         const auto [median, longest] = captureIntervals(run.logged);
         std::printf("from capture to capture: median %lld ms, longest %lld ms, expected %.1f ms\n",
                     static_cast<long long>(median), static_cast<long long>(longest), 60000.0 / expected);

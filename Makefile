@@ -48,11 +48,19 @@ test-sanitize: deps
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
 
-# Auto mode for SOAK_CAPTURES captures (default 2000) against the virtual
-# module at 500000 baud with 32000 samples; not part of `make test`.
+# Long runs against the virtual module with 32000 samples; not part of `make test`:
+# `quennix-cli monitor` unpaced for SOAK_CAPTURES captures (memory, log and
+# history), paced at 500000 baud for SOAK_PACED_CAPTURES (its rate), then the
+# window in auto mode at 500000 baud for SOAK_WINDOW_CAPTURES (0 leaves it out).
+SOAK_CAPTURES ?= 2000
+SOAK_PACED_CAPTURES ?= 500
+SOAK_WINDOW_CAPTURES ?= $(SOAK_CAPTURES)
+
 soak: deps
 	@$(MAKE) --no-print-directory build
-	$(BUILD_DIR)/tests/soak/quennix-soak
+	$(BUILD_DIR)/tests/soak/quennix-monitor-soak unpaced $(SOAK_CAPTURES)
+	$(BUILD_DIR)/tests/soak/quennix-monitor-soak paced $(SOAK_PACED_CAPTURES)
+	@[ "$(SOAK_WINDOW_CAPTURES)" = 0 ] || SOAK_CAPTURES=$(SOAK_WINDOW_CAPTURES) $(BUILD_DIR)/tests/soak/quennix-soak
 
 BENCH_FLAGS = --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json

@@ -35,6 +35,9 @@ QString uniqueConnectionName()
 /// moments (recovery, a checkpoint) instead of failing at once.
 const QString BusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 
+/// SQLite's page cache of each connection, in KiB (its own default is 2000).
+constexpr int PageCacheKiB = 256;
+
 /// Several reading statements as one transaction: they see one state of the
 /// file, and SQLite takes its locks once instead of for each of them.
 class ReadTransaction {
@@ -188,12 +191,20 @@ QString HistoryStore::openConnection(const QString& path, Access access, Unchang
         return HistoryMessages::ofSqlError(path, m_database.lastError());
     m_path = path;
     m_writable = access == Access::Write;
+    // SQLite keeps every page it has read or written until its cache is full,
+    // so an auto run's program grew with each page appended, 2 MB over its
+    // first thousand captures, and a window stepping through a long history
+    // with each capture read. What an append or a read needs again are the
+    // few pages of the trees' paths; the samples are read once, and whoever
+    // asked for them keeps them.
+    QSqlQuery query(m_database);
+    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(PageCacheKiB)))
+        return HistoryMessages::ofSqlError(path, query.lastError());
     if (!m_writable)
         return {};
     // NORMAL syncs the log at each check-point rather than at each capture: a
     // program that dies loses nothing committed; a power cut at most the last
     // captures, never the file.
-    QSqlQuery query(m_database);
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next()
         || query.value(0).toString() != QLatin1String("wal")
         || !query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))

@@ -35,6 +35,8 @@ CaptureSession::CaptureSession(std::unique_ptr<SerialComm> serial, QObject* pare
     Timer_Auto->setObjectName(QStringLiteral("Timer_Auto"));
     Timer_Auto->setInterval(250);
     Timer_Auto->setSingleShot(true);
+    // A coarse timer may end up to 5 % late; the pause of auto mode is 250 ms.
+    Timer_Auto->setTimerType(Qt::PreciseTimer);
     connect(MSComm.get(), &SerialComm::OnComm, this, &CaptureSession::MSComm_OnComm);
     connect(Trigger_Timer, &QTimer::timeout, this, &CaptureSession::Trigger_Timer_Timer);
     connect(Timer_Auto, &QTimer::timeout, this, &CaptureSession::Timer_Auto_Timer);

@@ -70,10 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // One pass over every capture, as a search over the history reads them,
     // gives what the list and the reads give, up to a record it cannot read.
+    // In a file whose pages are damaged, SQLite's scan may still find a row
+    // that a look-up by its number misses: only a read that finds it must agree.
     qsizetype passed = 0;
     const bool whole = store.readEach([&](const HistoryEntry& entry, const Capture& capture) {
         fuzzCheck(passed < entries.size() && entry == entries[passed], "one pass lists the entries in their order");
-        fuzzCheck(store.read(entry.number) == capture, "one pass reads what a read gives");
+        const std::optional<Capture> read = store.read(entry.number);
+        fuzzCheck(!read || *read == capture, "one pass reads what a read gives");
         ++passed;
     });
     fuzzCheck(!whole || passed == entries.size(), "a whole pass hands over every capture");

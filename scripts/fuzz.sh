@@ -15,6 +15,7 @@ targets=(
   fuzz_profile:profile:textitems
   fuzz_capture_file:capture_file:textitems
   fuzz_capture_view:capture_view:textitems:-max_len=1024
+  fuzz_capture_measure:capture_view:textitems:-max_len=1024
   fuzz_capture_export:capture_export:textitems:-max_len=512
   fuzz_capture_decode:capture_decode:textitems:-max_len=768
   fuzz_settings:settings:settings

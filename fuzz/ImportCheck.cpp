@@ -1,8 +1,13 @@
 #include "ImportCheck.h"
 
 #include "FuzzCheck.h"
+#include "files/CaptureImport.h"
+#include "files/ImportedProfile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 
@@ -53,10 +58,45 @@ void checkImport(const ImportResult& result, const ImportOptions& options)
         usedBits = uint8_t(usedBits | 1u << n);
     for (const uint8_t sample : capture.Sample_Daten)
         fuzzCheck((sample & ~usedBits) == 0, "levels on the channels used only");
+    const ProfileData profile = importedProfile(imported, ProfileData::atStartup());
+    for (size_t n = 0; n < 8; ++n) {
+        const QString& name = imported.channelNames[n];
+        fuzzCheck(profile.kanalShown[n] == (name.isEmpty() ? 0 : 1), "the channels with names are shown");
+        fuzzCheck(name.isEmpty() || profile.Kanalnamen[n] == name, "a shown channel has the file's name");
+    }
 }
 
+namespace {
+
+/// The same file read through its path: the same channels or capture, or the same message.
+void checkByPath(const QByteArray& bytes, const char* extension, const ImportOptions& options, bool channelsOnly,
+                 const ImportResult& direct, const ImportChannels& listed)
+{
+    static const QString path
+        = QDir("/dev/shm").exists()
+              ? QStringLiteral("/dev/shm/fuzz_import-%1%2").arg(QCoreApplication::applicationPid())
+              : QDir::temp().filePath(QStringLiteral("fuzz_import-%1%2").arg(QCoreApplication::applicationPid()));
+    const QString file = path.arg(QLatin1String(extension));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+            std::abort();
+    }
+    if (channelsOnly) {
+        const ImportChannels byPath = importChannels(file);
+        fuzzCheck(byPath.names == listed.names && byPath.error == listed.error, "a path lists what its bytes list");
+    } else {
+        const ImportResult byPath = importCaptureFile(file, options);
+        fuzzCheck(byPath.error == direct.error && byPath.imported.has_value() == direct.imported.has_value()
+                      && (!byPath.imported || byPath.imported->capture == direct.imported->capture),
+                  "a path imports what its bytes import");
+    }
+}
+
+}  // namespace
+
 void fuzzTextImport(const uint8_t* data, size_t size, ImportResult (*import)(QIODevice&, const ImportOptions&),
-                    ImportChannels (*channels)(QIODevice&))
+                    ImportChannels (*channels)(QIODevice&), const char* extension)
 {
     if (size < 1)
         return;
@@ -64,10 +104,16 @@ void fuzzTextImport(const uint8_t* data, size_t size, ImportResult (*import)(QIO
     QBuffer file;
     file.setData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     file.open(QIODevice::ReadOnly);
-    if ((data[0] & 8) != 0) {
-        const ImportChannels listed = channels(file);
+    const bool channelsOnly = (data[0] & 8) != 0;
+    ImportResult imported;
+    ImportChannels listed;
+    if (channelsOnly) {
+        listed = channels(file);
         fuzzCheck(listed.names.isEmpty() || listed.error.isEmpty(), "channels or a message");
     } else {
-        checkImport(import(file, options), options);
+        imported = import(file, options);
+        checkImport(imported, options);
     }
+    if ((data[0] & 16) != 0)
+        checkByPath(file.data(), extension, options, channelsOnly, imported, listed);
 }

@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzTextImport(data, size, importCsv, csvChannels);
+    fuzzTextImport(data, size, importCsv, csvChannels, ".csv");
     return 0;
 }

@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzTextImport(data, size, importVcd, vcdChannels);
+    fuzzTextImport(data, size, importVcd, vcdChannels, ".vcd");
     return 0;
 }

@@ -153,6 +153,17 @@ int trendCommand(const CliArguments& arguments, QTextStream& out)
     return 0;
 }
 
+namespace {
+
+/// The line of --glitch-width in both usages.
+QString glitchWidthHelp()
+{
+    return optionHelp(QStringLiteral("--glitch-width N"),
+                      QStringLiteral("Pulse kürzer als N Samples zählen als Glitch (2, wenn nicht genannt)"));
+}
+
+}  // namespace
+
 QString measureUsage()
 {
     return usageLines({QStringLiteral("measure DATEI.qnd [--channels 0,3] [--from M --to M | --range A:B] "
@@ -166,9 +177,8 @@ QString measureUsage()
                                        "Samplenummer"))
            + optionHelp(QStringLiteral("--to M"), QStringLiteral("misst bis Marke M, wie --from"))
            + optionHelp(QStringLiteral("--range A:B"), QStringLiteral("die Samples A bis B, beide gezählt"))
-           + optionHelp(QStringLiteral("--glitch-width N"),
-                        QStringLiteral("Pulse kürzer als N Samples zählen als Glitch (2, wenn nicht genannt)"))
-           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Tabelle als JSON")) + captureFileOptionsHelp();
+           + glitchWidthHelp() + optionHelp(QStringLiteral("--json"), QStringLiteral("die Tabelle als JSON"))
+           + captureFileOptionsHelp();
 }
 
 QString trendUsage()
@@ -183,7 +193,5 @@ QString trendUsage()
            + optionHelp(QStringLiteral("--metric NAME"),
                         QStringLiteral("frequency (Hz), period, high, low (Mittel in s), duty (0 bis 1), rising, "
                                        "falling, glitches (Anzahlen)"))
-           + optionHelp(QStringLiteral("--glitch-width N"),
-                        QStringLiteral("Pulse kürzer als N Samples zählen als Glitch (2, wenn nicht genannt)"))
-           + optionHelp(QStringLiteral("--json"), QStringLiteral("die Zeilen als JSON"));
+           + glitchWidthHelp() + optionHelp(QStringLiteral("--json"), QStringLiteral("die Zeilen als JSON"));
 }

@@ -66,11 +66,7 @@ void prefetch(const void* at)
 }  // namespace
 
 EdgeSummary::EdgeSummary(const Capture& capture)
-    : data(capture.Sample_Daten.data())
-    , size(capture.Sample_Daten.size())
-    , offset(capture.Daten_Offset)
-    , sampleCount(capture.Sample_Anzahl)
-    , arrivedAt(capture.arrivedAt)
+    : key(CaptureKey::of(capture))
 {
     const long long count = std::max<int32_t>(capture.Sample_Anzahl, 0);
     const size_t blocks = static_cast<size_t>(count / blockSize) + 1;
@@ -94,8 +90,7 @@ EdgeSummary::EdgeSummary(const Capture& capture)
 
 bool EdgeSummary::summarises(const Capture& capture) const
 {
-    return capture.Sample_Daten.data() == data && capture.Sample_Daten.size() == size && capture.Daten_Offset == offset
-           && capture.Sample_Anzahl == sampleCount && capture.arrivedAt == arrivedAt;
+    return CaptureKey::of(capture) == key;
 }
 
 uint8_t EdgeSummary::readChanges(const Capture& capture, long long from, long long to)
@@ -123,7 +118,7 @@ uint8_t EdgeSummary::changesWithin(const Capture& capture, long long from, long 
     // The table holds the edges of samples 1 … Sample_Anzahl − 1; any others
     // the range has are read from the samples.
     const long long lo = std::max(from, 1LL);
-    const long long hi = std::min<long long>(to, sampleCount);
+    const long long hi = std::min<long long>(to, key.sampleCount);
     if (hi - lo <= 2 * blockSize)
         return readChanges(capture, from, to);
     // The ragged ends from the samples, the whole blocks between (at least
@@ -152,7 +147,7 @@ void EdgeSummary::changesBetween(const Capture& capture, const std::vector<long 
     const auto splitAt = [&](long long boundary) {
         const long long base = boundary / blockSize * blockSize;
         const long long first = capture.Daten_Offset + base - 1;  // the sample before the block's first edge
-        if (base < 1 || base + blockSize > sampleCount || first < 0
+        if (base < 1 || base + blockSize > key.sampleCount || first < 0
             || first + blockSize >= static_cast<long long>(capture.Sample_Daten.size()))
             return Split{};
         const uint8_t* bytes = capture.Sample_Daten.data() + first;
@@ -198,7 +193,7 @@ void EdgeSummary::changesBetween(const Capture& capture, const std::vector<long 
                 prefetch(samples + first);
                 prefetch(samples + first + blockSize);
             }
-            if (later - bounds[i + ahead] > 2 * blockSize && bounds[i + ahead] >= 1 && later <= sampleCount) {
+            if (later - bounds[i + ahead] > 2 * blockSize && bounds[i + ahead] >= 1 && later <= key.sampleCount) {
                 const Runs runs = runsOf(bounds[i + ahead], later);
                 prefetch(runs.first);
                 prefetch(runs.second);

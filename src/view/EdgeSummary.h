@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Capture.h"
+#include "core/CaptureKey.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,13 +53,9 @@ private:
     /// Row k of the table: entry j is the OR of blocks j … j + 2^k − 1.
     const uint8_t* row(int k) const { return table.data() + rowStarts[static_cast<size_t>(k)]; }
 
-    std::vector<uint8_t> table;   ///< the rows one after the other, from row 0 (the blocks)
+    std::vector<uint8_t> table;     ///< the rows one after the other, from row 0 (the blocks)
     std::vector<size_t> rowStarts;  ///< where each row begins in `table`
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    int32_t offset = 0;
-    int32_t sampleCount = 0;
-    QDateTime arrivedAt;
+    CaptureKey key;                 ///< of the capture summarised
 };
 
 /// Whether a redraw of `capture` is worth a summary: captures longer than a

@@ -161,10 +161,16 @@ int MeasurementWindow::glitchWidth() const
 
 void MeasurementWindow::refresh(const std::array<bool, 8>& kanalShown, const std::array<QString, 8>& kanaltext)
 {
+    const Capture& capture = m_traceView.capture();
+    const MeasuredRange range = measuredRange(capture, m_traceView.viewState());
+    const Inputs inputs{CaptureKey::of(capture), capture.Flag_Daten, capture.Takt_Zeit, range.samples,
+                        range.betweenMarkers,    kanalShown,         kanaltext,         glitchWidth()};
+    if (inputs == m_shownInputs)
+        return;
+    m_shownInputs = inputs;
     m_shown = kanalShown;
     m_names = kanaltext;
     offerHistogramChannels();
-    const Capture& capture = m_traceView.capture();
     if (!capture.Flag_Daten) {
         m_range->setText(QStringLiteral("Keine Aufzeichnung"));
         m_table->setRowCount(0);
@@ -172,7 +178,6 @@ void MeasurementWindow::refresh(const std::array<bool, 8>& kanalShown, const std
         updateHistogram();
         return;
     }
-    const MeasuredRange range = measuredRange(capture, m_traceView.viewState());
     m_range->setText(
         (range.betweenMarkers ? QStringLiteral("Zwischen Marker 1 und Marker 2") : QStringLiteral("Ganze Aufzeichnung"))
         + QStringLiteral(" (Samples %1 bis %2)").arg(range.samples.from).arg(range.samples.to));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CaptureKey.h"
+
 #include "analysis/ChannelEdges.h"
 #include "analysis/PulseHistogram.h"
 
@@ -54,9 +56,24 @@ private:
     void stepPulse(bool forward);
     void showChosenPulse();
 
+    /// What the window's figures are made from: a refresh with the same
+    /// (a zoom, a scroll) leaves them as they are.
+    struct Inputs {
+        CaptureKey capture;
+        bool aligned = false;
+        double period = 0;
+        SampleRange range;
+        bool betweenMarkers = false;
+        std::array<bool, 8> shown{};
+        std::array<QString, 8> names;
+        int glitchWidth = 0;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+
     const TraceView& m_traceView;
     std::array<bool, 8> m_shown{};
     std::array<QString, 8> m_names;
+    std::optional<Inputs> m_shownInputs;
 
     QLabel* m_range;
     QTableWidget* m_table;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Glitches.h"
+#include "core/CaptureKey.h"
 #include "history/CaptureDiff.h"
 #include "history/HistoryEntry.h"
 #include "session/CaptureSession.h"
@@ -163,8 +164,16 @@ private:
     void measurementsFollowView();
     /// Centres the view on samples `first` to `last` and puts the markers on their edges.
     void showPulse(int first, int last);
-    /// The glitches of the shown channels at the measurement window's width.
-    GlitchList shownGlitches() const;
+    /// The glitches of the shown channels at the measurement window's width;
+    /// found once for each capture, channels and width, not on every redraw.
+    const GlitchList& shownGlitches();
+    struct FoundGlitches {
+        CaptureKey capture;
+        std::vector<int> channels;
+        int width = 0;
+        GlitchList glitches;
+    };
+    std::optional<FoundGlitches> foundGlitches;
     /// Writes the glitch marks over the traces while marking is on.
     void drawGlitchMarks(const ChannelSelection& shown);
     /// G / Shift+G: centres the next / previous glitch.

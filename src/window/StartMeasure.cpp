@@ -101,14 +101,19 @@ void Start::showPulse(int first, int last)
     measurementsFollowView();
 }
 
-GlitchList Start::shownGlitches() const
+const GlitchList& Start::shownGlitches()
 {
     std::vector<int> channels;
     for (int n = 0; n < 8; ++n) {
         if (Kanal[n]->isChecked())
             channels.push_back(n);
     }
-    return findGlitches(capture(), channels, measurementWindow ? measurementWindow->glitchWidth() : DefaultGlitchWidth);
+    const int width = measurementWindow ? measurementWindow->glitchWidth() : DefaultGlitchWidth;
+    const CaptureKey key = CaptureKey::of(capture());
+    if (!foundGlitches || foundGlitches->capture != key || foundGlitches->channels != channels
+        || foundGlitches->width != width)
+        foundGlitches = FoundGlitches{key, channels, width, findGlitches(capture(), channels, width)};
+    return foundGlitches->glitches;
 }
 
 void Start::drawGlitchMarks(const ChannelSelection& shown)
@@ -125,7 +130,7 @@ void Start::stepGlitch(bool forward)
         return;
     // From the glitch the last step went to, unless the view has moved since.
     const int from = steppedGlitch && view().Anzeige_Pos == steppedGlitchCentre ? *steppedGlitch : view().Anzeige_Pos;
-    const GlitchList glitches = shownGlitches();
+    const GlitchList& glitches = shownGlitches();
     const std::optional<Glitch> glitch = forward ? glitches.next(from) : glitches.previous(from);
     if (!glitch)
         return;
